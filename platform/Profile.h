@@ -1,0 +1,43 @@
+#pragma once
+// Profile (INI) files: sections in square brackets, then "key=value" lines.
+//
+// These are the only calls the game uses for its settings, its progress and its
+// particle definitions. The rules every caller relies on:
+//  - section and key names compare without case; blanks around names and values
+//    are trimmed; lines starting with ';' or '#' are comments;
+//  - when a section or a key appears twice, the first occurrence wins;
+//  - a missing or unreadable file reads as an empty one;
+//  - text reads are cut to the buffer size and always zero-terminated;
+//  - a write keeps every other section, key and comment of the file as it was,
+//    and replaces the file atomically (temporary file, fsync, rename), so that a
+//    crash or a full disk leaves either the old file or the new one.
+//
+// Paths go through ResolvePath (Paths.h): case-insensitive, Latin-1 aware.
+
+#include <cstddef>
+
+// Copies the value of [section] key, or defaultText when the file, the section or
+// the key is missing, into buffer, cut to bufferSize - 1 characters. Returns the
+// number of characters copied, without the terminating zero.
+std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
+                             char* buffer, std::size_t bufferSize, const char* path);
+
+// The value of [section] key read as a decimal integer with an optional sign
+// ("-5" is -5, "12abc" is 12, "abc" is 0), or defaultValue when the file, the
+// section or the key is missing or the value is empty.
+int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* path);
+
+// The names of all sections in file order, each followed by a zero, the list ended
+// by a further zero. A name that does not fit is cut; the list is always
+// terminated inside the buffer. Returns the number of characters written, not
+// counting the final zero. A missing file gives the empty list.
+std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const char* path);
+
+// Sets [section] key to value, creating the file, the section and the key when
+// missing. Returns false when the file could not be written; the old file is then
+// left untouched.
+bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path);
+
+// For tests: a function called after the new content is written and synced but
+// before it replaces the old file. Pass nullptr to remove it.
+void SetProfileBeforeRenameHook(void (*hook)());

@@ -1,0 +1,11 @@
+#pragma once
+// The program's one pseudo-random generator.
+//
+// Its sequence is fixed so that screens and particle effects can be replayed
+// from a seed: state = state * 214013 + 2531011 (modulo 2^32), and each draw is
+// (state >> 16) & 32767. Unseeded, the state is 1.
+
+constexpr int kRandomMax = 32767;
+
+void SeedRandom(unsigned int seed);
+int NextRandom();

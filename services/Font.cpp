@@ -1,0 +1,90 @@
+#include "Font.h"
+
+#include "Texture.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr int kCells = 256;
+constexpr int kSetSize = 128;  // glyph set g starts at cell g * 128
+constexpr int kFirstCode = 32;
+constexpr int kLastCode = 127;
+
+bool Drawable(unsigned char c)
+{
+    return c >= kFirstCode && c <= kLastCode;
+}
+
+} // namespace
+
+cFont::cFont(const char* fileName, bool mipmaps)
+{
+    if (fileName && fileName[0] != '\0')
+        Load(fileName, mipmaps);
+}
+
+cFont::~cFont()
+{
+    // A font whose picture was missing still owns its lists.
+    if (listBase != 0 && glIsList(listBase))
+        glDeleteLists(listBase, kCells);
+    if (texture != 0 && texture != kNoTexture && glIsTexture(texture))
+        glDeleteTextures(1, &texture);
+}
+
+void cFont::Load(const char* fileName, bool mipmaps)
+{
+    texture = LoadTexture(fileName, mipmaps, false);
+    listBase = glGenLists(kCells);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const float cell = 1.0f / 16.0f;
+    for (int i = 0; i < kCells; ++i) {
+        const float s = static_cast<float>(i % 16) * cell;
+        const float t = 1.0f - static_cast<float>(i / 16) * cell;  // top edge of the cell
+        glNewList(listBase + static_cast<GLuint>(i), GL_COMPILE);
+        glBegin(GL_QUADS);
+        glTexCoord2f(s, t - cell);
+        glVertex2f(0.0f, -0.5f);
+        glTexCoord2f(s + cell, t - cell);
+        glVertex2f(1.0f, -0.5f);
+        glTexCoord2f(s + cell, t);
+        glVertex2f(1.0f, 0.5f);
+        glTexCoord2f(s, t);
+        glVertex2f(0.0f, 0.5f);
+        glEnd();
+        glTranslatef(kPenAdvance, 0.0f, 0.0f);
+        glEndList();
+    }
+}
+
+void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
+{
+    if (!text || glyphSet > 1 || listBase == 0)
+        return;
+    // Characters without a glyph are left out, as if they were not in the text.
+    int count = 0;
+    for (const char* p = text; *p; ++p)
+        count += Drawable(static_cast<unsigned char>(*p)) ? 1 : 0;
+
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glListBase(listBase + glyphSet * kSetSize - kFirstCode);
+    glPushMatrix();
+    if (centred)
+        glTranslatef(-0.5f * kPenAdvance * static_cast<float>(count), 0.0f, 0.0f);
+
+    unsigned char chunk[128];
+    int used = 0;
+    for (const char* p = text;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c != 0 && Drawable(c))
+            chunk[used++] = c;
+        if ((c == 0 || used == static_cast<int>(sizeof chunk)) && used > 0) {
+            glCallLists(used, GL_UNSIGNED_BYTE, chunk);
+            used = 0;
+        }
+        if (c == 0)
+            break;
+    }
+    glPopMatrix();
+}

@@ -1,0 +1,31 @@
+#pragma once
+// One-line texts drawn with a bitmap font.
+//
+// The font picture is a grid of 16 x 16 cells. Two glyph sets share it: set 0 in
+// rows 0 to 5 and set 1 in rows 8 to 13, each holding the codes 32 to 127 in
+// order. Each cell is compiled into a display list that draws the glyph as a
+// 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen
+// 0.625 units to the right, so a whole text costs a single list call.
+
+class cFont {
+public:
+    static constexpr float kPenAdvance = 0.625f;
+
+    // An empty fileName builds an empty font: no texture, no lists.
+    explicit cFont(const char* fileName = "", bool mipmaps = false);
+    ~cFont();
+    cFont(const cFont&) = delete;
+    cFont& operator=(const cFont&) = delete;
+
+    // Loads the picture and builds the 256 glyph lists.
+    void Load(const char* fileName, bool mipmaps);
+
+    // Draws text in the current colour at the model-view origin, in font units,
+    // centred on x = 0 when centred is set. Leaves the model-view matrix as it was
+    // and the font texture bound. Bytes outside 32..127 and glyph sets other than
+    // 0 and 1 draw nothing.
+    void Print(const char* text, unsigned char glyphSet, bool centred) const;
+
+    unsigned int texture = 0;   // font picture
+    unsigned int listBase = 0;  // first of 256 consecutive glyph lists
+};

@@ -1,0 +1,94 @@
+#include "Texture.h"
+
+#include "Paths.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstring>
+#include <string>
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+namespace {
+
+// "./" plus a name must fit the 260-character path buffer the game was designed
+// around, so a name has at most 257 characters.
+constexpr size_t kMaxName = 257;
+
+} // namespace
+
+unsigned int LoadTexture(const char* name, bool mipmaps, bool clamp)
+{
+    if (!name || name[0] == '\0' || std::strlen(name) > kMaxName)
+        return kNoTexture;
+
+    // The game's paths are matched without case, so the upper-cased path finds the
+    // same file; the extension test is made on it too.
+    std::string path = std::string("./") + name;
+    for (char& c : path)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    if (!FileExists(path.c_str()) || !IsRegularFile(path))
+        return kNoTexture;
+
+    cPicture picture;
+    bool decoded = path.find(".JPG") != std::string::npos ? LoadJpegPicture(path, picture)
+                                                          : LoadBitmapPicture(path, picture);
+    if (!decoded)
+        return kNoTexture;
+
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (clamp) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    // Rows are packed; a width whose rows are not a multiple of 4 bytes needs an
+    // unpack alignment of 1 for this upload. The default of 4 is put back after.
+    const bool packedRows = (picture.width * 3) % 4 != 0;
+    if (packedRows)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (mipmaps) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, static_cast<GLint>(picture.width),
+                          static_cast<GLint>(picture.height), GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(picture.width),
+                     static_cast<GLsizei>(picture.height), 0, GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
+    }
+    if (packedRows)
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return texture;
+}
+
+unsigned int MakeQuadList(unsigned int texture, double width, double height)
+{
+    const double w = width / 2;
+    const double h = height / 2;
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    glTexCoord2d(0, 0);
+    glVertex3d(-w, -h, 0);
+    glTexCoord2d(1, 0);
+    glVertex3d(w, -h, 0);
+    glTexCoord2d(1, 1);
+    glVertex3d(w, h, 0);
+    glTexCoord2d(0, 1);
+    glVertex3d(-w, h, 0);
+    glEnd();
+    glEndList();
+    return list;
+}
+
+bool FileExists(const char* path)
+{
+    return path && PathExists(path);
+}

@@ -1,0 +1,78 @@
+#include "GlContext.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+namespace gltest {
+
+namespace {
+int window = 0;
+void Display() {}
+} // namespace
+
+bool EnsureContext()
+{
+    if (window != 0) {
+        glutSetWindow(window);
+        return true;
+    }
+    if (!std::getenv("DISPLAY"))
+        return false;
+    int argc = 1;
+    char name[] = "gltest";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(kWidth, kHeight);
+    window = glutCreateWindow("gltest");
+    if (window <= 0)
+        return false;
+    glutDisplayFunc(Display);
+    glutHideWindow();
+    glutMainLoopEvent();
+    return true;
+}
+
+void ResetState()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glDrawBuffer(GL_BACK);
+    glReadBuffer(GL_BACK);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::vector<Rgb> ReadPixels()
+{
+    glFinish();
+    std::vector<Rgb> pixels(static_cast<size_t>(kWidth) * kHeight);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return pixels;
+}
+
+Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y)
+{
+    return pixels[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+}
+
+GLuint NextTextureName()
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glDeleteTextures(1, &name);
+    return name;
+}
+
+} // namespace gltest
