@@ -1,0 +1,69 @@
+// The clock, the generator and starting a program.
+
+#include "Clock.h"
+#include "Random.h"
+#include "Spawn.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+TEST(RandomTest, GivesTheDocumentedSequence)
+{
+    // state = state * 214013 + 2531011; draw = (state >> 16) & 32767.
+    SeedRandom(1);
+    EXPECT_EQ(NextRandom(), 41);
+    EXPECT_EQ(NextRandom(), 18467);
+    EXPECT_EQ(NextRandom(), 6334);
+    EXPECT_EQ(NextRandom(), 26500);
+    SeedRandom(12345);
+    unsigned int state = 12345;
+    for (int i = 0; i < 1000; ++i) {
+        state = state * 214013u + 2531011u;
+        ASSERT_EQ(NextRandom(), static_cast<int>((state >> 16) & 32767u)) << "draw " << i;
+    }
+}
+
+TEST(ClockTest, ManualClockStepsExactly)
+{
+    SetManualClock(1000);
+    EXPECT_EQ(ElapsedMilliseconds(), 1000);
+    AdvanceManualClock(16);
+    EXPECT_EQ(ElapsedMilliseconds(), 1016);
+    SetClockSource([] { return 77; });
+    EXPECT_EQ(ElapsedMilliseconds(), 1016) << "the manual clock wins until released";
+    UseRealClock();
+    EXPECT_EQ(ElapsedMilliseconds(), 77);
+    SetClockSource(nullptr);
+    int a = ElapsedMilliseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(ElapsedMilliseconds() - a, 15);
+}
+
+TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
+{
+    cTempDir dir;
+    dir.Enter();
+    dir.Write("Companion", "#!/bin/sh\nsleep 0.3\necho started > marker\n");
+    chmod("Companion", 0755);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(StartProgram("./companion"));  // resolved without case
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    // The program is not our child: there is nothing to wait for.
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    for (int i = 0; i < 100 && dir.Read("marker").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(dir.Read("marker"), "started\n");
+    EXPECT_FALSE(StartProgram("./no-such-program"));
+}
+
+} // namespace
+
