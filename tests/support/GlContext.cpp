@@ -69,10 +69,19 @@ Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y)
 
 GLuint NextTextureName()
 {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glDeleteTextures(1, &name);
-    return name;
+    GLuint highest = 0;
+    for (GLuint name = 1; name <= 65536; ++name)
+        if (glIsTexture(name))
+            highest = name;
+    return highest + 1;
+}
+
+int LiveTextureCount()
+{
+    int count = 0;
+    for (GLuint name = 1; name <= 65536; ++name)
+        count += glIsTexture(name) ? 1 : 0;
+    return count;
 }
 
 } // namespace gltest

@@ -28,9 +28,12 @@ struct Rgb {
 std::vector<Rgb> ReadPixels();
 Rgb PixelAt(const std::vector<Rgb>& pixels, int x, int y);
 
-// Number of texture names in use below the next free one, for "no texture was
-// created" checks: generates one name, deletes it and returns it.
+// For "no texture was created" checks: one past the highest texture name in use
+// (names up to 65536 are examined). Unchanged by a call that creates no texture.
 GLuint NextTextureName();
+
+// Number of texture objects that exist among the names 1 to 65536.
+int LiveTextureCount();
 
 } // namespace gltest
 
