@@ -1,0 +1,166 @@
+// The bitmap font: glyph cells, pen advance, centring and glyph sets, read back
+// as pixels from a font picture whose every cell has its own colour.
+
+#include "Fixtures.h"
+#include "Font.h"
+#include "GlContext.h"
+#include "TempDir.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+namespace {
+
+// Cell i (row i / 16 from the top, column i % 16) is filled with one colour.
+FixturePixel CellColour(int cell)
+{
+    return {static_cast<unsigned char>((cell % 16) * 16 + 8), static_cast<unsigned char>((cell / 16) * 16 + 8),
+            200};
+}
+
+class FontTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        dir.Enter();
+        FixtureRows rows(256, std::vector<FixturePixel>(256));
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = CellColour((y / 16) * 16 + x / 16);
+        dir.Write("F/T/keep", "");
+        WriteBmp("F/T/Font.bmp", rows);
+        // 32 pixels per font unit; the origin at the middle of the window.
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(-4, 4, -4, 4, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+    }
+
+    std::vector<gltest::Rgb> Draw(const cFont& font, const char* text, unsigned char set, bool centred)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLfloat before[16], after[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, before);
+        font.Print(text, set, centred);
+        glGetFloatv(GL_MODELVIEW_MATRIX, after);
+        EXPECT_EQ(std::memcmp(before, after, sizeof before), 0) << "the model-view matrix changed";
+        return gltest::ReadPixels();
+    }
+
+    // The colour at font-unit x on the line y = 0.
+    static gltest::Rgb At(const std::vector<gltest::Rgb>& pixels, double x)
+    {
+        return gltest::PixelAt(pixels, static_cast<int>((x + 4) * 32), 128);
+    }
+
+    static ::testing::AssertionResult ShowsCell(gltest::Rgb pixel, int cell)
+    {
+        FixturePixel want = CellColour(cell);
+        if (std::abs(pixel.r - want.r) <= 6 && std::abs(pixel.g - want.g) <= 6 && std::abs(pixel.b - want.b) <= 6)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
+                                             << int(pixel.b) << ") is not cell " << cell;
+    }
+
+    static ::testing::AssertionResult IsBlank(gltest::Rgb pixel)
+    {
+        if (pixel.r == 0 && pixel.g == 0 && pixel.b == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
+                                             << int(pixel.b) << ") is not blank";
+    }
+
+    cTempDir dir;
+};
+
+TEST_F(FontTest, GlyphCellsAndPenAdvance)
+{
+    cFont font("F/T/Font.bmp", false);
+    ASSERT_NE(font.texture, kNoTexture);
+
+    auto pixels = Draw(font, "AB", 0, false);
+    EXPECT_TRUE(IsBlank(At(pixels, -0.1)));
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.3), 33)) << "A: row 2, column 1";
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.2), 34)) << "B from 0.625 covers the overlap";
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.6), 34)) << "B ends at 1.625";
+    EXPECT_TRUE(IsBlank(At(pixels, 1.7)));
+    // The glyph quad spans y from -0.5 to 0.5.
+    EXPECT_TRUE(ShowsCell(gltest::PixelAt(pixels, 137, 128 + 14), 33));
+    EXPECT_TRUE(IsBlank(gltest::PixelAt(pixels, 137, 128 + 18)));
+
+    pixels = Draw(font, "AB", 1, false);
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.3), 161)) << "glyph set 1: row 10";
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.2), 162));
+
+    pixels = Draw(font, " ", 0, false);
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.5), 0)) << "space is the top-left cell";
+    pixels = Draw(font, " ", 1, false);
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.5), 128));
+    pixels = Draw(font, "\x7F", 0, false);
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.5), 95)) << "code 127 is the last cell of the set";
+}
+
+TEST_F(FontTest, CentredTextSpansHalfItsAdvanceEachSide)
+{
+    cFont font("F/T/Font.bmp", false);
+    auto pixels = Draw(font, "ABCD", 0, true);
+    EXPECT_TRUE(IsBlank(At(pixels, -1.3)));
+    EXPECT_TRUE(ShowsCell(At(pixels, -1.2), 33)) << "starts at -1.25";
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.6), 36)) << "D ends at 1.625";
+    EXPECT_TRUE(IsBlank(At(pixels, 1.7)));
+}
+
+TEST_F(FontTest, TextsWithoutGlyphsDrawNothing)
+{
+    cFont font("F/T/Font.bmp", false);
+    auto pixels = Draw(font, "", 0, true);
+    EXPECT_TRUE(IsBlank(At(pixels, 0.3)));
+    // Bytes without a glyph are left out: "A\xC8\x1F" "B" draws as "AB".
+    pixels = Draw(font, "A\xC8\x1F" "B", 0, false);
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.3), 33));
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.2), 34));
+    EXPECT_TRUE(IsBlank(At(pixels, 1.7)));
+    pixels = Draw(font, "AB", 2, false);
+    EXPECT_TRUE(IsBlank(At(pixels, 0.3))) << "no glyph set 2";
+    font.Print(nullptr, 0, false);
+}
+
+TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)
+{
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    {
+        cFont empty;
+        EXPECT_EQ(empty.texture, 0u);
+        EXPECT_EQ(empty.listBase, 0u);
+    }
+    EXPECT_TRUE(glIsTexture(other)) << "an empty font deletes nothing";
+
+    GLuint lists = 0, texture = 0;
+    {
+        cFont font("F/T/Font.bmp", true);
+        lists = font.listBase;
+        texture = font.texture;
+        EXPECT_TRUE(glIsList(lists) && glIsList(lists + 255));
+    }
+    EXPECT_FALSE(glIsList(lists));
+    EXPECT_FALSE(glIsList(lists + 255));
+    EXPECT_FALSE(glIsTexture(texture));
+
+    {
+        // A missing picture: the lists are built anyway, and released too.
+        cFont missing("F/T/Missing.jpg", true);
+        EXPECT_EQ(missing.texture, kNoTexture);
+        lists = missing.listBase;
+        EXPECT_TRUE(glIsList(lists));
+        missing.Print("AB", 0, false);
+    }
+    EXPECT_FALSE(glIsList(lists));
+    EXPECT_TRUE(glIsTexture(other));
+    glDeleteTextures(1, &other);
+}
+
+} // namespace
