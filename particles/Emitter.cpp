@@ -1,0 +1,345 @@
+#include "Emitter.h"
+
+#include "Clock.h"
+#include "Profile.h"
+#include "RandomBetween.h"
+#include "Texture.h"
+#include "TextureCache.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Paths and values live in buffers of 260 characters: "./" and a name of at most
+// 257 characters, or a value of at most 259.
+constexpr std::size_t kPathBuffer = 260;
+constexpr std::size_t kMaxFileName = kPathBuffer - 3;
+
+constexpr double kFullTurn = 6.28318530717958647692;
+
+bool MakePath(const char* fileName, std::string& path)
+{
+    if (!fileName || std::strlen(fileName) > kMaxFileName)
+        return false;
+    path = std::string("./") + fileName;
+    return true;
+}
+
+double ReadReal(const char* section, const char* key, const char* defaultText, const char* path)
+{
+    char value[kPathBuffer];
+    ProfileGetString(section, key, defaultText, value, sizeof value, path);
+    return std::atof(value);
+}
+
+void ReadVector(const char* section, const char* key, const char* dx, const char* dy, const char* dz,
+                const char* path, cVector& v)
+{
+    const std::string base(key);
+    v.x = ReadReal(section, (base + ".x").c_str(), dx, path);
+    v.y = ReadReal(section, (base + ".y").c_str(), dy, path);
+    v.z = ReadReal(section, (base + ".z").c_str(), dz, path);
+}
+
+void ReadColor(const char* section, const char* key, const char* dr, const char* dg, const char* db,
+               const char* da, const char* path, cColor& c)
+{
+    const std::string base(key);
+    c.r = ReadReal(section, (base + ".r").c_str(), dr, path);
+    c.g = ReadReal(section, (base + ".g").c_str(), dg, path);
+    c.b = ReadReal(section, (base + ".b").c_str(), db, path);
+    c.a = ReadReal(section, (base + ".a").c_str(), da, path);
+}
+
+// A drawn life in whole ms: truncated toward zero and taken as an unsigned 32-bit
+// number, as the emitter's clock arithmetic is. Values that are not numbers give 0.
+uint32_t ToLife(double drawn)
+{
+    if (!std::isfinite(drawn))
+        return 0;
+    double whole = std::fmod(std::trunc(drawn), 4294967296.0);
+    if (whole < 0)
+        whole += 4294967296.0;
+    return static_cast<uint32_t>(whole);
+}
+
+// Differences of elapsed-time readings wrap as the 32-bit clock does.
+int32_t TimeDifference(int32_t later, int32_t earlier)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
+}
+
+} // namespace
+
+cEmitter::cEmitter(const char* newName)
+    : stopped(true),
+      runEjector(false),
+      liveParticles(nullptr),
+      liveCount(0),
+      owed(0),
+      texture(kNoTexture),
+      lastTime(0),
+      remaining(0),
+      next(nullptr),
+      name{},
+      pos{0, 0, 0},
+      totalParticles(300),
+      rMin(0), rMax(0),
+      tMin(0), tMax(0),
+      pMin(0), pMax(0),
+      pitchMin(0), pitchMax(kFullTurn),
+      yawMin(0), yawMax(kFullTurn),
+      speedMin(0.002), speedMax(0.002),
+      emitsPerMsMin(300), emitsPerMsMax(300),
+      lifeMin(2800), lifeMax(2800),
+      startSizeMin(0.05), startSizeMax(0.05),
+      endSizeMin(0.05), endSizeMax(0.05),
+      startColorMin{1, 0.3, 0.3, 1}, startColorMax{1, 0.4, 0.4, 1},
+      endColorMin{0, 0.3, 1, 0}, endColorMax{0, 0.4, 1, 0.5},
+      duration(0),
+      force{0, -0.000001, 0},
+      ejectorPos{0, 0, 0},
+      ejectorPower{0.00035, 0.00035, 0.00035}
+{
+    if (newName)
+        std::strncpy(name, newName, kNameLength);
+    name[kNameLength] = '\0';
+}
+
+void cEmitter::Load(const char* fileName, const char* section, cTextureCache* cache)
+{
+    std::string pathText;
+    if (!MakePath(fileName, pathText) || !FileExists(pathText.c_str()))
+        return;
+    const char* path = pathText.c_str();
+    if (!section)
+        section = "";
+
+    std::strncpy(name, section, kNameLength);
+    name[kNameLength] = '\0';
+
+    if (cache) {
+        char picture[kPathBuffer];
+        ProfileGetString(section, "texture", "", picture, sizeof picture, path);
+        texture = cache->Acquire(picture);
+    }
+
+    ReadVector(section, "pos", "0", "0", "0", path, pos);
+    totalParticles = ProfileGetInt(section, "totalParticles", 300, path);
+    emitsPerMsMin = ReadReal(section, "emitsPerMsMin", "300", path);
+    emitsPerMsMax = ReadReal(section, "emitsPerMsMax", "300", path);
+    duration = ProfileGetInt(section, "duration", 0, path);
+    rMin = ReadReal(section, "rMin", "0", path);
+    rMax = ReadReal(section, "rMax", "0", path);
+    tMin = ReadReal(section, "tMin", "0", path);
+    tMax = ReadReal(section, "tMax", "0", path);
+    pMin = ReadReal(section, "pMin", "0", path);
+    pMax = ReadReal(section, "pMax", "0", path);
+    yawMin = ReadReal(section, "yawMin", "0", path);
+    yawMax = ReadReal(section, "yawMax", "6.28318530717958647692", path);
+    pitchMin = ReadReal(section, "pitchMin", "0", path);
+    pitchMax = ReadReal(section, "pitchMax", "6.28318530717958647692", path);
+    speedMin = ReadReal(section, "speedMin", "0.0020", path);
+    speedMax = ReadReal(section, "speedMax", "0.0020", path);
+    lifeMin = ReadReal(section, "lifeMin", "2800", path);
+    lifeMax = ReadReal(section, "lifeMax", "2800", path);
+    startSizeMin = ReadReal(section, "startSizeMin", "0.05", path);
+    startSizeMax = ReadReal(section, "startSizeMax", "0.05", path);
+    endSizeMin = ReadReal(section, "endSizeMin", "0.05", path);
+    endSizeMax = ReadReal(section, "endSizeMax", "0.05", path);
+    ReadColor(section, "startColorMin", "1", "0.3", "0.3", "1", path, startColorMin);
+    ReadColor(section, "startColorMax", "1", "0.4", "0.4", "1", path, startColorMax);
+    ReadColor(section, "endColorMin", "0", "0.3", "1", "0", path, endColorMin);
+    ReadColor(section, "endColorMax", "0", "0.4", "1", "0.5", path, endColorMax);
+    ReadVector(section, "force", "0", "-0.000001", "0", path, force);
+    ReadVector(section, "ejectorPos", "0", "0", "0", path, ejectorPos);
+    ReadVector(section, "ejectorPower", "0.00035", "0.00035", "0.00035", path, ejectorPower);
+    runEjector = ProfileGetInt(section, "runEjector", 0, path) == 1;
+}
+
+void cEmitter::Start(int32_t newDuration)
+{
+    if (!stopped)
+        return;
+    owed = 0;
+    if (newDuration >= 0)
+        duration = newDuration;
+    remaining = duration;
+    lastTime = TimeDifference(ElapsedMilliseconds(), 1);
+    stopped = false;
+}
+
+bool cEmitter::IsAlive() const
+{
+    return !stopped || liveParticles != nullptr;
+}
+
+void cEmitter::Emit(cParticle*& freeList, int32_t now)
+{
+    cParticle* p = freeList;
+    freeList = p->next;
+    p->next = liveParticles;
+    liveParticles = p;
+
+    // The draws come in this order so that a seeded run replays exactly.
+    const double r = RandomBetween(rMin, rMax);
+    const double theta = RandomBetween(tMin, tMax);
+    const double phi = RandomBetween(pMin, pMax);
+    p->origin.x = pos.x + r * std::sin(theta) * std::cos(phi);
+    p->origin.y = pos.y + r * std::sin(theta) * std::sin(phi);
+    p->origin.z = pos.z + r * std::cos(theta);
+
+    const double yaw = RandomBetween(yawMin, yawMax);
+    const double pitch = RandomBetween(pitchMin, pitchMax);
+    const double speed = RandomBetween(speedMin, speedMax);
+    p->velocity.x = speed * std::cos(yaw) * std::sin(pitch);
+    p->velocity.y = speed * std::sin(yaw);
+    p->velocity.z = speed * std::cos(yaw) * std::cos(pitch);
+
+    cColor start;
+    start.r = RandomBetween(startColorMin.r, startColorMax.r);
+    start.g = RandomBetween(startColorMin.g, startColorMax.g);
+    start.b = RandomBetween(startColorMin.b, startColorMax.b);
+    start.a = RandomBetween(startColorMin.a, startColorMax.a);
+    const double startSize = RandomBetween(startSizeMin, startSizeMax);
+    const double endSize = RandomBetween(endSizeMin, endSizeMax);
+
+    p->birthTime = now;
+    p->life = ToLife(RandomBetween(lifeMin, lifeMax));
+    const double life = static_cast<double>(p->life);
+
+    cColor end;
+    end.r = RandomBetween(endColorMin.r, endColorMax.r);
+    end.g = RandomBetween(endColorMin.g, endColorMax.g);
+    end.b = RandomBetween(endColorMin.b, endColorMax.b);
+    end.a = RandomBetween(endColorMin.a, endColorMax.a);
+    p->colorStep.r = (end.r - start.r) / life;
+    p->colorStep.g = (end.g - start.g) / life;
+    p->colorStep.b = (end.b - start.b) / life;
+    p->colorStep.a = (end.a - start.a) / life;
+
+    p->startColor = start;
+    p->startSize = startSize;
+    p->sizeStep = (endSize - startSize) / life;
+    ++liveCount;
+}
+
+void cEmitter::Draw(const cParticle& p, const double* m) const
+{
+    glColor4d(p.color.r, p.color.g, p.color.b, p.color.a);
+    const cVector& c = p.position;
+    if (texture == kNoTexture) {
+        glVertex3d(c.x, c.y, c.z);
+        return;
+    }
+    // The first two rows of the model-view's rotation are the viewer's right and
+    // up directions in the emitter's frame.
+    const double rx = m[0] * p.size, ry = m[4] * p.size, rz = m[8] * p.size;
+    const double ux = m[1] * p.size, uy = m[5] * p.size, uz = m[9] * p.size;
+    glTexCoord2d(0, 0);
+    glVertex3d(c.x - rx - ux, c.y - ry - uy, c.z - rz - uz);
+    glTexCoord2d(1, 0);
+    glVertex3d(c.x + rx - ux, c.y + ry - uy, c.z + rz - uz);
+    glTexCoord2d(1, 1);
+    glVertex3d(c.x + rx + ux, c.y + ry + uy, c.z + rz + uz);
+    glTexCoord2d(0, 1);
+    glVertex3d(c.x - rx + ux, c.y - ry + uy, c.z - rz + uz);
+}
+
+void cEmitter::Animate(cParticle*& freeList, bool advance)
+{
+    const int32_t now = ElapsedMilliseconds();
+
+    if (advance && !stopped) {
+        int32_t dt = TimeDifference(now, lastTime);
+        if (remaining > 0) {
+            const int64_t left = static_cast<int64_t>(remaining) - dt;
+            if (left <= 0) {
+                // The last step emits only for the time that was left.
+                dt = remaining;
+                stopped = true;
+            }
+            remaining = left < INT32_MIN ? INT32_MIN : left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left);
+        }
+        double rate = RandomBetween(emitsPerMsMin, emitsPerMsMax);
+        if (rate < 0)
+            rate = 0;  // a negative rate emits nothing, and owes nothing either
+        owed += rate * static_cast<double>(static_cast<uint32_t>(dt));
+        if (owed > totalParticles)
+            owed = totalParticles;
+
+        // Each particle emitted lowers the bound: a step pays out about half of
+        // what is owed and carries the rest, which smooths bursts after long frames.
+        if (owed >= 1) {
+            for (int emitted = 0;;) {
+                if (liveCount >= totalParticles || !freeList)
+                    break;
+                Emit(freeList, now);
+                owed -= 1;
+                ++emitted;
+                if (emitted >= std::trunc(owed))
+                    break;
+            }
+        }
+        lastTime = now;
+    }
+
+    if (!liveParticles)
+        return;
+
+    double modelView[16] = {};
+    if (texture == kNoTexture) {
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_POINTS);
+    } else {
+        glPushMatrix();
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBegin(GL_QUADS);
+    }
+
+    cParticle** link = &liveParticles;
+    while (cParticle* p = *link) {
+        if (advance) {
+            const uint32_t age = static_cast<uint32_t>(TimeDifference(now, p->birthTime));
+            if (age >= p->life) {
+                // Back to the pool; drawn one last time as it was last computed. A
+                // particle of no life was never computed and is not drawn.
+                *link = p->next;
+                p->next = freeList;
+                freeList = p;
+                --liveCount;
+                if (p->life >= 1)
+                    Draw(*p, modelView);
+                continue;
+            }
+            const double t = static_cast<double>(age);
+            p->position.x = p->origin.x + t * (p->velocity.x + 0.5 * force.x * (t + 1));
+            p->position.y = p->origin.y + t * (p->velocity.y + 0.5 * force.y * (t + 1));
+            p->position.z = p->origin.z + t * (p->velocity.z + 0.5 * force.z * (t + 1));
+            if (runEjector) {
+                p->position.x += t * ejectorPower.x * (ejectorPos.x - p->position.x);
+                p->position.y += t * ejectorPower.y * (ejectorPos.y - p->position.y);
+                p->position.z += t * ejectorPower.z * (ejectorPos.z - p->position.z);
+            }
+            p->color.r = p->startColor.r + t * p->colorStep.r;
+            p->color.g = p->startColor.g + t * p->colorStep.g;
+            p->color.b = p->startColor.b + t * p->colorStep.b;
+            p->color.a = p->startColor.a + t * p->colorStep.a;
+            p->size = p->startSize + t * p->sizeStep;
+        }
+        Draw(*p, modelView);
+        link = &p->next;
+    }
+
+    glEnd();
+    if (texture == kNoTexture)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glPopMatrix();
+}

@@ -1,0 +1,93 @@
+#include "ParticleManager.h"
+
+#include "Clock.h"
+#include "Profile.h"
+#include "Random.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kMaxFileName = 257;      // "./" + name in 260 characters
+constexpr std::size_t kSectionNamesBuffer = 2600;
+
+} // namespace
+
+cParticleManager::cParticleManager(int32_t newCapacity)
+    : poolBlock(nullptr),
+      textures(nullptr),
+      ownsEmitters(true),
+      emitters(nullptr),
+      freeList(nullptr),
+      capacity(newCapacity > 0 ? newCapacity : 0)
+{
+    SeedRandom(static_cast<unsigned int>(ElapsedMilliseconds()));
+    if (capacity > 0) {
+        poolBlock = new cParticle[static_cast<std::size_t>(capacity)];
+        for (int32_t k = 0; k + 1 < capacity; ++k)
+            poolBlock[k].next = &poolBlock[k + 1];
+        poolBlock[capacity - 1].next = nullptr;
+        freeList = &poolBlock[0];
+    }
+    textures = new cTextureCache;
+}
+
+cParticleManager::~cParticleManager()
+{
+    delete[] poolBlock;
+    textures->Clear();
+    delete textures;
+    if (ownsEmitters) {
+        while (emitters) {
+            cEmitter* emitter = emitters;
+            emitters = emitter->next;
+            delete emitter;
+        }
+    }
+}
+
+void cParticleManager::Add(const char* fileName, const char* section)
+{
+    cEmitter* emitter = new cEmitter("");
+    emitter->next = emitters;
+    emitters = emitter;
+    emitter->Load(fileName, section, textures);
+}
+
+void cParticleManager::Load(const char* fileName, const char* section)
+{
+    if (section && section[0] != '\0') {
+        Add(fileName, section);
+        return;
+    }
+    if (!fileName || std::strlen(fileName) > kMaxFileName)
+        return;
+    const std::string path = std::string("./") + fileName;
+    char names[kSectionNamesBuffer];
+    ProfileGetSectionNames(names, sizeof names, path.c_str());
+    for (const char* name = names; *name; name += std::strlen(name) + 1)
+        Add(fileName, name);
+}
+
+cEmitter* cParticleManager::Find(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (cEmitter* emitter = emitters; emitter; emitter = emitter->next)
+        if (std::strcmp(emitter->name, name) == 0)
+            return emitter;
+    return nullptr;
+}
+
+void cParticleManager::Animate(bool advance)
+{
+    for (cEmitter* emitter = emitters; emitter; emitter = emitter->next)
+        emitter->Animate(freeList, advance);
+}
+
+void cParticleManager::StartAll(int32_t duration)
+{
+    for (cEmitter* emitter = emitters; emitter; emitter = emitter->next)
+        emitter->Start(duration);
+}

@@ -1,0 +1,9 @@
+#include "RandomBetween.h"
+
+#include "Random.h"
+
+double RandomBetween(double a, double b)
+{
+    const int k = NextRandom();
+    return a + (b - a) * static_cast<double>(k) / static_cast<double>(kRandomMax);
+}
