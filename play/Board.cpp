@@ -1,0 +1,161 @@
+#include "Board.h"
+
+#include "Paths.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void FreeList(cCellNode*& head) {
+    while (head != nullptr) {
+        cCellNode* next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+cCellNode* CopyList(const cCellNode* head) {
+    cCellNode* first = nullptr;
+    cCellNode** tail = &first;
+    for (const cCellNode* node = head; node != nullptr; node = node->next) {
+        *tail = new cCellNode{node->column, node->row, nullptr};
+        tail = &(*tail)->next;
+    }
+    return first;
+}
+
+}  // namespace
+
+cBoard::cBoard(const cBoard& other)
+    : flameCount(other.flameCount),
+      ballActive(other.ballActive),
+      flames(CopyList(other.flames)),
+      smokes(CopyList(other.smokes)),
+      hasBall(other.hasBall),
+      hasCube(other.hasCube) {
+    std::memcpy(cells, other.cells, sizeof cells);
+}
+
+cBoard& cBoard::operator=(const cBoard& other) {
+    if (this != &other) {
+        Clear();
+        std::memcpy(cells, other.cells, sizeof cells);
+        flameCount = other.flameCount;
+        ballActive = other.ballActive;
+        flames = CopyList(other.flames);
+        smokes = CopyList(other.smokes);
+        hasBall = other.hasBall;
+        hasCube = other.hasCube;
+    }
+    return *this;
+}
+
+void cBoard::Clear() {
+    FreeList(flames);
+    FreeList(smokes);
+    flameCount = 0;
+}
+
+bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos& cubePos) {
+    Clear();
+    // A set name of more than 28 characters is not a set the game knows.
+    if (fileName == nullptr || std::strlen(fileName) > static_cast<std::size_t>(kMaxSetFileName) ||
+        level < 0) {
+        return false;
+    }
+    std::FILE* file = OpenFile(std::string("./levels/") + fileName, "rb");
+    if (file == nullptr) return false;
+    const long long offset = static_cast<long long>(level) * kBoardCells;
+    std::size_t got = 0;
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) {
+        char record[kBoardCells];
+        got = std::fread(record, 1, sizeof record, file);
+        // A record cut short by the end of the file replaces only the start of
+        // the cells; the rest keep what they held.
+        std::memcpy(cells, record, got);
+    }
+    std::fclose(file);
+    if (got == 0) return false;
+    ScanCells(ballPos, cubePos);
+    return true;
+}
+
+void cBoard::LoadCells(const char* record, cPiecePos& ballPos, cPiecePos& cubePos) {
+    Clear();
+    std::memcpy(cells, record, sizeof cells);
+    ScanCells(ballPos, cubePos);
+}
+
+void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos) {
+    cCellNode** tail = &flames;
+    hasBall = false;
+    hasCube = false;
+    for (int i = 0; i < kBoardCells; ++i) {
+        const int column = i % kBoardColumns;
+        const int row = i / kBoardColumns;
+        switch (cells[i]) {
+        case kCellFlame:
+            *tail = new cCellNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), nullptr};
+            tail = &(*tail)->next;
+            ++flameCount;
+            break;
+        case kCellCube:
+            // With several 'C' cells the last one is the cube; the others stay
+            // as obstacles.
+            cubePos.x = static_cast<float>(column);
+            cubePos.y = static_cast<float>(row);
+            hasCube = true;
+            break;
+        case kCellBall:
+            ballPos.x = static_cast<float>(column);
+            ballPos.y = static_cast<float>(row);
+            hasBall = true;
+            break;
+        default:
+            break;
+        }
+    }
+    // Every level starts with the ball; a level without a ball starts with the
+    // cube, since a missing piece cannot be selected.
+    ballActive = (hasBall || !hasCube) ? 1 : 0;
+}
+
+char cBoard::GetCell(int column, int row) const {
+    if (!IsOnBoard(column, row)) return kCellEmpty;
+    return cells[row * kBoardColumns + column];
+}
+
+void cBoard::RemoveFlame(int column, int row) {
+    for (cCellNode** link = &flames; *link != nullptr; link = &(*link)->next) {
+        cCellNode* node = *link;
+        if (node->column == column && node->row == row) {
+            *link = node->next;
+            delete node;
+            --flameCount;
+            return;
+        }
+    }
+}
+
+void cBoard::SetCellEmpty(const cPiecePos& pos) {
+    // Truncation toward zero, as for every cell index of a position.
+    const int column = static_cast<int>(pos.x);
+    const int row = static_cast<int>(pos.y);
+    if (IsOnBoard(column, row)) cells[row * kBoardColumns + column] = kCellEmpty;
+}
+
+void cBoard::AddSmoke(int column, int row) {
+    // Ascending row order, the newest spot first within its row: insert before
+    // the first node whose row is not lower.
+    cCellNode** link = &smokes;
+    while (*link != nullptr && (*link)->row < row) link = &(*link)->next;
+    *link = new cCellNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), *link};
+}
+
+bool cBoard::SwitchActivePiece() {
+    if (!hasBall || !hasCube) return false;
+    ballActive = ballActive ? 0 : 1;
+    return true;
+}

@@ -1,0 +1,42 @@
+#include "LevelFile.h"
+
+#include "Board.h"
+#include "Paths.h"
+
+#include <cstdio>
+
+bool IsPlayableSetName(const std::string& setName) {
+    return !setName.empty() && setName.size() <= kMaxSetName;
+}
+
+int CountLevels(const std::string& fileName) {
+    std::vector<std::string> records;
+    std::size_t trailing = 0;
+    if (!ReadLevelRecords(kLevelFolder + fileName, records, trailing)) return 0;
+    return static_cast<int>(records.size());
+}
+
+bool ReadLevelRecords(const std::string& path, std::vector<std::string>& records, std::size_t& trailing) {
+    std::string contents;
+    records.clear();
+    trailing = 0;
+    if (!ReadWholeFile(path, contents)) return false;
+    const std::size_t whole = contents.size() / kBoardCells;
+    for (std::size_t i = 0; i < whole; ++i) records.push_back(contents.substr(i * kBoardCells, kBoardCells));
+    trailing = contents.size() % kBoardCells;
+    return true;
+}
+
+bool WriteLevelRecords(const std::string& path, const std::vector<std::string>& records) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = true;
+    for (const std::string& record : records) {
+        if (record.size() != static_cast<std::size_t>(kBoardCells) ||
+            std::fwrite(record.data(), 1, record.size(), file) != record.size()) {
+            ok = false;
+        }
+    }
+    if (std::fclose(file) != 0) ok = false;
+    return ok;
+}

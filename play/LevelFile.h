@@ -1,0 +1,25 @@
+#pragma once
+// Level set files: "./Levels/<set name>.niv", a plain sequence of 192-byte level
+// records (12 rows of 16 cell codes, row 0 first). No header, no trailer.
+
+#include <string>
+#include <vector>
+
+constexpr const char* kLevelFolder = "./Levels/";
+constexpr std::size_t kMaxSetName = 28;
+
+// True when the set name fits the game: 1 to 28 characters. The level-set choice
+// offers no other set.
+bool IsPlayableSetName(const std::string& setName);
+
+// The number of whole level records of "./Levels/" + fileName; 0 when the file
+// cannot be read.
+int CountLevels(const std::string& fileName);
+
+// Every whole record of a level set file, read from any path (the level tool).
+// Returns false when the file cannot be read; `trailing` receives the number of
+// bytes after the last whole record.
+bool ReadLevelRecords(const std::string& path, std::vector<std::string>& records, std::size_t& trailing);
+
+// Writes records (each 192 bytes) to a file. Returns false on failure.
+bool WriteLevelRecords(const std::string& path, const std::vector<std::string>& records);

@@ -1,0 +1,54 @@
+#include "Progress.h"
+
+#include "Profile.h"
+
+#include <algorithm>
+
+namespace {
+
+void WriteLevel(const std::string& setName, const char* key, int level, const char* path) {
+    const std::string text = std::to_string(level);
+    ProfileWriteString(setName.c_str(), key, text.c_str(), path);
+}
+
+}  // namespace
+
+void RecordProgress(const std::string& setName, int level, const char* path) {
+    level = std::max(level, 0);
+    const int highest = ProfileGetInt(setName.c_str(), "Max", 0, path);
+    if (level > highest) WriteLevel(setName, "Max", level, path);
+    WriteLevel(setName, "Nb", level, path);
+}
+
+void RememberLastSet(const std::string& setName, const char* path) {
+    ProfileWriteString(kLastSetSection, "Name", setName.c_str(), path);
+}
+
+std::string ReadLastSet(const char* path) {
+    char buffer[kLastSetNameSize];
+    ProfileGetString(kLastSetSection, "Name", "", buffer, sizeof buffer, path);
+    return buffer;
+}
+
+int FindLastSetIndex(const std::vector<std::string>& setNames, const std::string& lastSet) {
+    for (std::size_t i = 0; i < setNames.size(); ++i) {
+        if (setNames[i] == lastSet) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+cLevelChoice ChooseLevel(const std::string& setName, int levelCount, const char* path) {
+    cLevelChoice choice;
+    const int last = levelCount - 1;
+    if (last < 0) {
+        choice.maxLevel = -1;
+        choice.level = -1;
+        return choice;
+    }
+    const int highest = ProfileGetInt(setName.c_str(), "Max", 0, path);
+    const int current = ProfileGetInt(setName.c_str(), "Nb", 0, path);
+    choice.maxLevel = std::clamp(highest, 0, last);
+    choice.level = std::clamp(current, 0, last);
+    choice.startAtOnce = choice.maxLevel == 0 && choice.level == 0;
+    return choice;
+}

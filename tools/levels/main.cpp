@@ -1,0 +1,494 @@
+// torvane-levels: the level tool. Packs and unpacks level set files, solves,
+// checks, draws and generates levels, all on the game's own rules.
+
+#include "Board.h"
+#include "Generator.h"
+#include "LevelFile.h"
+#include "LevelText.h"
+#include "Render.h"
+#include "Replay.h"
+#include "Solver.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#ifndef TORVANE_LEVEL_SOURCES
+#define TORVANE_LEVEL_SOURCES ""
+#endif
+
+namespace {
+
+constexpr int kExitBadInput = 2;
+constexpr int kExitGaveUp = 3;
+
+void Usage() {
+    std::fputs(
+        "usage: torvane-levels COMMAND ...\n"
+        "  pack SRC.txt OUT.niv         compile the text form into a level set file\n"
+        "  unpack FILE.niv              print the text form of a level set file\n"
+        "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
+        "  check [--sources DIR] FILE...  solve and validate every level\n"
+        "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
+        "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
+        "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N]\n"
+        "FILE is a level set file (.niv) or its text form (.txt).\n"
+        "solve and check accept --max-states N (default 4000000).\n",
+        stderr);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string BaseName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string Folder(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return true;
+}
+
+// A set read from either form.
+struct cLoadedSet {
+    std::string name;
+    std::vector<std::string> records;
+    std::vector<int> expected;  // -1 where the source gives no count
+    bool requireCube = false;
+    bool hasSource = false;
+    std::size_t trailing = 0;
+};
+
+bool LoadText(const std::string& path, cLoadedSet& set, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    cTextSet parsed;
+    if (!ParseLevelText(text, parsed, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    set.records.clear();
+    set.expected.clear();
+    for (const cTextLevel& level : parsed.levels) {
+        set.records.push_back(level.cells);
+        set.expected.push_back(level.moves);
+    }
+    set.requireCube = parsed.requireCube;
+    set.hasSource = true;
+    return true;
+}
+
+bool LoadSet(const std::string& path, cLoadedSet& set, std::string& error) {
+    set = cLoadedSet();
+    set.name = BaseName(path);
+    if (EndsWith(path, ".txt")) return LoadText(path, set, error);
+    if (!ReadLevelRecords(path, set.records, set.trailing)) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    set.expected.assign(set.records.size(), -1);
+    return true;
+}
+
+// Finds the text source of a level set file: beside it, in the folder given, or
+// in the source tree.
+bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::string& sourcePath) {
+    std::vector<std::string> folders{Folder(nivPath)};
+    if (!sourcesDir.empty()) folders.insert(folders.begin(), sourcesDir);
+    if (std::strlen(TORVANE_LEVEL_SOURCES) > 0) folders.push_back(TORVANE_LEVEL_SOURCES);
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + "/" + BaseName(nivPath) + ".txt";
+        std::ifstream in(candidate);
+        if (in) {
+            sourcePath = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseLevelNumber(const char* text, int& level) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || value < 0 || value > 1000000) return false;
+    level = static_cast<int>(value);
+    return true;
+}
+
+// Options shared by solve and check, taken out of the argument list.
+struct cCommonOptions {
+    std::uint64_t stateLimit = 4000000;
+    std::string sources;
+};
+
+bool TakeOptions(std::vector<std::string>& args, cCommonOptions& options, std::string& error) {
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--max-states" || args[i] == "--sources") {
+            if (i + 1 >= args.size()) {
+                error = args[i] + " needs a value";
+                return false;
+            }
+            if (args[i] == "--sources") {
+                options.sources = args[++i];
+            } else {
+                const long long value = std::atoll(args[++i].c_str());
+                if (value <= 0) {
+                    error = "--max-states needs a positive number";
+                    return false;
+                }
+                options.stateLimit = static_cast<std::uint64_t>(value);
+            }
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    args = rest;
+    return true;
+}
+
+std::string SolutionText(const cSolveResult& result) {
+    std::string line = std::to_string(result.moves.size()) + " moves:";
+    for (const cSolverMove& move : result.moves) line += " " + MoveName(move);
+    return line;
+}
+
+int CommandPack(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        Usage();
+        return kExitBadInput;
+    }
+    cLoadedSet set;
+    std::string error;
+    if (!LoadText(args[0], set, error)) {
+        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (set.records.empty()) {
+        std::fprintf(stderr, "torvane-levels: %s: no level in it\n", args[0].c_str());
+        return kExitBadInput;
+    }
+    if (!IsPlayableSetName(BaseName(args[1]))) {
+        std::fprintf(stderr, "torvane-levels: %s: a set name has 1 to 28 characters\n", args[1].c_str());
+        return kExitBadInput;
+    }
+    if (!WriteLevelRecords(args[1], set.records)) {
+        std::fprintf(stderr, "torvane-levels: %s: cannot be written\n", args[1].c_str());
+        return kExitBadInput;
+    }
+    return 0;
+}
+
+int CommandUnpack(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        Usage();
+        return kExitBadInput;
+    }
+    cLoadedSet set;
+    std::string error;
+    if (!LoadSet(args[0], set, error)) {
+        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    std::printf("# %s: %zu levels\n", set.name.c_str(), set.records.size());
+    for (std::size_t i = 0; i < set.records.size(); ++i) {
+        int odd = 0;
+        for (char code : set.records[i]) {
+            odd += std::strchr("WFBCV", code) == nullptr || code == '\0';
+        }
+        if (odd > 0) std::fprintf(stderr, "torvane-levels: level %zu: %d cells of other codes written as V\n", i, odd);
+        std::printf("\n# Level %zu\n%s", i, LevelRowsText(set.records[i]).c_str());
+    }
+    if (set.trailing > 0) {
+        std::fprintf(stderr, "torvane-levels: %zu bytes after the last whole level left out\n", set.trailing);
+    }
+    return 0;
+}
+
+int CommandSolve(std::vector<std::string> args) {
+    cCommonOptions options;
+    std::string error;
+    int level = 0;
+    if (!TakeOptions(args, options, error) || args.size() != 2) {
+        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        Usage();
+        return kExitBadInput;
+    }
+    cLoadedSet set;
+    if (!LoadSet(args[0], set, error)) {
+        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (!ParseLevelNumber(args[1].c_str(), level) || level >= static_cast<int>(set.records.size())) {
+        std::fprintf(stderr, "torvane-levels: %s: no level %s (the set has %zu, numbered from 0)\n",
+                     args[0].c_str(), args[1].c_str(), set.records.size());
+        return kExitBadInput;
+    }
+    cSolveOptions solve;
+    solve.stateLimit = options.stateLimit;
+    const cSolveResult result = SolveLevel(set.records[level], solve);
+    switch (result.status) {
+    case eSolveStatus::solved:
+        std::printf("%s\n", SolutionText(result).c_str());
+        return 0;
+    case eSolveStatus::unsolvable:
+        std::printf("unsolvable\n");
+        return 1;
+    case eSolveStatus::gaveUp:
+        std::fprintf(stderr, "torvane-levels: gave up after %llu states (raise --max-states)\n",
+                     static_cast<unsigned long long>(result.statesSeen));
+        return kExitGaveUp;
+    case eSolveStatus::tooManyFlames:
+        std::fprintf(stderr, "torvane-levels: the level has more than %d flames\n", kMaxSolverFlames);
+        return kExitBadInput;
+    }
+    return kExitBadInput;
+}
+
+// What is wrong with a level's cells, or "" when it is a proper level.
+std::string LevelProblem(const std::string& cells) {
+    int balls = 0, cubes = 0, flames = 0, odd = 0;
+    for (char code : cells) {
+        balls += code == kCellBall;
+        cubes += code == kCellCube;
+        flames += code == kCellFlame;
+        odd += code != kCellBall && code != kCellCube && code != kCellFlame && code != kCellWall && code != kCellEmpty;
+    }
+    if (balls != 1) return "invalid: " + std::to_string(balls) + " ball cells instead of 1";
+    if (cubes != 1) return "invalid: " + std::to_string(cubes) + " cube cells instead of 1";
+    if (flames == 0) return "invalid: no flame";
+    if (odd > 0) return "invalid: " + std::to_string(odd) + " cells with unknown codes";
+    return "";
+}
+
+int CommandCheck(std::vector<std::string> args) {
+    cCommonOptions options;
+    std::string error;
+    if (!TakeOptions(args, options, error) || args.empty()) {
+        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        Usage();
+        return kExitBadInput;
+    }
+    bool allGood = true;
+    std::map<std::string, std::string> seenLevels;  // cells -> "SET LEVEL"
+    for (const std::string& path : args) {
+        cLoadedSet set;
+        if (!LoadSet(path, set, error)) {
+            std::printf("%s\n", error.c_str());
+            allGood = false;
+            continue;
+        }
+        if (!set.hasSource) {
+            std::string sourcePath;
+            cLoadedSet source;
+            if (FindSource(path, options.sources, sourcePath)) {
+                if (!LoadText(sourcePath, source, error)) {
+                    std::printf("%s\n", error.c_str());
+                    allGood = false;
+                } else if (source.records != set.records) {
+                    std::printf("%s: differs from its source %s\n", set.name.c_str(), sourcePath.c_str());
+                    allGood = false;
+                } else {
+                    set.expected = source.expected;
+                    set.requireCube = source.requireCube;
+                }
+            } else {
+                std::printf("%s: no source found, move counts not compared\n", set.name.c_str());
+            }
+        }
+        if (!IsPlayableSetName(set.name)) {
+            std::printf("%s: a set name has 1 to 28 characters\n", set.name.c_str());
+            allGood = false;
+        }
+        if (set.records.empty()) {
+            std::printf("%s: no level in it\n", set.name.c_str());
+            allGood = false;
+        }
+        if (set.trailing > 0) {
+            std::printf("%s: %zu stray bytes after the last level\n", set.name.c_str(), set.trailing);
+            allGood = false;
+        }
+        int highest = 0;
+        for (std::size_t i = 0; i < set.records.size(); ++i) {
+            const std::string& cells = set.records[i];
+            const std::string where = set.name + " " + std::to_string(i);
+            std::string problem = LevelProblem(cells);
+            cSolveResult result;
+            if (problem.empty()) {
+                cSolveOptions solve;
+                solve.stateLimit = options.stateLimit;
+                result = SolveLevel(cells, solve);
+                if (result.status == eSolveStatus::unsolvable) problem = "unsolvable";
+                if (result.status == eSolveStatus::gaveUp) problem = "gave up past the state limit";
+                if (result.status == eSolveStatus::tooManyFlames) problem = "too many flames for the solver";
+            }
+            if (!problem.empty()) {
+                std::printf("%s: %s\n", where.c_str(), problem.c_str());
+                allGood = false;
+                continue;
+            }
+            const int moves = static_cast<int>(result.moves.size());
+            std::string notes;
+            std::string replayed;
+            if (!ReplaySolution(cells, result.moves, 16, replayed)) {
+                notes += "; the solution fails when played frame by frame";
+            }
+            if (set.expected[i] >= 0 && set.expected[i] != moves) {
+                notes += "; the source says " + std::to_string(set.expected[i]) + " moves";
+            }
+            if (set.requireCube) {
+                cSolveOptions still;
+                still.stateLimit = options.stateLimit;
+                still.cubeMayMove = false;
+                if (SolveLevel(cells, still).status != eSolveStatus::unsolvable) {
+                    notes += "; solvable without moving the cube";
+                }
+            }
+            if (moves + 2 < highest) notes += "; much easier than a level before it";
+            highest = std::max(highest, moves);
+            const auto known = seenLevels.emplace(cells, where);
+            if (!known.second) notes += "; the same level as " + known.first->second;
+            std::printf("%s: %d moves%s\n", where.c_str(), moves, notes.c_str());
+            if (!notes.empty()) allGood = false;
+        }
+    }
+    return allGood ? 0 : 1;
+}
+
+int CommandRender(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        Usage();
+        return kExitBadInput;
+    }
+    cLoadedSet set;
+    std::string error;
+    if (!LoadSet(args[0], set, error)) {
+        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    bool ok = false;
+    if (args[1] == "all") {
+        if (set.records.empty()) {
+            std::fprintf(stderr, "torvane-levels: %s: no level in it\n", args[0].c_str());
+            return kExitBadInput;
+        }
+        ok = RenderSheet(set.records, 4, args[2]);
+    } else {
+        int level = 0;
+        if (!ParseLevelNumber(args[1].c_str(), level) || level >= static_cast<int>(set.records.size())) {
+            std::fprintf(stderr, "torvane-levels: %s: no level %s\n", args[0].c_str(), args[1].c_str());
+            return kExitBadInput;
+        }
+        ok = RenderLevel(set.records[level], args[2]);
+    }
+    if (!ok) {
+        std::fprintf(stderr, "torvane-levels: %s: cannot be written\n", args[2].c_str());
+        return kExitBadInput;
+    }
+    return 0;
+}
+
+int CommandGenerate(const std::vector<std::string>& args) {
+    cGenerateOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--cube") {
+            options.requireCube = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "torvane-levels: %s needs a value\n", name.c_str());
+            return kExitBadInput;
+        }
+        const std::string value = args[++i];
+        const int number = std::atoi(value.c_str());
+        if (name == "--seed") {
+            options.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (name == "--count") {
+            options.count = number;
+        } else if (name == "--min") {
+            options.minMoves = number;
+        } else if (name == "--max") {
+            options.maxMoves = number;
+        } else if (name == "--steps") {
+            options.steps = number;
+        } else if (name == "--attempts") {
+            options.attempts = number;
+        } else if (name == "--theme") {
+            options.theme = value;
+            bool known = false;
+            for (const std::string& theme : GeneratorThemes()) known = known || theme == value;
+            if (!known) {
+                std::fprintf(stderr, "torvane-levels: unknown theme %s (hall, rooms, maze, fortress)\n", value.c_str());
+                return kExitBadInput;
+            }
+        } else if (name == "--flames") {
+            if (std::sscanf(value.c_str(), "%d-%d", &options.minFlames, &options.maxFlames) != 2 ||
+                options.minFlames < 1 || options.maxFlames < options.minFlames ||
+                options.maxFlames > kMaxSolverFlames) {
+                std::fprintf(stderr, "torvane-levels: --flames needs MIN-MAX, 1 to %d\n", kMaxSolverFlames);
+                return kExitBadInput;
+            }
+        } else {
+            std::fprintf(stderr, "torvane-levels: unknown option %s\n", name.c_str());
+            return kExitBadInput;
+        }
+    }
+    if (options.count < 1 || options.minMoves < 1 || options.maxMoves < options.minMoves || options.steps < 0 ||
+        options.attempts < 1) {
+        std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
+        return kExitBadInput;
+    }
+    const std::vector<cGeneratedLevel> levels = GenerateLevels(options);
+    std::printf("# generated: seed %u, theme %s, %d to %d moves, %d to %d flames%s\n", options.seed,
+                options.theme.c_str(), options.minMoves, options.maxMoves, options.minFlames, options.maxFlames,
+                options.requireCube ? ", the cube matters" : "");
+    if (options.requireCube) std::printf("# require: cube\n");
+    for (const cGeneratedLevel& level : levels) {
+        std::printf("\n# moves: %d\n%s", level.moves, LevelRowsText(level.cells).c_str());
+    }
+    if (static_cast<int>(levels.size()) < options.count) {
+        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage();
+        return kExitBadInput;
+    }
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "pack") return CommandPack(args);
+    if (command == "unpack") return CommandUnpack(args);
+    if (command == "solve") return CommandSolve(args);
+    if (command == "check") return CommandCheck(args);
+    if (command == "render") return CommandRender(args);
+    if (command == "generate") return CommandGenerate(args);
+    Usage();
+    return kExitBadInput;
+}
