@@ -1,0 +1,231 @@
+// The pictures of the game folder: each one present under its name, decoded by
+// the game's own LoadTexture, of the right size and not blank; the font's glyphs
+// inside their pen advance; and the generator giving the same bytes again.
+
+#include "GlContext.h"
+#include "TempDir.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct cExpected {
+    const char* name;  // as the game writes it (Latin-1 for the é)
+    const char* file;  // on disk, UTF-8
+    int width, height;
+};
+
+const cExpected kPictures[] = {
+    {"Font.jpg", "Font.jpg", 1024, 1024},
+    {"Orlen.jpg", "Orlen.jpg", 1024, 512},
+    {"Presente.jpg", "Presente.jpg", 1024, 512},
+    {"Torvane.jpg", "Torvane.jpg", 1024, 512},
+    {"Partie.jpg", "Partie.jpg", 512, 256},
+    {"Options.jpg", "Options.jpg", 512, 256},
+    {"Aide.jpg", "Aide.jpg", 512, 256},
+    {"Quitter.jpg", "Quitter.jpg", 512, 256},
+    {"Mousse.jpg", "Mousse.jpg", 512, 512},
+    {"ChoixPartie.jpg", "ChoixPartie.jpg", 512, 256},
+    {"LeftArrow.jpg", "LeftArrow.jpg", 128, 64},
+    {"RightArrow.jpg", "RightArrow.jpg", 128, 64},
+    {"Niveau.jpg", "Niveau.jpg", 256, 128},
+    {"Texte.jpg", "Texte.jpg", 1024, 1024},
+    {"F\xE9licitations.jpg", "F\xC3\xA9licitations.jpg", 512, 256},
+    {"Floor0.jpg", "Floor0.jpg", 512, 512},
+    {"Floor1.jpg", "Floor1.jpg", 512, 512},
+    {"Floor2.jpg", "Floor2.jpg", 512, 512},
+    {"Floor3.jpg", "Floor3.jpg", 512, 512},
+    {"Floor4.jpg", "Floor4.jpg", 512, 512},
+    {"Floor5.jpg", "Floor5.jpg", 512, 512},
+    {"Wall0.jpg", "Wall0.jpg", 512, 512},
+    {"Wall1.jpg", "Wall1.jpg", 512, 512},
+    {"Wall2.jpg", "Wall2.jpg", 512, 512},
+    {"Wall3.jpg", "Wall3.jpg", 512, 512},
+    {"Wall4.jpg", "Wall4.jpg", 512, 512},
+    {"Wall5.jpg", "Wall5.jpg", 512, 512},
+    {"Wall6.jpg", "Wall6.jpg", 512, 512},
+    {"Wall7.jpg", "Wall7.jpg", 512, 512},
+    {"Ball0.jpg", "Ball0.jpg", 512, 256},
+    {"Ball1.jpg", "Ball1.jpg", 512, 256},
+    {"Ball2.jpg", "Ball2.jpg", 512, 256},
+    {"Ball3.jpg", "Ball3.jpg", 512, 256},
+    {"Cube0.jpg", "Cube0.jpg", 256, 256},
+    {"Cube1.jpg", "Cube1.jpg", 256, 256},
+    {"Cube2.jpg", "Cube2.jpg", 256, 256},
+    {"Cube3.jpg", "Cube3.jpg", 256, 256},
+    {"Brick.jpg", "Brick.jpg", 512, 64},
+    {"left.jpg", "left.jpg", 512, 512},
+    {"right.jpg", "right.jpg", 512, 512},
+    {"down.jpg", "down.jpg", 512, 512},
+    {"front.jpg", "front.jpg", 512, 512},
+    {"Smoke.jpg", "Smoke.jpg", 128, 128},
+    {"lightmap.jpg", "lightmap.jpg", 128, 128},
+    {"Envroll.jpg", "Envroll.jpg", 256, 256},
+    {"Particule.jpg", "Particule.jpg", 128, 128},
+    {"Flamme.jpg", "Flamme.jpg", 128, 128},
+    {"Etincelle.jpg", "Etincelle.jpg", 128, 128},
+    {"Fumee.jpg", "Fumee.jpg", 128, 128},
+};
+
+// The game reads its pictures relative to the game folder.
+class PicturesTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previous = here;
+        ASSERT_EQ(chdir(TORVANE_GAME_DIR), 0) << TORVANE_GAME_DIR;
+    }
+    void TearDown() override
+    {
+        if (!previous.empty())
+            EXPECT_EQ(chdir(previous.c_str()), 0);
+    }
+
+    // Loads a picture as the game does and reads the texture back (rows bottom-up).
+    std::vector<unsigned char> Load(const std::string& name, int& width, int& height)
+    {
+        const unsigned int texture = LoadTexture(("F/T/" + name).c_str(), false, false);
+        width = height = 0;
+        if (texture == kNoTexture)
+            return {};
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+        GLuint name_ = texture;
+        glDeleteTextures(1, &name_);
+        return pixels;
+    }
+
+    std::string previous;
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(PicturesTest, EveryPictureLoadsWithItsSizeAndIsNotBlank)
+{
+    for (const cExpected& e : kPictures) {
+        SCOPED_TRACE(e.file);
+        int width, height;
+        const std::vector<unsigned char> pixels = Load(e.name, width, height);
+        ASSERT_FALSE(pixels.empty()) << "missing or undecodable";
+        EXPECT_EQ(width, e.width);
+        EXPECT_EQ(height, e.height);
+        // Not blank: some light, and real variation rather than one flat colour.
+        double sum = 0, squares = 0;
+        int brightest = 0;
+        const size_t count = pixels.size() / 3;
+        for (size_t i = 0; i < count; ++i) {
+            const int l = (pixels[i * 3] * 299 + pixels[i * 3 + 1] * 587 + pixels[i * 3 + 2] * 114) / 1000;
+            sum += l;
+            squares += static_cast<double>(l) * l;
+            brightest = std::max(brightest, l);
+        }
+        const double mean = sum / count;
+        const double deviation = std::sqrt(std::max(0.0, squares / count - mean * mean));
+        EXPECT_GT(brightest, 96) << "no bright part";
+        EXPECT_GT(deviation, 4.0) << "flat picture";
+    }
+}
+
+// Ink of a cell's column range, as the largest channel value found.
+int Ink(const std::vector<unsigned char>& pixels, int size, int cell, int fromX, int toX)
+{
+    const int cellSize = size / 16;
+    const int column = cell % 16, row = cell / 16;  // row 0 is the top of the picture
+    int most = 0;
+    for (int y = 0; y < cellSize; ++y) {
+        const int bufferRow = size - 1 - (row * cellSize + y);  // the buffer is bottom-up
+        for (int x = fromX; x < toX; ++x) {
+            const size_t i = (static_cast<size_t>(bufferRow) * size + column * cellSize + x) * 3;
+            most = std::max({most, static_cast<int>(pixels[i]), static_cast<int>(pixels[i + 1]),
+                             static_cast<int>(pixels[i + 2])});
+        }
+    }
+    return most;
+}
+
+TEST_F(PicturesTest, GlyphsOfBothSetsLieWithinThePenAdvance)
+{
+    int width, height;
+    const std::vector<unsigned char> font = Load("Font.jpg", width, height);
+    ASSERT_FALSE(font.empty());
+    ASSERT_EQ(width, height);
+    const int cell = width / 16;
+    const int advance = cell * 5 / 8;  // 0.625 of the cell
+    for (int set = 0; set < 2; ++set) {
+        for (int code = 32; code < 128; ++code) {
+            SCOPED_TRACE("glyph set " + std::to_string(set) + ", code " + std::to_string(code));
+            const int index = set * 128 + code - 32;
+            // Beyond the pen advance only compression noise may remain.
+            EXPECT_LT(Ink(font, width, index, advance, cell), 40);
+            if (code == 32 || code == 127)
+                EXPECT_LT(Ink(font, width, index, 0, cell), 40) << "a blank glyph shows ink";
+            else
+                EXPECT_GT(Ink(font, width, index, 0, advance), 160) << "no glyph";
+        }
+    }
+    // The rows that no text draws are left black.
+    for (int row : {6, 7, 14, 15})
+        for (int column = 0; column < 16; ++column)
+            EXPECT_LT(Ink(font, width, row * 16 + column, 0, cell), 40) << "row " << row;
+}
+
+TEST_F(PicturesTest, CapitalsSitOnTheMiddleLineOfTheirCell)
+{
+    int width, height;
+    const std::vector<unsigned char> font = Load("Font.jpg", width, height);
+    ASSERT_FALSE(font.empty());
+    const int cell = width / 16;
+    for (int set = 0; set < 2; ++set) {
+        // 'H' spans from the baseline to the capital height: find its inked rows.
+        const int index = set * 128 + 'H' - 32;
+        const int column = index % 16, row = index / 16;
+        int top = cell, bottom = -1;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x) {
+                const int bufferRow = width - 1 - (row * cell + y);
+                if (font[(static_cast<size_t>(bufferRow) * width + column * cell + x) * 3] > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(bottom, top) << "set " << set;
+        const double middle = (top + bottom) * 0.5;
+        EXPECT_NEAR(middle, cell * 0.5, cell * 0.12) << "set " << set;
+        EXPECT_GT(bottom - top, cell * 0.4) << "capitals too small to read, set " << set;
+    }
+}
+
+TEST(PictureGenerator, SecondRunGivesTheSameBytes)
+{
+    cTempDir out;
+    const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-assets pictures '" + out.Path() + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const cExpected& e : kPictures) {
+        SCOPED_TRACE(e.file);
+        const std::string built = ReadAll(std::string(TORVANE_GAME_DIR) + "/F/T/" + e.file);
+        const std::string again = ReadAll(out / (std::string("F/T/") + e.file));
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(built == again) << "the generator's output changed between runs";
+    }
+}
+
+} // namespace
