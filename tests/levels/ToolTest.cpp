@@ -1,0 +1,153 @@
+// torvane-levels from the command line: pack and unpack, solve, check, render,
+// generate, and their exit statuses.
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct cRun {
+    int status = -1;
+    std::string out;  // standard output and error together
+};
+
+cRun Tool(const std::string& arguments) {
+    cRun run;
+    const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-levels " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Rows(const std::string& firstRows) {
+    // firstRows: whole rows of 16 joined with '\n'; the rest of the 12 rows are empty floor.
+    std::string text = firstRows;
+    int rows = 1;
+    for (char c : firstRows) rows += c == '\n';
+    for (; rows < 12; ++rows) text += "\nVVVVVVVVVVVVVVVV";
+    return text + "\n";
+}
+
+class LevelTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Write("Set.txt", "# moves: 1\n" + Rows("BVFVCVVVVVVVVVVV") +
+                                 "\n# moves: 3\n" +
+                                 Rows("WWWWWWWWWCWWWWWW\nWWWWWWWWWVWWWWWW\nWWBVVVVVVVVVVVWW\nWWWWWWWWVWWWWWWW\n"
+                                      "WWWWWWWWFWWWWWWW") +
+                                 "\n# moves: 0\n" + Rows("BVVVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVV\nWFWVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVC"));
+        const cRun pack = Tool("pack " + dir / "Set.txt" + " " + dir / "Set.niv");
+        ASSERT_EQ(pack.status, 0) << pack.out;
+    }
+    cTempDir dir;
+};
+
+TEST_F(LevelTool, PackWritesWholeRecordsAndUnpackGivesThemBack) {
+    EXPECT_EQ(dir.Read("Set.niv").size(), 3u * 192u);
+    const cRun unpacked = Tool("unpack " + dir / "Set.niv");
+    ASSERT_EQ(unpacked.status, 0) << unpacked.out;
+    dir.Write("Again.txt", unpacked.out);
+    ASSERT_EQ(Tool("pack " + dir / "Again.txt" + " " + dir / "Again.niv").status, 0);
+    EXPECT_EQ(dir.Read("Again.niv"), dir.Read("Set.niv"));
+}
+
+TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable) {
+    const cRun one = Tool("solve " + dir / "Set.niv" + " 0");
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.out, "1 moves: BR\n");
+    const cRun stopper = Tool("solve " + dir / "Set.niv" + " 1");
+    EXPECT_EQ(stopper.status, 0);
+    EXPECT_EQ(stopper.out, "3 moves: CD BR BD\n");
+    const cRun walled = Tool("solve " + dir / "Set.niv" + " 2");
+    EXPECT_EQ(walled.status, 1);
+    EXPECT_EQ(walled.out, "unsolvable\n");
+}
+
+TEST_F(LevelTool, BadInputExitsWithTwoAndSaysWhy) {
+    const struct {
+        std::string arguments;
+        const char* message;
+    } cases[] = {
+        {"solve " + dir / "Set.niv" + " 3", "no level 3"},
+        {"solve " + dir / "Set.niv" + " -1", "no level -1"},
+        {"solve " + dir / "Missing.niv" + " 0", "cannot be read"},
+        {"solve", "usage"},
+        {"frobnicate", "usage"},
+        {"pack " + dir / "Missing.txt" + " " + dir / "X.niv", "cannot be read"},
+        {"generate --theme swamp", "unknown theme"},
+    };
+    for (const auto& c : cases) {
+        const cRun run = Tool(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.out.find(c.message), std::string::npos) << c.arguments << ": " << run.out;
+    }
+}
+
+TEST_F(LevelTool, SolveGivesUpPastTheStateLimitWithAMessage) {
+    const cRun run = Tool("solve --max-states 2 " + dir / "Set.niv" + " 1");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.out.find("gave up"), std::string::npos) << run.out;
+}
+
+TEST_F(LevelTool, CheckReportsEveryLevelAndFailsOnAnyFault) {
+    const cRun run = Tool("check " + dir / "Set.txt");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.out.find("Set 0: 1 moves\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Set 1: 3 moves\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Set 2: unsolvable\n"), std::string::npos) << run.out;
+
+    // A count that differs from the source fails; a .niv is compared with the
+    // source found beside it.
+    dir.Write("Good.txt", "# moves: 2\n" + Rows("BVFVCVVVVVVVVVVV"));
+    ASSERT_EQ(Tool("pack " + dir / "Good.txt" + " " + dir / "Good.niv").status, 0);
+    const cRun wrong = Tool("check " + dir / "Good.niv");
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.out.find("Good 0: 1 moves; the source says 2 moves"), std::string::npos) << wrong.out;
+
+    dir.Write("Good.txt", "# moves: 1\n" + Rows("BVFVCVVVVVVVVVVV"));
+    const cRun right = Tool("check " + dir / "Good.niv");
+    EXPECT_EQ(right.status, 0) << right.out;
+
+    // The same level twice, a level with two balls, and the cube rule.
+    dir.Write("Twice.txt", "# require: cube\n" + Rows("BVFVCVVVVVVVVVVV") + "\n" + Rows("BVFVCVVVVVVVVVVB"));
+    const cRun twice = Tool("check " + dir / "Twice.txt" + " " + dir / "Good.niv");
+    EXPECT_NE(twice.out.find("Twice 0: 1 moves; solvable without moving the cube"), std::string::npos) << twice.out;
+    EXPECT_NE(twice.out.find("Twice 1: invalid: 2 ball cells instead of 1"), std::string::npos) << twice.out;
+    EXPECT_NE(twice.out.find("Good 0: 1 moves; the same level as Twice 0"), std::string::npos) << twice.out;
+}
+
+TEST_F(LevelTool, RenderWritesAPicture) {
+    ASSERT_EQ(Tool("render " + dir / "Set.niv" + " 1 " + dir / "one.png").status, 0);
+    ASSERT_EQ(Tool("render " + dir / "Set.niv" + " all " + dir / "all.png").status, 0);
+    EXPECT_EQ(dir.Read("one.png").substr(1, 3), "PNG");
+    EXPECT_EQ(dir.Read("all.png").substr(1, 3), "PNG");
+}
+
+TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed) {
+    const std::string options = "generate --seed 5 --count 3 --min 4 --max 7 --theme rooms --flames 3-6 --steps 150";
+    const cRun first = Tool(options);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(Tool(options).out, first.out);
+    dir.Write("Gen.txt", first.out);
+    const cRun check = Tool("check " + dir / "Gen.txt");
+    EXPECT_EQ(check.status, 0) << first.out << check.out;
+    EXPECT_NE(check.out.find("Gen 0: "), std::string::npos) << check.out;
+
+    const cRun cube = Tool("generate --seed 9 --count 2 --min 6 --max 10 --theme maze --flames 4-8 --cube --steps 150");
+    ASSERT_EQ(cube.status, 0) << cube.out;
+    dir.Write("Cube.txt", cube.out);
+    const cRun cubeCheck = Tool("check " + dir / "Cube.txt");
+    EXPECT_EQ(cubeCheck.status, 0) << cube.out << cubeCheck.out;
+}
+
+}  // namespace
