@@ -1,0 +1,96 @@
+// The solver on the hardest shipped level (the highest optimal count of all
+// sets), and one frame of Slide: time to solve and states searched per second.
+
+#include "Board.h"
+#include "LevelText.h"
+#include "Slide.h"
+#include "Solver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The level with the most moves among the shipped sources.
+std::string HardestLevel(std::string& name) {
+    const char* sets[] = {"Apprentissage", "Classique", "Defis", "Expert"};
+    std::string best;
+    int bestMoves = -1;
+    for (const char* set : sets) {
+        std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/data/levels/" + set + ".txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        cTextSet parsed;
+        std::string error;
+        if (!ParseLevelText(text.str(), parsed, error)) continue;
+        for (std::size_t i = 0; i < parsed.levels.size(); ++i) {
+            if (parsed.levels[i].moves > bestMoves) {
+                bestMoves = parsed.levels[i].moves;
+                best = parsed.levels[i].cells;
+                name = std::string(set) + " " + std::to_string(i);
+            }
+        }
+    }
+    return best;
+}
+
+void BM_SolveHardestLevel(benchmark::State& state) {
+    std::string name;
+    const std::string level = HardestLevel(name);
+    if (level.empty()) {
+        state.SkipWithError("no shipped level found");
+        return;
+    }
+    std::uint64_t states = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        const cSolveResult result = SolveLevel(level);
+        states += result.statesSeen;
+        moves = result.moves.size();
+        benchmark::DoNotOptimize(result.moves.data());
+    }
+    state.SetLabel(name + ", " + std::to_string(moves) + " moves");
+    state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SolveWithTheCubeStill(benchmark::State& state) {
+    std::string name;
+    const std::string level = HardestLevel(name);
+    cSolveOptions options;
+    options.cubeMayMove = false;
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        const cSolveResult result = SolveLevel(level, options);
+        states += result.statesSeen;
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveWithTheCubeStill)->Unit(benchmark::kMicrosecond);
+
+// A whole move across the board in 16 ms frames, as the play screen drives it.
+void BM_SlideAcrossTheBoard(benchmark::State& state) {
+    std::string record(kBoardCells, kCellEmpty);
+    for (int c = 2; c < 14; c += 2) record[5 * kBoardColumns + c] = kCellFlame;
+    record[5 * kBoardColumns] = kCellBall;
+    record[0] = kCellCube;
+    float matrix[16];
+    for (auto _ : state) {
+        cBoard board;
+        cPiecePos ball, cube;
+        board.LoadCells(record.data(), ball, cube);
+        cMoveState move;
+        SetIdentity(matrix);
+        StartMove(board, move, 1, 0, ball, cube);
+        while (move.moving) StepMove(board, move, ball, cube, 16, matrix);
+        benchmark::DoNotOptimize(ball.x);
+    }
+}
+BENCHMARK(BM_SlideAcrossTheBoard);
+
+}  // namespace
+
+BENCHMARK_MAIN();
