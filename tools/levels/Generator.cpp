@@ -93,8 +93,19 @@ std::string BaseLayout(const cTheme& theme, cRandom& random) {
             cells[Index(8, r)] = kCellEmpty;
         }
     } else if (theme.name == "maze") {
-        // Wall runs, each with its half-turn twin.
-        const int runs = 5 + random.Below(4);
+        // Arms reaching in from the frame, then wall runs, each with its
+        // half-turn twin.
+        const int arms = random.Below(3);
+        for (int a = 0; a < arms; ++a) {
+            if (random.Chance(50)) {
+                const int r = 2 + random.Below(8), length = 3 + random.Below(5);
+                for (int c = 1; c <= length; ++c) SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+            } else {
+                const int c = 2 + random.Below(12), length = 2 + random.Below(4);
+                for (int r = 1; r <= length; ++r) SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+            }
+        }
+        const int runs = 3 + random.Below(4);
         for (int w = 0; w < runs; ++w) {
             const bool horizontal = random.Chance(50);
             const int length = 2 + random.Below(4);
@@ -120,6 +131,14 @@ std::string BaseLayout(const cTheme& theme, cRandom& random) {
         SetOrbit(cells, theme.symmetry, Index(1 + random.Below(2), 1 + random.Below(2)), kCellWall);
     }
     return cells;
+}
+
+// Wall cells that differ between two layouts: a bound on it keeps the theme's
+// shapes recognisable instead of letting the search wear them into noise.
+int WallChanges(const std::string& a, const std::string& b) {
+    int changes = 0;
+    for (int i = 0; i < kBoardCells; ++i) changes += (a[i] == kCellWall) != (b[i] == kCellWall);
+    return changes;
 }
 
 int CountCode(const std::string& cells, char code) { return static_cast<int>(std::count(cells.begin(), cells.end(), code)); }
@@ -230,6 +249,7 @@ std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
     std::set<std::string> seen;
     for (int attempt = 0; attempt < options.attempts && static_cast<int>(found.size()) < options.count; ++attempt) {
         std::string cells = BaseLayout(*theme, random);
+        const std::string base = cells;
         const int startFlames = std::max(options.minFlames, 1);
         while (CountCode(cells, kCellFlame) < startFlames) {
             if (!AddFlames(cells, theme->symmetry, random, options.maxFlames)) break;
@@ -241,6 +261,7 @@ std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
         for (int step = 0; step < options.steps; ++step) {
             std::string trial = cells;
             Mutate(trial, theme->symmetry, random, options);
+            if (WallChanges(trial, base) > options.wallChanges) continue;
             std::uint64_t trialStates = 0;
             const int trialScore = Score(trial, options, trialStates);
             // Climb toward the upper bound; equal scores may drift.

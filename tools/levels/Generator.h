@@ -17,6 +17,7 @@ struct cGenerateOptions {
     int minFlames = 2;
     int maxFlames = 10;
     int steps = 400;             // changes tried per level
+    int wallChanges = 8;         // wall cells that may differ from the theme's layout
     int attempts = 40;           // fresh starts before giving up on the count
     std::uint64_t stateLimit = 400000;
 };

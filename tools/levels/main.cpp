@@ -37,7 +37,7 @@ void Usage() {
         "  check [--sources DIR] FILE...  solve and validate every level\n"
         "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
         "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
-        "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N]\n"
+        "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
         "FILE is a level set file (.niv) or its text form (.txt).\n"
         "solve and check accept --max-states N (default 4000000).\n",
         stderr);
@@ -433,6 +433,8 @@ int CommandGenerate(const std::vector<std::string>& args) {
             options.maxMoves = number;
         } else if (name == "--steps") {
             options.steps = number;
+        } else if (name == "--walls") {
+            options.wallChanges = number;
         } else if (name == "--attempts") {
             options.attempts = number;
         } else if (name == "--theme") {
@@ -456,7 +458,7 @@ int CommandGenerate(const std::vector<std::string>& args) {
         }
     }
     if (options.count < 1 || options.minMoves < 1 || options.maxMoves < options.minMoves || options.steps < 0 ||
-        options.attempts < 1) {
+        options.attempts < 1 || options.wallChanges < 0) {
         std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
         return kExitBadInput;
     }
