@@ -34,7 +34,7 @@ namespace {
 constexpr int kCell = 64;
 constexpr int kAdvance = 40;  // 0.625 of a cell
 constexpr int kSide = 2;      // free pixels on each side of the advance
-constexpr int kCapHeight = 34;
+constexpr int kCapHeight = 41;
 
 void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
 {
@@ -149,7 +149,6 @@ void PaintTitle(cCanvas& c)
             c.At(x, y) = FireColour(flame * 0.9f) * 0.9f;
         }
     EmberText(c, text, size, true);
-    // Darken the heart of the letters a touch so they read against their own fire.
     Sparks(c, 40, w * 0.12f, h * 0.02f, w * 0.88f, h * 0.4f, h * 0.005f, 34);
 }
 
@@ -192,7 +191,7 @@ void PaintPlay(cCanvas& c) { Face(c, "Jouer", 41); }
 void PaintOptions(cCanvas& c) { Face(c, "Options", 42); }
 void PaintHelpFace(cCanvas& c) { Face(c, "Aide", 43); }
 void PaintQuit(cCanvas& c) { Face(c, "Quitter", 44); }
-void PaintChoice(cCanvas& c) { Face(c, "Choix de la partie", 45, 0.56f); }
+void PaintChoice(cCanvas& c) { Face(c, "Choix de la partie", 45, 0.47f); }
 void PaintLevel(cCanvas& c) { Face(c, "Niveau", 46, 0.9f); }
 void PaintLeftArrow(cCanvas& c) { Arrow(c, true); }
 void PaintRightArrow(cCanvas& c) { Arrow(c, false); }
@@ -201,7 +200,7 @@ void PaintCongratulations(cCanvas& c)
 {
     Plaque(c, 47);
     Sparks(c, 24, c.width * 0.1f, c.height * 0.14f, c.width * 0.9f, c.height * 0.86f, c.height * 0.008f, 48);
-    const float size = c.height * 0.36f;
+    const float size = c.height * 0.33f;
     EmberText(c, PlaceText(c.width, c.height, kFontScript, "Félicitations !", size, c.width * 0.5f, c.height * 0.47f),
               size, false);
 }
@@ -256,7 +255,7 @@ void Heading(cPage& page, const std::string& text, float size)
     Stamp(m, t.mask, static_cast<int>(page.left), static_cast<int>(page.y - t.baseline));
     page.canvas.Paint(m, 0, 0, {1.0f, 0.58f, 0.20f});
     // A thin ember rule under the heading.
-    const int ruleY = static_cast<int>(page.y + size * 0.32f);
+    const int ruleY = std::min(page.canvas.height - 2, static_cast<int>(page.y + size * 0.32f));
     for (int x = static_cast<int>(page.left); x < static_cast<int>(page.right); ++x) {
         const float fade = 1 - (x - page.left) / (page.right - page.left);
         for (int dy = 0; dy < 2; ++dy)
@@ -281,8 +280,8 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
         const cTextMask t = RenderText(kFontSansBold, key, size * 0.8f);
         const float capW = std::max(t.width + size * 0.6f, size * 1.25f);
         const float top = page.y - size * 0.95f, bottom = page.y + size * 0.32f;
-        for (int py = static_cast<int>(top); py < static_cast<int>(bottom); ++py)
-            for (int px = static_cast<int>(x); px < static_cast<int>(x + capW); ++px) {
+        for (int py = std::max(0, static_cast<int>(top)); py < std::min(c.height, static_cast<int>(bottom)); ++py)
+            for (int px = std::max(0, static_cast<int>(x)); px < std::min(c.width, static_cast<int>(x + capW)); ++px) {
                 const float ex = std::min(px - x, x + capW - px), ey = std::min(py - top, bottom - py);
                 const float edge = std::min(ex, ey);
                 const float r = size * 0.18f;
@@ -302,54 +301,56 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
     const cTextMask t = RenderText(kFontSans, action, size);
     c.Paint(t.mask, static_cast<int>(std::max(column, x + size * 0.4f)), static_cast<int>(page.y - t.baseline),
             palette::kCream);
-    page.y += size * 1.65f;
+    page.y += size * 1.55f;
 }
 
 } // namespace
 
 void PaintHelpText(cCanvas& c)
 {
+    // The help screen tilts the sheet so that its bottom comes towards the
+    // viewer and leaves the screen: everything is laid out in the upper part
+    // of the picture, clear of the bottom fifth.
     const int w = c.width, h = c.height;
-    // A dark, faintly warm page with a soft vignette.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float n = Fbm2(x / 128.0f, y / 128.0f, 8, 5, 71);
-            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.5f) / (h * 0.5f);
+            const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.42f) / (h * 0.5f);
             const float vignette = 1 - 0.45f * SmoothStep(0.4f, 1.4f, dx * dx + dy * dy);
             c.At(x, y) = Mix(cColour{0.05f, 0.03f, 0.022f}, cColour{0.115f, 0.065f, 0.04f}, Clamp01(0.5f + n)) * vignette;
         }
-    cCanvas frame(w, h);
-    Plaque(frame, 72);
-    // Keep only the plaque's metal band, scaled to the page.
+    // A thin copper rule round the page.
+    const float inset = w * 0.035f;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const cColour f = frame.At(x, y);
-            const float metal = Clamp01((f.r - 0.22f) * 4);
-            c.At(x, y) = Mix(c.At(x, y), f, metal);
+            const float e = std::min(std::min(x + 0.5f, w - x - 0.5f), std::min(y + 0.5f, h - y - 0.5f));
+            const float rule = SmoothStep(1.8f, 0.6f, std::fabs(e - inset));
+            const float outer = e < inset ? 0.6f : 1.0f;
+            c.At(x, y) = Mix(c.At(x, y) * outer, palette::kCopper * 0.85f, rule);
         }
 
-    const float title = h * 0.11f;
-    EmberText(c, PlaceText(w, h, kFontScript, "Aide", title, w * 0.5f, h * 0.135f), title, false);
+    const float title = h * 0.1f;
+    EmberText(c, PlaceText(w, h, kFontScript, "Aide", title, w * 0.5f, h * 0.1f), title, false);
 
-    cPage page{c, h * 0.245f, w * 0.11f, w * 0.89f};
-    const float body = h * 0.029f, headingSize = h * 0.036f;
+    cPage page{c, h * 0.215f, w * 0.09f, w * 0.91f};
+    const float body = h * 0.026f, headingSize = h * 0.033f, gap = 1.32f;
     Heading(page, "Le but", headingSize);
     Paragraph(page, "Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
-                    "le niveau suivant commence.", kFontSans, body, palette::kCream, 1.38f);
-    page.y += body * 0.7f;
+                    "le niveau suivant commence.", kFontSans, body, palette::kCream, gap);
+    page.y += body * 0.6f;
     Heading(page, "Les pièces", headingSize);
     Paragraph(page, "Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
-                    "tout droit jusqu'à ce qu'un obstacle l'arrête.", kFontSans, body, palette::kCream, 1.38f);
-    page.y += body * 0.35f;
+                    "tout droit jusqu'à ce qu'un obstacle l'arrête.", kFontSans, body, palette::kCream, gap);
+    page.y += body * 0.3f;
     Paragraph(page, "La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
-                    "cube ou au bord du plateau.", kFontSans, body, palette::kCream, 1.38f);
-    page.y += body * 0.35f;
+                    "cube ou au bord du plateau.", kFontSans, body, palette::kCream, gap);
+    page.y += body * 0.3f;
     Paragraph(page, "Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
-                    "flamme : il ne l'éteint pas.", kFontSans, body, palette::kCream, 1.38f);
-    page.y += body * 0.7f;
+                    "flamme : il ne l'éteint pas.", kFontSans, body, palette::kCream, gap);
+    page.y += body * 0.6f;
     Heading(page, "Les touches", headingSize);
-    page.y += body * 0.5f;
-    const float key = h * 0.028f;
+    page.y += body * 0.4f;
+    const float key = h * 0.026f;
     KeyLine(page, {"←", "→", "↑", "↓"}, "faire glisser la pièce", key);
     KeyLine(page, {"Entrée", "ou", "Espace"}, "changer de pièce", key);
     KeyLine(page, {"F2"}, "recommencer le niveau", key);
@@ -369,9 +370,9 @@ void PaintBackground(cCanvas& c)
             const float warp = Fbm2(u * 0.7f, v * 0.7f, 4, 4, 81);
             const float n = Fbm2(u + warp * 0.8f, v + warp * 0.8f, 4, 6, 82);
             const cCellInfo cell = Cells(u * 1.5f + warp * 0.5f, v * 1.5f + warp * 0.5f, 6, 83);
-            const float vein = SmoothStep(0.06f, 0.0f, cell.f2 - cell.f1) * SmoothStep(-0.2f, 0.4f, n);
-            cColour col = Mix(cColour{0.022f, 0.014f, 0.012f}, cColour{0.105f, 0.058f, 0.036f}, SmoothStep(-0.6f, 0.7f, n));
-            col += cColour{0.22f, 0.06f, 0.012f} * (vein * 0.5f);
+            const float vein = SmoothStep(0.05f, 0.0f, cell.f2 - cell.f1 + n * 0.03f) * SmoothStep(-0.1f, 0.5f, n);
+            cColour col = Mix(cColour{0.024f, 0.015f, 0.012f}, cColour{0.135f, 0.074f, 0.045f}, SmoothStep(-0.6f, 0.7f, n));
+            col += cColour{0.22f, 0.06f, 0.012f} * (vein * 0.28f);
             // A warm breath of light low in the middle, where the menus stand.
             const float dx = (x - w * 0.5f) / w, dy = (y - h * 0.62f) / h;
             col += cColour{0.07f, 0.025f, 0.008f} * std::exp(-(dx * dx + dy * dy) * 9);

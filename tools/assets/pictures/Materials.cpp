@@ -45,9 +45,9 @@ inline float L(int x, int size, int n) { return static_cast<float>(x) * n / stat
 // ---------------------------------------------------------------------------
 // Floors, 512 pixels for four cells.
 
-void PaintFloor0(cCanvas& c)  // terracotta tiles, two to a cell
+void PaintFloor0(cCanvas& c)  // terracotta tiles, one to a cell
 {
-    const int n = c.width, tile = n / 8;
+    const int n = c.width, tile = n / 4;
     cMask height(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
@@ -135,7 +135,7 @@ void PaintFloor3(cCanvas& c)  // marble squares, dark and light, one to a cell
                 col = Mix(cColour{0.07f, 0.035f, 0.03f}, cColour{0.16f, 0.06f, 0.045f}, 0.5f + 0.5f * turb);
                 col += cColour{0.75f, 0.50f, 0.22f} * (vein * 0.6f + fine * 0.25f);
             } else {
-                col = Mix(cColour{0.55f, 0.45f, 0.34f}, cColour{0.68f, 0.58f, 0.45f}, 0.5f + 0.5f * turb);
+                col = Mix(cColour{0.42f, 0.33f, 0.24f}, cColour{0.54f, 0.44f, 0.33f}, 0.5f + 0.5f * turb);
                 col = col * (1 - vein * 0.35f - fine * 0.15f);
             }
             const float fx = x % square + 0.5f, fy = y % square + 0.5f;
@@ -160,7 +160,7 @@ void PaintFloor4(cCanvas& c)  // rippled sand
             const float ripple = std::pow(0.5f + 0.5f * std::sin(phase), 1.6f);
             const float grain = HashFloat(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 142);
             const float patches = Fbm2(u * 6, v * 6, 6, 3, 143);
-            cColour col = Mix(cColour{0.42f, 0.29f, 0.16f}, cColour{0.60f, 0.44f, 0.26f}, 0.5f + 0.5f * patches);
+            cColour col = Mix(cColour{0.32f, 0.19f, 0.10f}, cColour{0.46f, 0.30f, 0.16f}, 0.5f + 0.5f * patches);
             col = col * (0.9f + 0.12f * grain);
             c.At(x, y) = col;
             height.At(x, y) = ripple * 0.9f + grain * 0.06f;
@@ -192,7 +192,7 @@ void PaintFloor5(cCanvas& c)  // riveted steel plates with a tread pattern
                 }
             const float brushed = Fbm2(L(x, n, 64), L(y, n, 2), 64, 3, 151);
             const float stain = Fbm2(L(x, n, 8), L(y, n, 8), 8, 4, 152);
-            cColour col = Mix(cColour{0.20f, 0.19f, 0.18f}, cColour{0.33f, 0.30f, 0.27f}, 0.5f + 0.35f * brushed);
+            cColour col = Mix(cColour{0.22f, 0.18f, 0.15f}, cColour{0.36f, 0.29f, 0.23f}, 0.5f + 0.35f * brushed);
             col = Mix(col, cColour{0.30f, 0.16f, 0.08f}, SmoothStep(0.1f, 0.7f, stain) * 0.5f);  // rust
             col = Mix(col, cColour{0.05f, 0.045f, 0.04f}, SmoothStep(2.0f, 0.6f, edge));
             c.At(x, y) = col;
@@ -424,13 +424,15 @@ void PaintBall2(cCanvas& c)  // cream ball with a red band and gold rims
     });
 }
 
-void PaintBall3(cCanvas& c)  // black marble with gold veins
+void PaintBall3(cCanvas& c)  // pale marble with red and gold veins
 {
     Sphere(c, [](float x, float y, float z) {
         const float n = Fbm3(x * 1.8f, y * 1.8f, z * 1.8f, 6, 331, 0.55f);
-        const float vein = std::pow(1 - std::fabs(std::sin((x + y * 0.5f + n * 2.5f) * 6.0f)), 14.0f);
-        cColour col = Mix(cColour{0.04f, 0.03f, 0.03f}, cColour{0.14f, 0.10f, 0.09f}, 0.5f + 0.5f * n);
-        return col + cColour{0.85f, 0.60f, 0.25f} * vein;
+        const float vein = std::pow(1 - std::fabs(std::sin((x + y * 0.5f + n * 2.5f) * 6.0f)), 10.0f);
+        const float fine = std::pow(1 - std::fabs(std::sin((y - z * 0.7f + n * 4.0f) * 9.0f)), 24.0f);
+        cColour col = Mix(cColour{0.72f, 0.64f, 0.56f}, cColour{0.88f, 0.82f, 0.74f}, 0.5f + 0.5f * n);
+        col = Mix(col, cColour{0.60f, 0.16f, 0.08f}, vein * 0.85f);
+        return Mix(col, cColour{0.85f, 0.62f, 0.28f}, fine * 0.7f);
     });
 }
 

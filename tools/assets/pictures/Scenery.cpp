@@ -56,9 +56,9 @@ cColour Environment(cVec d)
     const float depth = 200.0f / std::max(0.02f, -d.y);
     const float gx = d.x * depth / 90.0f, gz = d.z * depth / 90.0f;
     const float ground = Fbm3(gx, gz, 0.7f, 5, 606);
-    const float seam = std::pow(1 - std::fabs(Fbm3(gx * 0.7f, gz * 0.7f, 2.1f, 4, 607)), 14.0f);
-    cColour col = Mix(cColour{0.030f, 0.018f, 0.014f}, cColour{0.10f, 0.055f, 0.035f}, 0.5f + 0.5f * ground);
-    col += FireColour(0.45f + 0.3f * seam) * (seam * 0.6f);
+    const float seam = std::pow(1 - std::fabs(Fbm3(gx * 0.5f, gz * 0.5f, 2.1f, 4, 607)), 30.0f);
+    cColour col = Mix(cColour{0.020f, 0.012f, 0.010f}, cColour{0.065f, 0.036f, 0.024f}, 0.5f + 0.5f * ground);
+    col += FireColour(0.4f + 0.25f * seam) * (seam * 0.35f);
     const float haze = SmoothStep(-0.35f, 0.0f, elevation);
     return Mix(col, sky(0.0f) * 0.55f, haze * haze);
 }

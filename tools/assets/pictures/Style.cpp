@@ -100,7 +100,7 @@ void Plaque(cCanvas& canvas, uint32_t seed)
 {
     const int w = canvas.width, h = canvas.height;
     const float unit = static_cast<float>(std::min(w, h));
-    const float margin = unit * 0.07f, band = std::max(2.0f, unit * 0.035f);
+    const float margin = unit * 0.035f, band = std::max(2.0f, unit * 0.045f);
     const float halfW = w * 0.5f - margin, halfH = h * 0.5f - margin, radius = unit * 0.09f;
 
     // Frame profile: a rounded metal band, as a height field for its lighting.
@@ -133,13 +133,13 @@ void Plaque(cCanvas& canvas, uint32_t seed)
             // Darker outside the frame and towards the frame inside.
             const float d = RoundedBox(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f, halfW, halfH, radius);
             const float innerShadow = SmoothStep(-band * 4.0f, -band, d);
-            c = c * (inside.At(x, y) > 0.5f ? (1 - 0.55f * innerShadow) : 0.45f);
+            c = c * (inside.At(x, y) > 0.5f ? (1 - 0.55f * innerShadow) : 0.75f);
             // The metal band.
             const float r = relief.At(x, y);
             if (r > 0) {
                 const float l = light.At(x, y);
-                cColour metal = Mix(palette::kDeepRed * 0.8f, palette::kCopper, Clamp01(l * 0.9f));
-                metal += palette::kPaleGold * (std::pow(Clamp01(l - 0.55f) / 0.45f, 3.0f) * 0.8f);
+                cColour metal = Mix(palette::kDeepRed * 0.6f, palette::kCopper, Clamp01(l * 1.1f));
+                metal += palette::kGold * (std::pow(Clamp01(l - 0.7f) / 0.3f, 3.0f) * 0.45f);
                 c = Mix(c, metal, SmoothStep(0.0f, 0.25f, r));
             }
             canvas.At(x, y) = c;
