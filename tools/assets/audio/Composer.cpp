@@ -48,6 +48,7 @@ struct cStyle {
     eTimbre bass, pad, arp, lead;
     int leadVolume, arpVolume, padVolume, bassVolume, drumVolume;
     std::vector<cSection> sections;
+    int mixVolume = 48;  // evens out the pieces' loudness (.it only)
 };
 
 // Rhythms of one bar: (first row, rows held).
@@ -290,7 +291,7 @@ void cComposer::Arpeggio(const cSection& section, int barRow, int chord)
     if (section.arp == 0)
         return;
     int tones[4];
-    int first = IntoRange(NoteOf(chord), 62);
+    int first = IntoRange(NoteOf(chord), 58);
     tones[0] = first;
     for (int k = 1; k < 4; ++k) {
         const int offsets[] = {0, 2, 4, 7};
@@ -319,12 +320,12 @@ void cComposer::Melody(const cTheme& theme, int barRow, int barInSection, int se
     const cMotif& m = sectionBars >= 8 ? *plan8[barInSection % 8] : *plan4[barInSection % 4];
     const bool cadence = &m == &theme.c1 || &m == &theme.c2;
 
-    // The melody keeps to the degrees between about D-5 and B-6.
+    // The melody keeps to the degrees between about D-5 and G-6.
     int low = 0, high = 0;
     while (NoteOf(low) < 62)
         ++low;
     high = low;
-    while (NoteOf(high + 1) <= 82)
+    while (NoteOf(high + 1) <= 79)
         ++high;
 
     int d = NearestChordTone(melodyDegree + m.lead, chord);
@@ -494,6 +495,7 @@ cModule cComposer::Compose()
     m.channels = kChannels;
     m.speed = 6;
     m.tempo = style.tempo;
+    m.mixVolume = style.mixVolume;
     m.channelPan.assign(kPan, kPan + kChannels);
     m.instruments = instruments;
     // Cut into patterns; identical ones are stored once.
@@ -524,6 +526,7 @@ std::vector<cStyle> Styles()
                   {{0, 2, 3, 4, 5, 3, 1, 4}, 1, 1, 1, 0, 0, 0},
                   {{5, 3, 0, 4}, 2, 1, 1, 1, 3, 0},
                   {{3, 0, 1, 4}, 1, 1, 3, -1, 0, 1}}});
+    s.back().mixVolume = 56;
     // The menus: light and inviting.
     s.push_back({"menu.xm", eFormat::xm, "Torvane - menu", "F major", 5, kMajor, 108, 23,
                  T::pluckBass, T::warmPad, T::pluck, T::marimba, 64, 40, 24, 38, 52,
@@ -551,6 +554,7 @@ std::vector<cStyle> Styles()
                   {{0, 3, 5, 4, 0, 3, 5, 4}, 2, 1, 2, 0, 2, 1},
                   {{1, 4, 3, 4}, 1, 1, 2, -1, 1, 0},
                   {{3, 4, 0, 4}, 1, 1, 3, -1, 0, 0}}});
+    s.back().mixVolume = 58;
     // Play, third mood: D dorian, a little mysterious, with a slow groove.
     s.push_back({"2.it", eFormat::it, "Torvane - play 3", "D dorian", 2, kDorian, 96, 53,
                  T::bass, T::stringPad, T::pluck, T::piano, 60, 34, 18, 26, 42,
@@ -561,6 +565,7 @@ std::vector<cStyle> Styles()
                   {{0, 3, 0, 3, 2, 6, 3, 0}, 2, 1, 1, 0, 2, 0},
                   {{2, 6, 3, 3}, 1, 1, 1, -1, 1, 0},
                   {{0, 3, 0, 3}, 1, 1, 3, -1, 0, 0}}});
+    s.back().mixVolume = 64;
     // Play, fourth mood: G major, bright but gentle.
     s.push_back({"3.it", eFormat::it, "Torvane - play 4", "G major", 7, kMajor, 112, 67,
                  T::pluckBass, T::warmPad, T::piano, T::square, 46, 28, 18, 32, 44,
@@ -571,6 +576,7 @@ std::vector<cStyle> Styles()
                   {{0, 2, 5, 3, 0, 2, 5, 3}, 2, 1, 1, 0, 2, 0},
                   {{1, 4, 0, 5, 3, 4, 0, 0}, 2, 1, 2, 1, 2, 0},
                   {{3, 4, 3, 4}, 1, 1, 1, -1, 1, 0}}});
+    s.back().mixVolume = 52;
     // Victory: a fanfare with timpani.
     s.push_back({"victoire0.xm", eFormat::xm, "Torvane - victoire", "C major", 0, kMajor, 125, 79,
                  T::bass, T::stringPad, T::pluck, T::brass, 44, 28, 18, 28, 46,
@@ -602,7 +608,16 @@ cSongFile ComposeSong(const std::string& fileName)
         if (fileName != s.fileName)
             continue;
         cComposer composer(s);
-        return {s.fileName, s.format, composer.Compose(), s.key};
+        cModule module = composer.Compose();
+        if (s.format == eFormat::xm) {
+            // In this format a new note cuts the one before on its channel, so a
+            // pad starting from silence would dip at every chord change: its
+            // attack starts part way up instead.
+            for (cInstrument& ins : module.instruments)
+                if (ins.newNoteAction == 3 && !ins.envelope.empty())
+                    ins.envelope.front().value = 36;
+        }
+        return {s.fileName, s.format, module, s.key};
     }
     return {fileName, eFormat::it, cModule(), ""};
 }

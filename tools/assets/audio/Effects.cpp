@@ -43,23 +43,42 @@ std::vector<int16_t> Pop()
     return Finish(s, 0.001, 0.01, 0.6);
 }
 
-// A heavy shot: a sharp crack, a low thump and a long room tail.
+// A tail shaped directly rather than by a reverb, so the hit stays the loudest
+// moment: noise that dies away while its low-pass closes, and two soft distant
+// echoes of the dry hit.
+void AddTail(std::vector<double>& s, const std::vector<double>& dry, cRandom& random, double level, double decay,
+             double brightness, double echoLevel)
+{
+    cBiquad tone, echoTone;
+    echoTone.LowPass(R, 1200, 0.7);
+    const size_t first = static_cast<size_t>(0.11 * R), second = static_cast<size_t>(0.24 * R);
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = Time(i);
+        if (i % 32 == 0)
+            tone.LowPass(R, 150 + brightness * Decay(t, decay * 0.8), 0.7);
+        double tail = level * (1 - Decay(t, 0.02)) * Decay(t, decay) * tone.Process(random.Noise());
+        double echo = (i >= first ? dry[i - first] : 0) * echoLevel + (i >= second ? dry[i - second] : 0) * echoLevel * 0.45;
+        s[i] = dry[i] + tail + echoTone.Process(echo);
+    }
+}
+
+// A heavy shot: a sharp crack, a low thump and a long tail.
 std::vector<int16_t> Shot(cRandom& random)
 {
-    std::vector<double> s = Silence(1.8);
+    std::vector<double> dry = Silence(1.8);
     cBiquad crack, body;
-    crack.LowPass(R, 5000, 0.7);
+    crack.HighPass(R, 700, 0.7);
     body.LowPass(R, 900, 0.8);
-    cReverb room(R, 0.85, 0.35);
     double phase = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < dry.size(); ++i) {
         double t = Time(i);
         double n = random.Noise();
         phase += kTwoPi * (45 + 80 * Decay(t, 0.03)) / R;
-        double dry = 0.9 * Decay(t, 0.012) * crack.Process(n) + 0.8 * Decay(t, 0.07) * body.Process(n) +
-                     0.9 * Decay(t, 0.12) * std::sin(phase);
-        s[i] = dry + 1.4 * room.Process(dry);
+        dry[i] = 1.1 * Decay(t, 0.008) * crack.Process(n) + 0.8 * Decay(t, 0.05) * body.Process(n) +
+                 0.9 * Decay(t, 0.1) * std::sin(phase);
     }
+    std::vector<double> s = Silence(1.8);
+    AddTail(s, dry, random, 0.9, 0.4, 2500, 0.35);
     return Finish(s, 0.0008, 0.25, 0.8);
 }
 
@@ -239,23 +258,23 @@ std::vector<int16_t> Applause(cRandom& random)
     return ToPcm16(both);
 }
 
-// A firework's boom: a deep thump with a long rolling echo.
+// A firework's boom: a deep thump with a long rolling tail.
 std::vector<int16_t> Cannon(cRandom& random)
 {
-    std::vector<double> s = Silence(2.2);
+    std::vector<double> dry = Silence(2.2);
     cBiquad low, mid;
     low.LowPass(R, 180, 0.8);
     mid.LowPass(R, 1200, 0.7);
-    cReverb sky(R, 1.0, 0.6);
     double phase = 0;
-    for (size_t i = 0; i < s.size(); ++i) {
+    for (size_t i = 0; i < dry.size(); ++i) {
         double t = Time(i);
         double n = random.Noise();
         phase += kTwoPi * (38 + 70 * Decay(t, 0.05)) / R;
-        double dry = Decay(t, 0.25) * std::sin(phase) + 2.5 * Decay(t, 0.3) * low.Process(n) +
-                     0.5 * Decay(t, 0.03) * mid.Process(n);
-        s[i] = dry + 1.2 * sky.Process(dry);
+        dry[i] = Decay(t, 0.22) * std::sin(phase) + 2.5 * Decay(t, 0.15) * low.Process(n) +
+                 0.6 * Decay(t, 0.03) * mid.Process(n);
     }
+    std::vector<double> s = Silence(2.2);
+    AddTail(s, dry, random, 1.6, 0.6, 900, 0.3);
     return Finish(s, 0.0015, 0.4, 0.85);
 }
 

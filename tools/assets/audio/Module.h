@@ -68,6 +68,7 @@ struct cModule {
     int channels = 12;
     int speed = 6;   // ticks per row
     int tempo = 125; // beats per minute as the trackers define it (a tick lasts 2.5 / tempo s)
+    int mixVolume = 48;  // .it only: the whole mix's level, 0..128
     std::vector<int> channelPan;  // 0 (left) .. 64 (right) per channel
     std::vector<cInstrument> instruments;
     std::vector<cPattern> patterns;

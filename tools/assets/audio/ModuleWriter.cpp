@@ -152,7 +152,7 @@ std::string WriteIt(const cModule& m)
     b.U16(0x01 | 0x04 | 0x08);  // stereo, instruments, linear slides
     b.U16(0);
     b.U8(128);  // global volume
-    b.U8(48);   // mix volume
+    b.U8(Clamp(m.mixVolume, 1, 128));  // mix volume
     b.U8(m.speed);
     b.U8(m.tempo);
     b.U8(128);  // pan separation

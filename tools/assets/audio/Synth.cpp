@@ -76,7 +76,8 @@ cReverb::cReverb(double rate, double size, double damping) : feedback(0.70 + 0.2
 {
     // Mutually prime delays in milliseconds.
     const double combMs[] = {29.7, 37.1, 41.1, 43.7, 31.3, 47.9};
-    const double allMs[] = {5.0, 1.7};
+    // Four diffusers in series smear the combs' echoes into a smooth tail.
+    const double allMs[] = {12.7, 9.3, 5.0, 1.7};
     for (double ms : combMs) {
         Line line;
         line.buffer.assign(static_cast<size_t>(ms * (0.6 + size) * rate / 1000.0), 0.0);
