@@ -48,7 +48,7 @@ struct cStyle {
     eTimbre bass, pad, arp, lead;
     int leadVolume, arpVolume, padVolume, bassVolume, drumVolume;
     std::vector<cSection> sections;
-    int mixVolume = 48;  // evens out the pieces' loudness (.it only)
+    int mixVolume = 40;  // evens out the pieces' loudness (.it only)
 };
 
 // Rhythms of one bar: (first row, rows held).
@@ -526,7 +526,7 @@ std::vector<cStyle> Styles()
                   {{0, 2, 3, 4, 5, 3, 1, 4}, 1, 1, 1, 0, 0, 0},
                   {{5, 3, 0, 4}, 2, 1, 1, 1, 3, 0},
                   {{3, 0, 1, 4}, 1, 1, 3, -1, 0, 1}}});
-    s.back().mixVolume = 56;
+    s.back().mixVolume = 48;
     // The menus: light and inviting.
     s.push_back({"menu.xm", eFormat::xm, "Torvane - menu", "F major", 5, kMajor, 108, 23,
                  T::pluckBass, T::warmPad, T::pluck, T::marimba, 64, 40, 24, 38, 52,
@@ -554,7 +554,7 @@ std::vector<cStyle> Styles()
                   {{0, 3, 5, 4, 0, 3, 5, 4}, 2, 1, 2, 0, 2, 1},
                   {{1, 4, 3, 4}, 1, 1, 2, -1, 1, 0},
                   {{3, 4, 0, 4}, 1, 1, 3, -1, 0, 0}}});
-    s.back().mixVolume = 58;
+    s.back().mixVolume = 50;
     // Play, third mood: D dorian, a little mysterious, with a slow groove.
     s.push_back({"2.it", eFormat::it, "Torvane - play 3", "D dorian", 2, kDorian, 96, 53,
                  T::bass, T::stringPad, T::pluck, T::piano, 60, 34, 18, 26, 42,
@@ -565,7 +565,7 @@ std::vector<cStyle> Styles()
                   {{0, 3, 0, 3, 2, 6, 3, 0}, 2, 1, 1, 0, 2, 0},
                   {{2, 6, 3, 3}, 1, 1, 1, -1, 1, 0},
                   {{0, 3, 0, 3}, 1, 1, 3, -1, 0, 0}}});
-    s.back().mixVolume = 64;
+    s.back().mixVolume = 54;
     // Play, fourth mood: G major, bright but gentle.
     s.push_back({"3.it", eFormat::it, "Torvane - play 4", "G major", 7, kMajor, 112, 67,
                  T::pluckBass, T::warmPad, T::piano, T::square, 46, 28, 18, 32, 44,
@@ -576,7 +576,7 @@ std::vector<cStyle> Styles()
                   {{0, 2, 5, 3, 0, 2, 5, 3}, 2, 1, 1, 0, 2, 0},
                   {{1, 4, 0, 5, 3, 4, 0, 0}, 2, 1, 2, 1, 2, 0},
                   {{3, 4, 3, 4}, 1, 1, 1, -1, 1, 0}}});
-    s.back().mixVolume = 52;
+    s.back().mixVolume = 44;
     // Victory: a fanfare with timpani.
     s.push_back({"victoire0.xm", eFormat::xm, "Torvane - victoire", "C major", 0, kMajor, 125, 79,
                  T::bass, T::stringPad, T::pluck, T::brass, 44, 28, 18, 28, 46,

@@ -238,6 +238,23 @@ int main(int argc, char** argv)
             openmpt_module_destroy(mod);
             Stats(base.c_str(), stereo, static_cast<size_t>(duration * kRate), duration, extra.c_str());
             ChannelLevels(bytes, duration);
+            // Across the loop point: the level half a second either side, and the
+            // widest step between samples there against the widest anywhere before.
+            const size_t join = static_cast<size_t>(duration * kRate), half = kRate / 2;
+            if (join + half < got && join > half + 2000) {
+                double before = 0, after = 0;
+                float widest = 0, atJoin = 0;
+                for (size_t i = 0; i < half * 2; ++i) {
+                    before += stereo[(join - half) * 2 + i] * stereo[(join - half) * 2 + i];
+                    after += stereo[join * 2 + i] * stereo[join * 2 + i];
+                }
+                for (size_t i = 1; i < join + 2000; ++i) {
+                    float step = std::fabs(stereo[i * 2] - stereo[(i - 1) * 2]);
+                    (i + 2000 < join ? widest : atJoin) = std::max(i + 2000 < join ? widest : atJoin, step);
+                }
+                std::printf("    loop join: level %.1f dB -> %.1f dB, largest step %.3f (elsewhere %.3f)\n",
+                            10 * std::log10(before / (half * 2)), 10 * std::log10(after / (half * 2)), atJoin, widest);
+            }
         }
         // Side by side: the file as the game hears it, and its picture.
         SF_INFO out;
