@@ -7,6 +7,8 @@
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
+#include "BenchWindow.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,26 +17,6 @@
 namespace {
 
 constexpr int kParticles = 1000;
-
-bool EnsureWindow()
-{
-    static int window = 0;
-    if (window)
-        return true;
-    if (!std::getenv("DISPLAY"))
-        return false;
-    int argc = 1;
-    char name[] = "particles_bench";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(256, 256);
-    window = glutCreateWindow("particles_bench");
-    glutDisplayFunc([] {});
-    glutHideWindow();
-    glutMainLoopEvent();
-    return window > 0;
-}
 
 GLuint SpotTexture()
 {
@@ -50,7 +32,7 @@ GLuint SpotTexture()
 
 void RunEmitter(benchmark::State& state, bool advance)
 {
-    if (!EnsureWindow()) {
+    if (!EnsureBenchWindow()) {
         state.SkipWithError("no display");
         return;
     }

@@ -1,9 +1,10 @@
 // Decoding and uploading a 512 x 512 JPEG, with and without mipmaps.
 
+#include "BenchWindow.h"
 #include "Fixtures.h"
 #include "Texture.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,24 +12,6 @@
 #include <filesystem>
 
 namespace {
-
-bool EnsureWindow()
-{
-    static int window = 0;
-    if (window)
-        return true;
-    if (!std::getenv("DISPLAY"))
-        return false;
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(64, 64);
-    window = glutCreateWindow("bench");
-    glutHideWindow();
-    return window > 0;
-}
 
 // A picture with detail everywhere, as the game's are.
 const char* MakePicture()
@@ -61,7 +44,7 @@ void DecodeOnly(benchmark::State& state)
 
 void LoadTextureBench(benchmark::State& state)
 {
-    if (!EnsureWindow()) {
+    if (!EnsureBenchWindow()) {
         state.SkipWithError("no display");
         return;
     }
