@@ -2,13 +2,11 @@
 // move, recolour, resize and draw every particle) and without (draw only).
 // Needs a display: run it under scripts/with-display.sh.
 
+#include "BenchWindow.h"
 #include "Clock.h"
 #include "ParticleManager.h"
 
-#include <GL/freeglut.h>
 #include <GL/gl.h>
-#include "BenchWindow.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
