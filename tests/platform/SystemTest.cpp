@@ -52,14 +52,20 @@ TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
 {
     cTempDir dir;
     dir.Enter();
-    dir.Write("Companion", "#!/bin/sh\nsleep 0.3\necho started > marker\n");
+    // The program writes its marker only once we say "go": had StartProgram
+    // waited for it, the marker would exist (or the script would have timed out)
+    // before StartProgram returned.
+    dir.Write("Companion",
+              "#!/bin/sh\n"
+              "n=0; while [ ! -e go ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n"
+              "echo started > marker\n");
     chmod("Companion", 0755);
-    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartProgram("./companion"));  // resolved without case
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(dir.Read("marker"), "") << "StartProgram waited for the program";
     // The program is not our child: there is nothing to wait for.
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-    for (int i = 0; i < 100 && dir.Read("marker").empty(); ++i)
+    dir.Write("go", "");
+    for (int i = 0; i < 250 && dir.Read("marker").empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(dir.Read("marker"), "started\n");
     EXPECT_FALSE(StartProgram("./no-such-program"));
