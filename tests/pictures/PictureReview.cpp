@@ -2,7 +2,8 @@
 // them (menu box over its background, level-set choice, help sheet, texts of
 // both glyph sets, the board with every floor and wall) and writes each view
 // as a PNG, for looking at the pictures in place. Run from anywhere on a
-// display; reads the game folder of the build.
+// display; reads the game folder of the build. The boards-floorN sheets show
+// every floor with every wall, ball and cube.
 
 #include "Font.h"
 #include "PictureFile.h"
@@ -254,7 +255,15 @@ void Side(int face, double h)
     glEnd();
 }
 
-void Board(int floor, int wall, int ball, int cube, const char* file)
+struct cPiece {
+    int picture;
+    int x, z;
+};
+
+// The flames' glow colour: the middle of the flame effect's end colour range.
+constexpr float kGlow[4] = {0.925f, 0.225f, 0.025f, 0.325f};
+
+void DrawBoard(int floor, int wall, const std::vector<cPiece>& balls, const std::vector<cPiece>& cubes)
 {
     Frame();
     gluLookAt(8, 12, 18, 8, 0.5, 6, 0, 1, 0);
@@ -311,7 +320,7 @@ void Board(int floor, int wall, int ball, int cube, const char* file)
     for (auto [fx, fz] : {std::pair<int, int>{7, 4}, {12, 8}}) {
         glPushMatrix();
         glTranslated(fx, 0, fz);
-        glColor4f(1, 0.5f, 0.1f, 0.8f);
+        glColor4f(kGlow[0], kGlow[1], kGlow[2], kGlow[3]);
         glDisable(GL_DEPTH_TEST);
         glBegin(GL_QUADS);
         glTexCoord2d(1, 0); glVertex3d(1.5, 0.1, -0.5); glTexCoord2d(0, 0); glVertex3d(-0.5, 0.1, -0.5);
@@ -383,37 +392,83 @@ void Board(int floor, int wall, int ball, int cube, const char* file)
     gluQuadricTexture(q, GL_TRUE);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glPushMatrix();
-    glTranslated(5.5, 0.5, 9.5);
-    glRotated(70, 0.3, 0.8, 0.2);
-    std::snprintf(name, sizeof name, "F/T/Ball%d.jpg", ball);
-    glBindTexture(GL_TEXTURE_2D, LoadTexture(name, true, false));
-    gluSphere(q, 0.5, 20, 10);
-    glBindTexture(GL_TEXTURE_2D, LoadTexture("F/T/Envroll.jpg", true, false));
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    gluSphere(q, 0.5, 20, 10);
-    glDisable(GL_TEXTURE_GEN_S);
-    glDisable(GL_TEXTURE_GEN_T);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glPopMatrix();
+    for (const cPiece& ball : balls) {
+        glPushMatrix();
+        glTranslated(ball.x + 0.5, 0.5, ball.z + 0.5);
+        glRotated(70 + 40 * ball.picture, 0.3, 0.8, 0.2);
+        std::snprintf(name, sizeof name, "F/T/Ball%d.jpg", ball.picture);
+        glBindTexture(GL_TEXTURE_2D, LoadTexture(name, true, false));
+        gluSphere(q, 0.5, 20, 10);
+        glBindTexture(GL_TEXTURE_2D, LoadTexture("F/T/Envroll.jpg", true, false));
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_TEXTURE_GEN_S);
+        glEnable(GL_TEXTURE_GEN_T);
+        gluSphere(q, 0.5, 20, 10);
+        glDisable(GL_TEXTURE_GEN_S);
+        glDisable(GL_TEXTURE_GEN_T);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glPopMatrix();
+    }
     gluDeleteQuadric(q);
 
-    glPushMatrix();
-    glTranslated(9, 0, 7);
-    std::snprintf(name, sizeof name, "F/T/Cube%d.jpg", cube);
-    glBindTexture(GL_TEXTURE_2D, LoadTexture(name, true, false));
-    for (int s = 0; s < 4; ++s)
-        Side(s, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2d(1, 0); glVertex3d(1, 1, 0); glTexCoord2d(0, 0); glVertex3d(0, 1, 0);
-    glTexCoord2d(0, 1); glVertex3d(0, 1, 1); glTexCoord2d(1, 1); glVertex3d(1, 1, 1);
-    glEnd();
-    glPopMatrix();
+    for (const cPiece& cube : cubes) {
+        glPushMatrix();
+        glTranslated(cube.x, 0, cube.z);
+        std::snprintf(name, sizeof name, "F/T/Cube%d.jpg", cube.picture);
+        glBindTexture(GL_TEXTURE_2D, LoadTexture(name, true, false));
+        for (int s = 0; s < 4; ++s)
+            Side(s, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2d(1, 0); glVertex3d(1, 1, 0); glTexCoord2d(0, 0); glVertex3d(0, 1, 0);
+        glTexCoord2d(0, 1); glVertex3d(0, 1, 1); glTexCoord2d(1, 1); glVertex3d(1, 1, 1);
+        glEnd();
+        glPopMatrix();
+    }
+}
+
+// One board as the play screen shows it: one ball, one cube.
+void Board(int floor, int wall, int ball, int cube, const char* file)
+{
+    DrawBoard(floor, wall, {{ball, 5, 9}}, {{cube, 9, 7}});
     Save(file);
+}
+
+// Every pairing the play screen may draw: one sheet per floor with the eight
+// walls, each board holding all four balls and all four cubes (beside walls,
+// beside a flame's glow, in the open, near the border), at half size so that
+// what reads at a glance shows.
+void BoardSheets()
+{
+    const std::vector<cPiece> balls{{0, 5, 9}, {1, 9, 2}, {2, 14, 8}, {3, 7, 5}};
+    const std::vector<cPiece> cubes{{0, 9, 7}, {1, 13, 1}, {2, 4, 8}, {3, 2, 11}};
+    constexpr int kCols = 4, kRows = 2, kTileW = kW / 2, kTileH = kH / 2;
+    const int sheetW = kTileW * kCols, sheetH = kTileH * kRows;
+    std::vector<unsigned char> pixels(static_cast<size_t>(kW) * kH * 3);
+    for (int floor = 0; floor < 6; ++floor) {
+        std::vector<unsigned char> sheet(static_cast<size_t>(sheetW) * sheetH * 3);
+        for (int wall = 0; wall < 8; ++wall) {
+            DrawBoard(floor, wall, balls, cubes);
+            glFinish();
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+            const int ox = (wall % kCols) * kTileW, oy = (wall / kCols) * kTileH;
+            for (int y = 0; y < kTileH; ++y)
+                for (int x = 0; x < kTileW; ++x)
+                    for (int k = 0; k < 3; ++k) {
+                        int sum = 0;
+                        for (int dy = 0; dy < 2; ++dy)
+                            for (int dx = 0; dx < 2; ++dx)
+                                sum += pixels[(static_cast<size_t>(kH - 1 - (2 * y + dy)) * kW + 2 * x + dx) * 3 + k];
+                        sheet[(static_cast<size_t>(oy + y) * sheetW + ox + x) * 3 + k] = static_cast<unsigned char>((sum + 2) / 4);
+                    }
+        }
+        char file[32];
+        std::snprintf(file, sizeof file, "boards-floor%d.png", floor);
+        WritePng(outDir + "/" + file, sheet, sheetW, sheetH);
+        std::printf("%s/%s\n", outDir.c_str(), file);
+    }
 }
 
 void Congratulations()
@@ -470,5 +525,6 @@ int main(int argc, char** argv)
         std::snprintf(file, sizeof file, "board-%d.png", i);
         Board(i % 6, i, i % 4, (i + 1) % 4, file);
     }
+    BoardSheets();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The pictures of the game folder: each one present under its name, decoded by
 // the game's own LoadTexture, of the right size and not blank; the font's glyphs
-// inside their pen advance; and the generator giving the same bytes again.
+// inside their pen advance; the board's materials apart from each other in every
+// pairing; and the generator giving the same bytes again.
 
 #include "GlContext.h"
 #include "TempDir.h"
@@ -215,6 +216,74 @@ TEST_F(PicturesTest, CapitalsSitOnTheMiddleLineOfTheirCell)
         EXPECT_NEAR(middle, cell * 0.5, cell * 0.12) << "set " << set;
         EXPECT_GT(bottom - top, cell * 0.4) << "capitals too small to read, set " << set;
     }
+}
+
+// The colour a picture fades to with distance (its smallest mipmap level), in
+// CIE L*a*b* from sRGB bytes.
+struct cLab {
+    double l, a, b;
+};
+
+cLab MeanLab(const std::vector<unsigned char>& pixels)
+{
+    double sum[3] = {0, 0, 0};
+    const size_t count = pixels.size() / 3;
+    for (size_t i = 0; i < count; ++i)
+        for (int k = 0; k < 3; ++k)
+            sum[k] += pixels[i * 3 + k];
+    double linear[3];
+    for (int k = 0; k < 3; ++k) {
+        const double v = sum[k] / count / 255.0;
+        linear[k] = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    }
+    const double x = (0.4124 * linear[0] + 0.3576 * linear[1] + 0.1805 * linear[2]) / 0.9505;
+    const double y = 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+    const double z = (0.0193 * linear[0] + 0.1192 * linear[1] + 0.9505 * linear[2]) / 1.089;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double Distance(const cLab& p, const cLab& q)
+{
+    return std::sqrt((p.l - q.l) * (p.l - q.l) + (p.a - q.a) * (p.a - q.a) + (p.b - q.b) * (p.b - q.b));
+}
+
+// The play screen draws any floor with any wall, ball and cube. Seen across
+// the board, where the pictures blur to their mean colour, the ball and the
+// cube must still stand out from floor and walls, and the walls from the floor.
+TEST_F(PicturesTest, BoardMaterialsStandApartInEveryPairing)
+{
+    auto group = [this](const char* stem, int count) {
+        std::vector<cLab> means;
+        for (int i = 0; i < count; ++i) {
+            int width, height;
+            const std::vector<unsigned char> pixels = Load(stem + std::to_string(i) + ".jpg", width, height);
+            EXPECT_FALSE(pixels.empty()) << stem << i;
+            means.push_back(pixels.empty() ? cLab{0, 0, 0} : MeanLab(pixels));
+        }
+        return means;
+    };
+    const std::vector<cLab> floors = group("Floor", 6), walls = group("Wall", 8), balls = group("Ball", 4),
+                            cubes = group("Cube", 4);
+    struct cPairing {
+        const char* first;
+        const std::vector<cLab>* firsts;
+        const char* second;
+        const std::vector<cLab>* seconds;
+        double least;  // the smallest colour difference that still reads
+    };
+    const cPairing pairings[] = {
+        {"Floor", &floors, "Wall", &walls, 12},
+        {"Floor", &floors, "Ball", &balls, 20},
+        {"Floor", &floors, "Cube", &cubes, 20},
+        {"Wall", &walls, "Ball", &balls, 12},
+        {"Wall", &walls, "Cube", &cubes, 12},
+    };
+    for (const cPairing& p : pairings)
+        for (size_t i = 0; i < p.firsts->size(); ++i)
+            for (size_t j = 0; j < p.seconds->size(); ++j)
+                EXPECT_GE(Distance((*p.firsts)[i], (*p.seconds)[j]), p.least)
+                    << p.first << i << " and " << p.second << j << " look alike from afar (colour difference)";
 }
 
 TEST(PictureGenerator, SecondRunGivesTheSameBytes)

@@ -40,6 +40,53 @@ cBlock Course(int x, int y, int blockW, int blockH, int width, uint32_t seed)
 // Noise coordinates for a tiling picture: n lattice cells across.
 inline float L(int x, int size, int n) { return static_cast<float>(x) * n / static_cast<float>(size); }
 
+// The board's pictures keep to bands of lightness, so that every pairing the
+// play screen may draw reads apart at a glance, also where the pictures blur to
+// their mean colour across the board: dark floors, walls in the middle, the
+// ball and the cube light or strongly coloured. Each figure is the picture's
+// mean luma (0..1).
+constexpr float kFloor0 = 0.19f, kFloor1 = 0.18f, kFloor2 = 0.18f, kFloor3 = 0.19f, kFloor4 = 0.18f,
+                kFloor5 = 0.18f;
+constexpr float kWall0 = 0.42f, kWall1 = 0.32f, kWall2 = 0.34f, kWall3 = 0.33f, kWall4 = 0.46f, kWall5 = 0.40f,
+                kWall6 = 0.35f, kWall7 = 0.34f;
+constexpr float kBall0 = 0.55f, kBall1 = 0.36f, kBall2 = 0.60f, kBall3 = 0.70f;
+constexpr float kCube0 = 0.55f, kCube1 = 0.52f, kCube2 = 0.62f, kCube3 = 0.36f;
+
+// Scales a picture so that its mean luma is the given one, like an exposure.
+void Expose(cCanvas& c, float target)
+{
+    double sum = 0;
+    for (const cColour& p : c.px)
+        sum += cColour{Clamp01(p.r), Clamp01(p.g), Clamp01(p.b)}.Luma();
+    const float mean = static_cast<float>(sum / c.px.size());
+    if (mean <= 0)
+        return;
+    const float k = target / mean;
+    for (cColour& p : c.px)
+        p = p * k;
+}
+
+// Every wall top shows one 128-pixel cell of the wall picture, and every side
+// strip runs from a cell line (the side's top edge) to a cell's middle (its
+// foot). A lit rim along the cell lines therefore outlines each top and gives
+// each side a bright upper edge above the darkened foot, so that walls read as
+// raised blocks on any floor; a hairline joint parts neighbouring blocks.
+void Finish(cCanvas& c, float lightness)
+{
+    const int cell = c.width / 4;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const float fx = x % cell + 0.5f, fy = y % cell + 0.5f;
+            const float e = std::min(std::min(fx, cell - fx), std::min(fy, cell - fy));
+            const float rim = SmoothStep(10.0f, 2.5f, e);
+            const float joint = SmoothStep(1.5f, 0.5f, e);
+            cColour& p = c.At(x, y);
+            p = p * (1 + 0.35f * rim) + cColour{0.10f, 0.06f, 0.03f} * rim;
+            p = p * (1 - 0.45f * joint);
+        }
+    Expose(c, lightness);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -67,6 +114,7 @@ void PaintFloor0(cCanvas& c)  // terracotta tiles, one to a cell
             height.At(x, y) = SmoothStep(1.5f, 6.0f, edge) + glaze * 0.05f;
         }
     Relief(c, height, 4.0f);
+    Expose(c, kFloor0);
 }
 
 void PaintFloor1(cCanvas& c)  // oak parquet in a basket weave
@@ -95,6 +143,7 @@ void PaintFloor1(cCanvas& c)  // oak parquet in a basket weave
             height.At(x, y) = SmoothStep(0.4f, 2.5f, edge) * 0.6f;
         }
     Relief(c, height, 3.0f, true, 0.7f);
+    Expose(c, kFloor1);
 }
 
 void PaintFloor2(cCanvas& c)  // irregular flagstones
@@ -116,6 +165,7 @@ void PaintFloor2(cCanvas& c)  // irregular flagstones
             height.At(x, y) = SmoothStep(0.03f, 0.16f, gap) + grit * 0.08f;
         }
     Relief(c, height, 6.0f);
+    Expose(c, kFloor2);
 }
 
 void PaintFloor3(cCanvas& c)  // marble squares, dark and light, one to a cell
@@ -135,7 +185,7 @@ void PaintFloor3(cCanvas& c)  // marble squares, dark and light, one to a cell
                 col = Mix(cColour{0.07f, 0.035f, 0.03f}, cColour{0.16f, 0.06f, 0.045f}, 0.5f + 0.5f * turb);
                 col += cColour{0.75f, 0.50f, 0.22f} * (vein * 0.6f + fine * 0.25f);
             } else {
-                col = Mix(cColour{0.42f, 0.33f, 0.24f}, cColour{0.54f, 0.44f, 0.33f}, 0.5f + 0.5f * turb);
+                col = Mix(cColour{0.33f, 0.26f, 0.19f}, cColour{0.43f, 0.35f, 0.26f}, 0.5f + 0.5f * turb);
                 col = col * (1 - vein * 0.35f - fine * 0.15f);
             }
             const float fx = x % square + 0.5f, fy = y % square + 0.5f;
@@ -145,6 +195,7 @@ void PaintFloor3(cCanvas& c)  // marble squares, dark and light, one to a cell
             col = col * (0.92f + 0.12f * (1 - (fx + fy) / (2.0f * square)));
             c.At(x, y) = col;
         }
+    Expose(c, kFloor3);
 }
 
 void PaintFloor4(cCanvas& c)  // rippled sand
@@ -166,6 +217,7 @@ void PaintFloor4(cCanvas& c)  // rippled sand
             height.At(x, y) = ripple * 0.9f + grain * 0.06f;
         }
     Relief(c, height, 2.0f, true, 0.6f);
+    Expose(c, kFloor4);
 }
 
 void PaintFloor5(cCanvas& c)  // riveted steel plates with a tread pattern
@@ -199,6 +251,7 @@ void PaintFloor5(cCanvas& c)  // riveted steel plates with a tread pattern
             height.At(x, y) = bump * 0.8f + rivet * 1.2f + SmoothStep(0.6f, 3.0f, edge) * 0.5f;
         }
     Relief(c, height, 3.0f, true, 0.5f);
+    Expose(c, kFloor5);
 }
 
 // ---------------------------------------------------------------------------
@@ -220,6 +273,7 @@ void PaintWall0(cCanvas& c)  // dressed sandstone blocks in courses
             height.At(x, y) = SmoothStep(1.5f, 8.0f, b.joint) + chisel * 0.15f;
         }
     Relief(c, height, 4.0f);
+    Finish(c, kWall0);
 }
 
 void PaintWall1(cCanvas& c)  // basalt columns seen from above
@@ -239,6 +293,7 @@ void PaintWall1(cCanvas& c)  // basalt columns seen from above
             height.At(x, y) = SmoothStep(0.02f, 0.2f, gap) + rough * 0.1f;
         }
     Relief(c, height, 5.0f);
+    Finish(c, kWall1);
 }
 
 void PaintWall2(cCanvas& c)  // cooling lava: dark crust, glowing cracks
@@ -258,6 +313,7 @@ void PaintWall2(cCanvas& c)  // cooling lava: dark crust, glowing cracks
             col += cColour{0.25f, 0.05f, 0.0f} * (SmoothStep(0.25f, 0.0f, gap) * 0.35f);
             c.At(x, y) = col;
         }
+    Finish(c, kWall2);
 }
 
 void PaintWall3(cCanvas& c)  // dark timber planks
@@ -286,6 +342,7 @@ void PaintWall3(cCanvas& c)  // dark timber planks
             height.At(x, y) = SmoothStep(0.6f, 3.5f, edge) + grain * 0.1f;
         }
     Relief(c, height, 3.0f);
+    Finish(c, kWall3);
 }
 
 void PaintWall4(cCanvas& c)  // hammered copper
@@ -307,6 +364,7 @@ void PaintWall4(cCanvas& c)  // hammered copper
         const float l = light.a[i];
         c.px[i] = c.px[i] * l + cColour{1.0f, 0.75f, 0.5f} * (std::pow(Clamp01(l - 1.0f), 2.0f) * 0.8f);
     }
+    Finish(c, kWall4);
 }
 
 void PaintWall5(cCanvas& c)  // layered sandstone
@@ -325,6 +383,7 @@ void PaintWall5(cCanvas& c)  // layered sandstone
             cColour col = ramp(Clamp01(layer * 0.85f + 0.15f * (0.5f + 0.5f * Fbm2(L(x, n, 8), L(y, n, 8), 8, 3, 253))));
             c.At(x, y) = col * (0.88f + 0.2f * grit);
         }
+    Finish(c, kWall5);
 }
 
 void PaintWall6(cCanvas& c)  // rounded cobbles
@@ -346,6 +405,7 @@ void PaintWall6(cCanvas& c)  // rounded cobbles
             height.At(x, y) = dome;
         }
     Relief(c, height, 7.0f);
+    Finish(c, kWall6);
 }
 
 void PaintWall7(cCanvas& c)  // polished red granite with gold flecks
@@ -365,6 +425,7 @@ void PaintWall7(cCanvas& c)  // polished red granite with gold flecks
                 col = Mix(col, cColour{0.60f, 0.45f, 0.38f}, SmoothStep(-0.35f, -0.5f, a) * 0.7f);
             c.At(x, y) = col;
         }
+    Finish(c, kWall7);
 }
 
 // ---------------------------------------------------------------------------
@@ -396,16 +457,18 @@ void PaintBall0(cCanvas& c)  // polished brass with dark swirls
         cColour col = Mix(cColour{0.45f, 0.28f, 0.10f}, cColour{0.85f, 0.62f, 0.28f}, swirl);
         return col * (0.85f + 0.2f * n);
     });
+    Expose(c, kBall0);
 }
 
-void PaintBall1(cCanvas& c)  // ember glass: dark red with glowing streaks
+void PaintBall1(cCanvas& c)  // ember glass: crimson with glowing streaks
 {
     Sphere(c, [](float x, float y, float z) {
         const float w = Fbm3(x * 1.5f, y * 1.5f, z * 1.5f, 4, 311);
         const float n = Fbm3(x * 3 + w * 2, y * 3 + w * 2, z * 3 + w * 2, 5, 312);
         const float streak = std::pow(1 - std::fabs(n), 8.0f);
-        return cColour{0.22f, 0.03f, 0.02f} * (0.8f + 0.4f * w) + FireColour(0.45f + 0.4f * streak) * streak;
+        return cColour{0.30f, 0.02f, 0.05f} * (0.8f + 0.4f * w) + FireColour(0.45f + 0.4f * streak) * (streak * 0.8f);
     });
+    Expose(c, kBall1);
 }
 
 void PaintBall2(cCanvas& c)  // cream ball with a red band and gold rims
@@ -422,6 +485,7 @@ void PaintBall2(cCanvas& c)  // cream ball with a red band and gold rims
         const float cap = SmoothStep(0.18f, 0.14f, std::hypot(x, y)) * (a > 0.9f ? 1.0f : 0.0f);
         return Mix(col, cColour{0.80f, 0.30f, 0.06f}, cap);
     });
+    Expose(c, kBall2);
 }
 
 void PaintBall3(cCanvas& c)  // pale marble with red and gold veins
@@ -434,12 +498,18 @@ void PaintBall3(cCanvas& c)  // pale marble with red and gold veins
         col = Mix(col, cColour{0.60f, 0.16f, 0.08f}, vein * 0.85f);
         return Mix(col, cColour{0.85f, 0.62f, 0.28f}, fine * 0.7f);
     });
+    Expose(c, kBall3);
 }
 
 // ---------------------------------------------------------------------------
 // Cube faces: every face of the box shows the whole picture.
 
 namespace {
+
+// The box is drawn without lighting, so its faces meet in one picture: a dark
+// outline this many pixels wide keeps the edge between the top and the sides
+// visible down to the small mipmap levels the board's distance calls for.
+constexpr float kCubeEdge = 5.0f;
 
 // The distance from a pixel to the nearest edge of the face, in pixels.
 inline float EdgeDistance(int x, int y, int n)
@@ -450,7 +520,7 @@ inline float EdgeDistance(int x, int y, int n)
 
 } // namespace
 
-void PaintCube0(cCanvas& c)  // a wooden crate: frame and diagonal brace
+void PaintCube0(cCanvas& c)  // a pale pine crate: frame and diagonal brace
 {
     const int n = c.width;
     const float border = n * 0.14f;
@@ -476,13 +546,13 @@ void PaintCube0(cCanvas& c)  // a wooden crate: frame and diagonal brace
                 grainV = x / 4.0f;
             }
             const float grain = Fbm2(grainU, grainV, 4096, 4, 401, 0.55f);
-            cColour col = Mix(cColour{0.36f, 0.20f, 0.09f}, cColour{0.58f, 0.36f, 0.17f}, 0.5f + 0.5f * grain);
+            cColour col = Mix(cColour{0.52f, 0.40f, 0.22f}, cColour{0.74f, 0.60f, 0.36f}, 0.5f + 0.5f * grain);
             if (board) {
                 const float slat = std::fmod(static_cast<float>(x), n / 4.0f);
                 col = col * 0.82f;
                 col = Mix(col, cColour{0.08f, 0.04f, 0.02f}, SmoothStep(1.8f, 0.4f, std::min(slat, n / 4.0f - slat)));
             }
-            const float outer = SmoothStep(2.0f, 0.0f, e);
+            const float outer = SmoothStep(kCubeEdge, 0.5f, e);
             const float frameEdge = frame ? 0.0f : SmoothStep(2.0f, 0.0f, e - border);
             const float braceEdge = brace ? SmoothStep(2.0f, 0.0f, border * 0.55f - diag) : 0.0f;
             col = Mix(col, cColour{0.07f, 0.04f, 0.02f}, std::max({outer, frameEdge, braceEdge}));
@@ -495,9 +565,10 @@ void PaintCube0(cCanvas& c)  // a wooden crate: frame and diagonal brace
         }
     Blur(height, 2.0f);
     Relief(c, height, 6.0f, false);
+    Expose(c, kCube0);
 }
 
-void PaintCube1(cCanvas& c)  // an iron box with rivets and a stamped flame
+void PaintCube1(cCanvas& c)  // a bright steel box with rivets and a stamped flame
 {
     const int n = c.width;
     const float border = n * 0.11f;
@@ -520,20 +591,24 @@ void PaintCube1(cCanvas& c)  // an iron box with rivets and a stamped flame
                         h = std::max(h, 1.0f + std::sqrt(1 - d * d) * 0.8f);
                 }
             }
-            // The flame emblem in the middle, pressed into the plate and glowing.
-            const float flame = FlameHeat(x, y, n * 0.5f, n * 0.62f, n * 0.16f, 413);
+            // The flame emblem in the middle, pressed into the plate and glowing. The
+            // box's sides show the picture's bottom row at their top edge and its top
+            // face turns that row away from the eye, so the flame is painted
+            // pointing down the picture to stand upright on the board.
+            const float flame = FlameHeat(x, n - 1 - y, n * 0.5f, n * 0.62f, n * 0.16f, 413);
             col = Mix(col, FireColour(0.35f + 0.5f * flame), SmoothStep(0.05f, 0.25f, flame));
             if (flame > 0.05f)
                 h = 0.25f;
-            col = Mix(col, cColour{0.05f, 0.05f, 0.05f}, SmoothStep(2.0f, 0.0f, e));
+            col = Mix(col, cColour{0.05f, 0.05f, 0.05f}, SmoothStep(kCubeEdge, 0.5f, e));
             c.At(x, y) = col;
             height.At(x, y) = h;
         }
     Blur(height, 1.5f);
     Relief(c, height, 8.0f, false, 0.5f);
+    Expose(c, kCube1);
 }
 
-void PaintCube2(cCanvas& c)  // a carved stone block with a spiral
+void PaintCube2(cCanvas& c)  // a carved pale limestone block with a spiral
 {
     const int n = c.width;
     cMask height(n, n);
@@ -552,11 +627,12 @@ void PaintCube2(cCanvas& c)  // a carved stone block with a spiral
             const float cut = std::min(groove, spiral);
             const float depth = SmoothStep(4.0f, 1.0f, cut);
             col = col * (1 - 0.45f * depth);
-            col = Mix(col, cColour{0.10f, 0.07f, 0.05f}, SmoothStep(2.0f, 0.0f, e));
+            col = Mix(col, cColour{0.10f, 0.07f, 0.05f}, SmoothStep(kCubeEdge, 0.5f, e));
             c.At(x, y) = col;
             height.At(x, y) = -depth + grit * 0.15f + SmoothStep(0.0f, 6.0f, e) * 0.5f;
         }
     Relief(c, height, 3.5f, false);
+    Expose(c, kCube2);
 }
 
 void PaintCube3(cCanvas& c)  // a red lacquered box with gold corners
@@ -582,12 +658,13 @@ void PaintCube3(cCanvas& c)  // a red lacquered box with gold corners
                 col = Mix(cColour{0.70f, 0.46f, 0.18f}, cColour{1.0f, 0.82f, 0.45f}, Clamp01(1 - d / (n * 0.14f)));
                 h = 1.0f + (1 - d / (n * 0.14f)) * 0.5f;
             }
-            col = Mix(col, cColour{0.08f, 0.03f, 0.02f}, SmoothStep(2.0f, 0.0f, e));
+            col = Mix(col, cColour{0.08f, 0.03f, 0.02f}, SmoothStep(kCubeEdge, 0.5f, e));
             c.At(x, y) = col;
             height.At(x, y) = h;
         }
     Blur(height, 1.5f);
     Relief(c, height, 8.0f, false);
+    Expose(c, kCube3);
 }
 
 // ---------------------------------------------------------------------------
