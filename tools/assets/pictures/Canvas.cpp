@@ -52,49 +52,44 @@ cColour cCanvas::Sample(float x, float y, bool wrap) const
     return Mix(Mix(get(x0, y0), get(x0 + 1, y0), fx), Mix(get(x0, y0 + 1), get(x0 + 1, y0 + 1), fx), fy);
 }
 
-void cCanvas::Paint(const cMask& m, int ox, int oy, cColour colour, float opacity)
+namespace {
+
+// Calls f(canvasPixel, maskValue) for every mask pixel placed at (ox, oy) that
+// falls on the canvas.
+template <class Apply>
+void OverMask(cCanvas& canvas, const cMask& m, int ox, int oy, Apply apply)
 {
     for (int y = 0; y < m.height; ++y) {
         const int cy = oy + y;
-        if (cy < 0 || cy >= height)
+        if (cy < 0 || cy >= canvas.height)
             continue;
         for (int x = 0; x < m.width; ++x) {
             const int cx = ox + x;
-            if (cx < 0 || cx >= width)
-                continue;
-            const float k = Clamp01(m.At(x, y)) * opacity;
-            if (k > 0)
-                At(cx, cy) = Mix(At(cx, cy), colour, k);
+            if (cx >= 0 && cx < canvas.width)
+                apply(canvas.At(cx, cy), m.At(x, y));
         }
     }
+}
+
+} // namespace
+
+void cCanvas::Paint(const cMask& m, int ox, int oy, cColour colour, float opacity)
+{
+    OverMask(*this, m, ox, oy, [&](cColour& pixel, float value) {
+        const float k = Clamp01(value) * opacity;
+        if (k > 0)
+            pixel = Mix(pixel, colour, k);
+    });
 }
 
 void cCanvas::Glow(const cMask& m, int ox, int oy, cColour colour)
 {
-    for (int y = 0; y < m.height; ++y) {
-        const int cy = oy + y;
-        if (cy < 0 || cy >= height)
-            continue;
-        for (int x = 0; x < m.width; ++x) {
-            const int cx = ox + x;
-            if (cx >= 0 && cx < width)
-                At(cx, cy) += colour * m.At(x, y);
-        }
-    }
+    OverMask(*this, m, ox, oy, [&](cColour& pixel, float value) { pixel += colour * value; });
 }
 
 void cCanvas::Shade(const cMask& m, int ox, int oy, float k)
 {
-    for (int y = 0; y < m.height; ++y) {
-        const int cy = oy + y;
-        if (cy < 0 || cy >= height)
-            continue;
-        for (int x = 0; x < m.width; ++x) {
-            const int cx = ox + x;
-            if (cx >= 0 && cx < width)
-                At(cx, cy) = At(cx, cy) * (1 - k * Clamp01(m.At(x, y)));
-        }
-    }
+    OverMask(*this, m, ox, oy, [&](cColour& pixel, float value) { pixel = pixel * (1 - k * Clamp01(value)); });
 }
 
 namespace {
