@@ -30,11 +30,60 @@ bool MakePath(const char* fileName, std::string& path)
     return true;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A real as the definition files write them: leading blanks, a sign, digits with
+// an optional decimal point, an optional exponent. Whatever follows ends the
+// number, and text that does not start one gives 0. Only that leading part is
+// converted, so hexadecimal, infinities and not-a-number read as the digits
+// before them (or 0), the same on every platform's library.
+double ParseReal(const char* text)
+{
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    const char* start = p;
+    if (*p == '+' || *p == '-')
+        ++p;
+    bool digits = false;
+    while (IsDigit(*p)) {
+        ++p;
+        digits = true;
+    }
+    if (*p == '.') {
+        ++p;
+        while (IsDigit(*p)) {
+            ++p;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (IsDigit(*exponent)) {
+            p = exponent;
+            while (IsDigit(*p))
+                ++p;
+        }
+    }
+    char number[kPathBuffer];
+    const std::size_t length = static_cast<std::size_t>(p - start);
+    std::memcpy(number, start, length);
+    number[length] = '\0';
+    return std::atof(number);
+}
+
 double ReadReal(const char* section, const char* key, const char* defaultText, const char* path)
 {
     char value[kPathBuffer];
     ProfileGetString(section, key, defaultText, value, sizeof value, path);
-    return std::atof(value);
+    return ParseReal(value);
 }
 
 void ReadVector(const char* section, const char* key, const char* dx, const char* dy, const char* dz,

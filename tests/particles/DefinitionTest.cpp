@@ -219,7 +219,12 @@ TEST_F(DefinitionTest, RealsAreReadAsAtofReadsThem)
         double value;
     } cases[] = {
         {"1.5e-3xyz", 0.0015}, {"abc", 0.0},  {"-.5", -0.5}, {"+2", 2.0},
-        {"3,75", 3.0},         {"0x10", 16.0}, {"", 0.0},     {"  7 8", 7.0},
+        {"3,75", 3.0},         {"", 0.0},     {"  7 8", 7.0}, {"1.e3", 1000.0},
+        {"2e+", 2.0},          {"-", 0.0},    {".", 0.0},
+        // Only blanks, sign, digits, decimal point and exponent make a number:
+        // hexadecimal, infinities and not-a-number are not read.
+        {"0x10", 0.0},         {"0x1p3", 0.0}, {"inf", 0.0}, {"-Infinity", 0.0},
+        {"nan", 0.0},          {"NAN(1)", 0.0},
     };
     for (const auto& c : cases) {
         dir.Write("F/I/Real.ini", std::string("[R]\npos.x=") + c.text + "\n");
