@@ -340,7 +340,7 @@ TEST_F(DefinitionTest, PoolIsOneLinkedBlock)
     EXPECT_EQ(negative.freeList, nullptr);
 }
 
-// The design's generator, written out independently.
+// The generator's formula, written out independently.
 struct Replica {
     unsigned int state;
     int Next()

@@ -429,7 +429,7 @@ TEST_F(EmitterTest, PositionColourAndSizeAtAKnownAge)
     }
 }
 
-// The design's generator, written out independently.
+// The generator's formula, written out independently.
 struct Replica {
     unsigned int state;
     double Between(double a, double b)
