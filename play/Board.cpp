@@ -1,5 +1,6 @@
 #include "Board.h"
 
+#include "LevelFile.h"
 #include "Paths.h"
 
 #include <cstdio>
@@ -65,7 +66,9 @@ bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos
         level < 0) {
         return false;
     }
-    std::FILE* file = OpenFile(std::string("./levels/") + fileName, "rb");
+    // The same folder that the level-set choice lists and counts: on a file system
+    // that keeps case, "levels" and "Levels" could be two different folders.
+    std::FILE* file = OpenFile(std::string(kLevelFolder) + fileName, "rb");
     if (file == nullptr) return false;
     const long long offset = static_cast<long long>(level) * kBoardCells;
     std::size_t got = 0;

@@ -57,8 +57,8 @@ public:
     // ballActive keep their values.
     void Clear();
 
-    // Loads level `level` (0-based record index) of the set file "./levels/" +
-    // fileName. Returns false, with both lists empty, when the file cannot be
+    // Loads level `level` (0-based record index) of the set file "./Levels/" +
+    // fileName (the folder the level-set choice lists). Returns false, with both lists empty, when the file cannot be
     // read, the record lies beyond its end, the level number is negative or the
     // file name is longer than 32 characters; the cells, ballActive, hasBall,
     // hasCube and both positions then keep their former values. A record cut

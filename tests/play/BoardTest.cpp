@@ -3,6 +3,7 @@
 #include "Board.h"
 #include "BoardTestSupport.h"
 #include "LevelFile.h"
+#include "Paths.h"
 #include "Slide.h"
 #include "TempDir.h"
 
@@ -72,6 +73,20 @@ TEST_F(BoardLoad, TheFolderAndFileNamesMatchWithoutCase) {
     EXPECT_FLOAT_EQ(ball.y, 0.0f);
     EXPECT_FLOAT_EQ(cube.x, 4.0f);
     EXPECT_EQ(board.ballActive, 1);
+}
+
+TEST_F(BoardLoad, LevelsComeFromTheFolderTheSetsAreListedAndCountedIn) {
+    // On a file system that keeps case, "Levels" and "levels" can both exist. The
+    // level-set choice lists and counts "Levels"; the levels played must be those.
+    WriteSet("Twin.niv", MakeRecord({"BVFC"}) + MakeRecord({"CVFB"}));
+    dir.Write("levels/Twin.niv", MakeRecord({"VVVVVVVVVVVVVVVV", "BFFFC"}));
+    ASSERT_EQ(ListFiles("./Levels/*.niv"), std::vector<std::string>{"Twin.niv"});
+    ASSERT_EQ(CountLevels("Twin.niv"), 2);
+    ASSERT_TRUE(board.Load("Twin.niv", 0, ball, cube));
+    EXPECT_EQ(ListText(board.flames), "(2,0)");
+    EXPECT_FLOAT_EQ(cube.x, 3.0f);
+    ASSERT_TRUE(board.Load("Twin.niv", 1, ball, cube));
+    EXPECT_FLOAT_EQ(ball.x, 3.0f);
 }
 
 TEST_F(BoardLoad, SetNamesLongerThan28CharactersAreRefused) {
