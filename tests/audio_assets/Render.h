@@ -1,6 +1,8 @@
 #pragma once
 // Test helpers: reading files and rendering tracker modules with libopenmpt.
 
+#include "ModuleRender.h"
+
 #include <libopenmpt/libopenmpt.h>
 
 #include <fstream>
@@ -42,18 +44,7 @@ public:
     // Interleaved stereo floats.
     std::vector<float> Render(int rate, double seconds)
     {
-        const size_t frames = static_cast<size_t>(seconds * rate);
-        std::vector<float> out(frames * 2, 0.0f);
-        size_t got = 0;
-        while (got < frames) {
-            size_t chunk = std::min<size_t>(1024, frames - got);
-            size_t n = openmpt_module_read_interleaved_float_stereo(module, rate, chunk, &out[got * 2]);
-            if (n == 0)
-                break;
-            got += n;
-        }
-        out.resize(got * 2);
-        return out;
+        return RenderModule(module, rate, static_cast<size_t>(seconds * rate));
     }
 
     openmpt_module* module = nullptr;

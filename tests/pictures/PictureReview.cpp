@@ -57,17 +57,21 @@ void Save(const char* name)
 
 void Look(double z) { gluLookAt(0, 0, z, 0, 0, 0, 0, 1, 0); }
 
+// The common background of the menus, 7 x 7 behind the scene.
+void Background()
+{
+    glPushMatrix();
+    glTranslatef(0, 0, -1.8f);
+    glCallList(MakeQuadList(LoadTexture("F/T/Mousse.jpg", false, false), 7, 7));
+    glPopMatrix();
+}
+
 void Menu(double angle)
 {
     Frame();
     Look(4.375);
-    const unsigned int background = LoadTexture("F/T/Mousse.jpg", false, false);
-    const unsigned int backgroundList = MakeQuadList(background, 7, 7);
     const char* faces[] = {"F/T/Partie.jpg", "F/T/Options.jpg", "F/T/Aide.jpg", "F/T/Quitter.jpg"};
-    glPushMatrix();
-    glTranslatef(0, 0, -1.8f);
-    glCallList(backgroundList);
-    glPopMatrix();
+    Background();
     glPushMatrix();
     glTranslatef(0, 0.2f, 0);
     glRotated(angle, 0, 1, 0);
@@ -98,10 +102,7 @@ void Choice(const cFont& font)
         glCallList(list);
         glPopMatrix();
     };
-    glPushMatrix();
-    glTranslatef(0, 0, -1.8f);
-    glCallList(MakeQuadList(LoadTexture("F/T/Mousse.jpg", false, false), 7, 7));
-    glPopMatrix();
+    Background();
     quad("F/T/ChoixPartie.jpg", 2, 1, 0, 1);
     quad("F/T/LeftArrow.jpg", 0.75, 0.375, -1.9f, -0.7f);
     quad("F/T/RightArrow.jpg", 0.75, 0.375, 1.9f, -0.7f);
@@ -145,10 +146,7 @@ void Texts(const cFont& font)
 {
     Frame();
     Look(4.375);
-    glPushMatrix();
-    glTranslatef(0, 0, -1.8f);
-    glCallList(MakeQuadList(LoadTexture("F/T/Mousse.jpg", false, false), 7, 7));
-    glPopMatrix();
+    Background();
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     const char* lines[] = {"Volume de la musique", "Volume des sons", "Effacer les records", "Retour au menu"};
@@ -189,10 +187,7 @@ void Help()
 {
     Frame();
     Look(4.375);
-    glPushMatrix();
-    glTranslatef(0, 0, -1.8f);
-    glCallList(MakeQuadList(LoadTexture("F/T/Mousse.jpg", false, false), 7, 7));
-    glPopMatrix();
+    Background();
     glBindTexture(GL_TEXTURE_2D, LoadTexture("F/T/Texte.jpg", false, false));
     glTranslatef(0, 0, 3.175f);
     glRotatef(-20, 1, 0, 0);

@@ -6,6 +6,8 @@
 // OUTDIR/NAME.png (the level envelope over a log-frequency spectrogram, a red
 // line at the loop point), and prints duration, loudness, peak and DC offset.
 
+#include "ModuleRender.h"
+
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>
 #include <sndfile.h>
@@ -225,23 +227,14 @@ int main(int argc, char** argv)
             openmpt_free_string(warnings);
             openmpt_module_set_repeat_count(mod, -1);
             loop = duration;
-            const size_t frames = static_cast<size_t>((duration + 4.0) * kRate);
-            stereo.resize(frames * 2);
-            size_t got = 0;
-            while (got < frames) {
-                size_t chunk = std::min<size_t>(1024, frames - got);
-                size_t r = openmpt_module_read_interleaved_float_stereo(mod, kRate, chunk, &stereo[got * 2]);
-                if (r == 0)
-                    break;
-                got += r;
-            }
+            stereo = RenderModule(mod, kRate, static_cast<size_t>((duration + 4.0) * kRate));
             openmpt_module_destroy(mod);
             Stats(base.c_str(), stereo, static_cast<size_t>(duration * kRate), duration, extra.c_str());
             ChannelLevels(bytes, duration);
             // Across the loop point: the level half a second either side, and the
             // widest step between samples there against the widest anywhere before.
             const size_t join = static_cast<size_t>(duration * kRate), half = kRate / 2;
-            if (join + half < got && join > half + 2000) {
+            if (join + half < stereo.size() / 2 && join > half + 2000) {
                 double before = 0, after = 0;
                 float widest = 0, atJoin = 0;
                 for (size_t i = 0; i < half * 2; ++i) {
