@@ -1,28 +1,33 @@
 #!/bin/sh
 # Runs a command on a private virtual display (Xvfb with software OpenGL), and
 # stops the display afterwards. The command's exit status is kept.
+#
+# Xvfb picks a free display number itself (-displayfd) and writes it once it
+# accepts connections, so runs started side by side never race for a number.
 set -eu
-display=""
-for n in $(seq 90 150); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-        display=":$n"
-        break
-    fi
-done
-[ -n "$display" ] || { echo "with-display: no free display number" >&2; exit 1; }
-
-Xvfb "$display" -screen 0 1280x1024x24 +extension GLX -nolisten tcp >/tmp/xvfb-$$.log 2>&1 &
+work=$(mktemp -d "${TMPDIR:-/tmp}/with-display.XXXXXX")
+Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT INT TERM
-for _ in $(seq 1 100); do
-    if DISPLAY="$display" xdpyinfo >/dev/null 2>&1; then
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
+
+number=""
+for _ in $(seq 1 300); do
+    number=$(tr -dc '0-9' <"$work/display" 2>/dev/null || true)
+    if [ -n "$number" ] && grep -q . "$work/display" && [ "$(tail -c 1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
         break
     fi
+    kill -0 $xvfb 2>/dev/null || break
+    number=""
     sleep 0.1
 done
-DISPLAY="$display" xdpyinfo >/dev/null 2>&1 || { echo "with-display: Xvfb did not start" >&2; cat /tmp/xvfb-$$.log >&2; exit 1; }
+if [ -z "$number" ] || ! DISPLAY=":$number" xdpyinfo >/dev/null 2>&1; then
+    echo "with-display: Xvfb did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 
-export DISPLAY="$display"
+export DISPLAY=":$number"
 export LIBGL_ALWAYS_SOFTWARE=1
 status=0
 "$@" || status=$?

@@ -1,0 +1,101 @@
+#include "FrameTimes.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+cFrameStats Summarise(std::vector<double> times)
+{
+    cFrameStats stats;
+    if (times.empty())
+        return stats;
+    std::sort(times.begin(), times.end());
+    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * (times.size() - 1) + 0.5))]; };
+    stats.median = at(0.5);
+    stats.p95 = at(0.95);
+    stats.p99 = at(0.99);
+    return stats;
+}
+
+} // namespace
+
+bool OpenFrameWindow(int width, int height)
+{
+    static int window = 0;
+    if (!window) {
+        if (!std::getenv("DISPLAY"))
+            return false;
+        int argc = 1;
+        char name[] = "frames";
+        char* argv[] = {name, nullptr};
+        glutInit(&argc, argv);
+        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
+        glutInitWindowSize(width, height);
+        window = glutCreateWindow("frames");
+        if (window <= 0)
+            return false;
+        glutDisplayFunc([] {});
+    }
+    glutReshapeWindow(width, height);
+    for (int k = 0; k < 100 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height); ++k)
+        glutMainLoopEvent();
+    glutSwapBuffers();
+    glutMainLoopEvent();
+
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_MULTISAMPLE);
+    glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / height, 0.95, 1000.0);
+    return true;
+}
+
+cFrameStats TimeFrames(const std::function<void()>& draw, int frames, int warmUp)
+{
+    using clock = std::chrono::steady_clock;
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (int k = 0; k < warmUp + frames; ++k) {
+        const auto start = clock::now();
+        draw();
+        glutSwapBuffers();
+        glFinish();
+        glutMainLoopEvent();
+        const double ms = std::chrono::duration<double, std::milli>(clock::now() - start).count();
+        if (k >= warmUp)
+            times.push_back(ms);
+    }
+    return Summarise(std::move(times));
+}
+
+cFrameStats TimeEmptyFrames(int frames)
+{
+    return TimeFrames([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, frames);
+}
+
+void PrintFrameStats(const std::string& name, const cFrameStats& stats, const cFrameStats& empty)
+{
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("%-28s median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms   x empty: %5.2f / %5.2f / %5.2f\n",
+                name.c_str(), stats.median, stats.p95, stats.p99, ratio(stats.median, empty.median),
+                ratio(stats.p95, empty.p95), ratio(stats.p99, empty.p99));
+    std::fflush(stdout);
+}
