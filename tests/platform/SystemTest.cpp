@@ -1,6 +1,7 @@
 // The clock, the generator and starting a program.
 
 #include "Clock.h"
+#include "GameFolder.h"
 #include "Random.h"
 #include "Spawn.h"
 #include "TempDir.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -73,3 +75,27 @@ TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
 
 } // namespace
 
+
+namespace {
+
+TEST(GameFolderTest, StaysInAFolderWithDataAndOtherwiseMovesToTheExecutable)
+{
+    const std::string exeFolder = ExecutableFolder();
+    ASSERT_FALSE(exeFolder.empty());
+    EXPECT_EQ(exeFolder.back() == '/', exeFolder == "/");
+
+    cTempDir withData;
+    withData.Write("F/I/x.ini", "");
+    withData.Enter();
+    EXPECT_TRUE(EnterGameFolder());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(withData.Path()));
+
+    cTempDir without;
+    without.Enter();
+    // The test binary's folder holds no F folder: the move happens, but reports
+    // that there is no data there.
+    EXPECT_FALSE(EnterGameFolder());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(exeFolder));
+}
+
+} // namespace
