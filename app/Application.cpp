@@ -1,0 +1,333 @@
+#include "Application.h"
+
+#include "DisplayMode.h"
+#include "GameFolder.h"
+#include "Random.h"
+#include "Spawn.h"
+#include "Stage.h"
+#include "Trace.h"
+#include "WindowIcon.h"
+
+#include "Congratulations.h"
+#include "Game.h"
+#include "GameChoice.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Options.h"
+
+#include "Clock.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+// Defined in this order so that, when the process ends, the sounds are released
+// before the device they play on.
+cAudioDevice audioDevice;
+cSound music;
+cSound switchSound;
+
+cStage* currentStage = nullptr;
+bool closing = false;
+cSettings* settings = nullptr;
+std::string musicName;
+
+namespace {
+
+constexpr const char* kWindowTitle = "Torvane 1.2";
+constexpr const char* kCompanion = "./torvane-setup";
+constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE;  // 146
+
+void (*exitFunction)(int) = std::exit;
+
+// A full-screen window of the desktop's size stands in for a game mode the
+// display cannot enter; it keeps the cursor hidden like game mode does.
+bool fullScreenWindow = false;
+
+int ToolkitClock()
+{
+    return glutGet(GLUT_ELAPSED_TIME);
+}
+
+const char* StageName(const cStage* stage)
+{
+    if (dynamic_cast<const cIntro*>(stage))
+        return "intro";
+    if (dynamic_cast<const cMenu*>(stage))
+        return "menu";
+    if (dynamic_cast<const cGameChoice*>(stage))
+        return "choice";
+    if (dynamic_cast<const cGame*>(stage))
+        return "game";
+    if (dynamic_cast<const cCongratulations*>(stage))
+        return "congratulations";
+    if (dynamic_cast<const cOptions*>(stage))
+        return "options";
+    if (dynamic_cast<const cHelp*>(stage))
+        return "help";
+    return "none";
+}
+
+float SoundVolume()
+{
+    return settings ? settings->GetSoundVolume() : 1.0f;
+}
+
+// "./F/M/" + 0..3 + ".it" for play, "./F/M/victoire" + 0..1 + ".xm" for a victory:
+// the number is (draw x choices) / 32768 of the program's one generator.
+void RandomMusic(const char* prefix, int choices, const char* extension)
+{
+    char name[33];
+    const int number = (NextRandom() * choices) / (kRandomMax + 1);
+    std::snprintf(name, sizeof name, "%s%d%s", prefix, number, extension);
+    ChangeMusic(name);
+}
+
+void SetStage(cStage* stage)
+{
+    currentStage = stage;
+    Trace("stage %s", StageName(stage));
+}
+
+void OpenWindow(const cDisplayMode& mode)
+{
+    glutInitWindowSize(mode.width, mode.height);
+    glutCreateWindow(kWindowTitle);
+    SetWindowIcon();
+}
+
+// Game mode as asked, or a full-screen window when the display cannot give that
+// mode (it is not offered, or the toolkit cannot switch, as on a virtual display).
+void OpenFullScreen(char* text, const cDisplayMode& mode)
+{
+    GameModeString(text, mode, text);
+    glutGameModeString(text);
+    if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 &&
+        glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
+        glutSetCursor(GLUT_CURSOR_NONE);
+        SetWindowIcon();
+        return;
+    }
+    OpenWindow(mode);
+    glutFullScreen();
+    fullScreenWindow = true;
+    glutSetCursor(GLUT_CURSOR_NONE);
+}
+
+} // namespace
+
+void SetExitFunction(void (*newExitFunction)(int))
+{
+    exitFunction = newExitFunction ? newExitFunction : std::exit;
+}
+
+void ChangeMusic(const char* fileName)
+{
+    musicName = fileName;
+    OpenMusic(audioDevice, fileName, music, settings ? settings->GetMusicVolume() : 1.0f);
+    Trace("music %s%s", fileName, music.IsEmpty() ? " (none)" : "");
+}
+
+int RunGame(int argc, char** argv)
+{
+    EnterGameFolder();
+
+    char text[kResolutionBuffer] = {};
+    ReadResolutionText(text);
+    const cDisplayMode mode = ParseDisplayMode(text);
+    if (mode.width == 0) {
+        // No display mode yet: the companion program chooses one and starts the game again.
+        if (!StartProgram(kCompanion))
+            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n", kCompanion);
+        return 0;
+    }
+
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitDisplayMode(kDisplayMode);
+    if (mode.bits == 0)
+        OpenWindow(mode);
+    else
+        OpenFullScreen(text, mode);
+
+    InitApplication();
+    glutMainLoop();
+    return 0;
+}
+
+void InitApplication()
+{
+    SetClockSource(ToolkitClock);
+
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_MULTISAMPLE);
+    glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+
+    glutCloseFunc(Shutdown);
+    glutReshapeFunc(ReshapeCallback);
+    glutDisplayFunc(DisplayCallback);
+    glutIdleFunc(DisplayCallback);
+    glutKeyboardFunc(KeyboardCallback);
+    glutSpecialFunc(SpecialCallback);
+
+    cAudioDevice opened = cAudioDevice::Open();
+    if (opened.mixer != audioDevice.mixer)
+        audioDevice = opened;
+    settings = new cSettings;
+    OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
+    SetStage(new cIntro(audioDevice, settings->GetSoundVolume()));
+    ChangeMusic("./F/M/intro.it");
+}
+
+void ReshapeCallback(int, int)
+{
+    const int width = glutGet(GLUT_WINDOW_WIDTH);
+    const int height = glutGet(GLUT_WINDOW_HEIGHT);
+    // Asking a full-screen window for its own size would make the toolkit leave
+    // full screen first.
+    if (!fullScreenWindow)
+        glutReshapeWindow(width, height);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A minimised window may report a height of 0.
+    gluPerspective(45.0, static_cast<double>(width) / (height > 0 ? height : 1), 0.95, 1000.0);
+}
+
+void DisplayCallback()
+{
+    if (closing || !currentStage)
+        return;
+    currentStage->Draw();
+    glutSwapBuffers();
+    StageSwitch();
+}
+
+void KeyboardCallback(unsigned char key, int x, int y)
+{
+    if (!currentStage)
+        return;
+    currentStage->OnKey(key, x, y);
+    StageSwitch();
+}
+
+void SpecialCallback(int key, int x, int y)
+{
+    if (!currentStage)
+        return;
+    currentStage->OnSpecialKey(key, x, y);
+    StageSwitch();
+}
+
+// The successors:
+//   intro                      -> menu, menu music
+//   menu: play, options, help  -> level-set choice, options, help; music kept
+//   menu: quit                 -> the end of the program
+//   choice, a level chosen     -> play, a random play music (the menu music stops
+//                                 before the play screen is built)
+//   choice, left               -> menu, music kept
+//   play, set completed        -> congratulations, a random victory music
+//   play, left                 -> choice, menu music from its start
+//   congratulations            -> choice, menu music
+//   options, help              -> menu, music kept
+// The old screen is destroyed before its successor is created, so the play
+// screen has written the progress before the next screen reads it; only the
+// play screen is built first, from the choice screen's set name and level.
+void StageSwitch()
+{
+    cStage* stage = currentStage;
+    if (!stage || !stage->finished)
+        return;
+    Replay(switchSound, false);
+    const float volume = SoundVolume();
+
+    if (dynamic_cast<cIntro*>(stage)) {
+        delete stage;
+        currentStage = nullptr;
+        SetStage(new cMenu(audioDevice, volume));
+        ChangeMusic("./F/M/menu.xm");
+    } else if (cMenu* menu = dynamic_cast<cMenu*>(stage)) {
+        const int selected = menu->selected;
+        delete stage;
+        currentStage = nullptr;
+        switch (selected) {
+        case 0:
+            SetStage(new cGameChoice(audioDevice, volume));
+            break;
+        case 1:
+            SetStage(new cOptions(audioDevice, settings, music, volume));
+            break;
+        case 2:
+            SetStage(new cHelp(audioDevice, volume));
+            break;
+        default:
+            Trace("stage quit");
+            Shutdown();
+            break;
+        }
+    } else if (cGameChoice* choice = dynamic_cast<cGameChoice*>(stage)) {
+        if (choice->startGame) {
+            music.Release();
+            musicName.clear();
+            cStage* game = new cGame(choice->setName, choice->level, audioDevice, volume);
+            delete stage;
+            SetStage(game);
+            RandomMusic("./F/M/", 4, ".it");
+        } else {
+            delete stage;
+            currentStage = nullptr;
+            SetStage(new cMenu(audioDevice, volume));
+        }
+    } else if (cGame* game = dynamic_cast<cGame*>(stage)) {
+        const bool completed = game->completed;
+        delete stage;
+        currentStage = nullptr;
+        if (completed) {
+            SetStage(new cCongratulations(audioDevice, volume));
+            RandomMusic("./F/M/victoire", 2, ".xm");
+        } else {
+            SetStage(new cGameChoice(audioDevice, volume));
+            ChangeMusic("./F/M/menu.xm");
+        }
+    } else if (dynamic_cast<cCongratulations*>(stage)) {
+        delete stage;
+        currentStage = nullptr;
+        SetStage(new cGameChoice(audioDevice, volume));
+        ChangeMusic("./F/M/menu.xm");
+    } else {
+        delete stage;
+        currentStage = nullptr;
+        SetStage(new cMenu(audioDevice, volume));
+    }
+}
+
+void Shutdown()
+{
+    if (closing)
+        return;
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
+        glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+        glutLeaveGameMode();
+    } else if (fullScreenWindow) {
+        glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
+    }
+    closing = true;
+    if (currentStage) {
+        delete currentStage;
+        currentStage = nullptr;
+    }
+    glutLeaveMainLoop();
+    Trace("exit 0");
+    exitFunction(0);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The program around the screens: start-up, the toolkit's callbacks, the screen
+// switch and shutdown.
+//
+// One thread does everything inside the toolkit's callbacks. The display
+// callback is also the idle callback, so frames are drawn as fast as the loop
+// allows; after every callback StageSwitch looks whether the current screen has
+// finished and, if so, replaces it by its successor and changes the music.
+
+#include "Audio.h"
+#include "Settings.h"
+
+#include <string>
+
+class cStage;
+
+// The application's globals, one each for the whole run.
+extern cStage* currentStage;    // owned; null only before start-up and after Shutdown
+extern bool closing;            // set when Shutdown begins
+extern cSettings* settings;     // lives until the process ends
+extern cAudioDevice audioDevice;
+extern cSound music;            // the music that plays
+extern cSound switchSound;      // played at every screen switch
+extern std::string musicName;   // the file music was last opened from
+
+// The whole program: reads the display mode, starts the companion program when
+// none is configured, otherwise opens the window and runs the main loop.
+int RunGame(int argc, char** argv);
+
+// After the window exists: the fixed GL state, the callbacks, the audio device,
+// the settings, the switch sound, the intro and its music.
+void InitApplication();
+
+void ReshapeCallback(int width, int height);
+void DisplayCallback();
+void KeyboardCallback(unsigned char key, int x, int y);
+void SpecialCallback(int key, int x, int y);
+
+// Replaces the current screen when it has finished (see Application.cpp for the
+// table of successors). At most one switch per call.
+void StageSwitch();
+
+// Leaves game mode, destroys the screen, leaves the main loop and ends the
+// process with 0. A second call while shutting down does nothing.
+void Shutdown();
+
+// Opens music from fileName into `music` at the music volume, remembering the name.
+void ChangeMusic(const char* fileName);
+
+// For tests: what Shutdown calls to end the process (std::exit by default).
+void SetExitFunction(void (*exitFunction)(int));

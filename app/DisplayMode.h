@@ -1,0 +1,31 @@
+#pragma once
+// The display mode of the options file: "Resolution" in section "Options", as
+// width x height : bits @ refresh ("1024x768:0@0" for a window, "1920x1080:32@60"
+// for full screen). A width of 0 means that no mode is configured; bits 0 means
+// a window; a refresh below 2 leaves the rate to the toolkit.
+
+#include <cstddef>
+
+struct cDisplayMode {
+    int width = 0;
+    int height = 0;
+    int bits = 0;
+    int refresh = 0;
+};
+
+// The text is read into a buffer of this size, and at most kResolutionRead - 1
+// characters of the key are used; the same buffer later holds the game-mode string.
+constexpr std::size_t kResolutionBuffer = 32;
+constexpr std::size_t kResolutionRead = 20;
+
+// Reads "Resolution" of "./F/I/Options.ini" (default "0x0:0@0") into text, which
+// must hold kResolutionBuffer characters.
+void ReadResolutionText(char* text);
+
+// Parses "%dx%d:%d@%d"; fields the text does not supply stay 0.
+cDisplayMode ParseDisplayMode(const char* text);
+
+// The string handed to the toolkit's game mode: the text as read when the refresh
+// is 2 or more, otherwise "W x H : bits" rebuilt without the refresh. out must
+// hold kResolutionBuffer characters; out may be text itself.
+void GameModeString(const char* text, const cDisplayMode& mode, char* out);

@@ -1,0 +1,77 @@
+// Reading the display mode from the options file and the game-mode string.
+
+#include "DisplayMode.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ModeCase {
+    const char* file;  // options file contents, nullptr: no file
+    int width, height, bits, refresh;
+    const char* gameMode;
+};
+
+std::string ReadFromOptions(const ModeCase& c, cDisplayMode& mode, std::string& gameMode)
+{
+    cTempDir dir;
+    if (c.file)
+        dir.Write("F/I/Options.ini", c.file);
+    dir.Enter();
+    char text[kResolutionBuffer];
+    std::fill(std::begin(text), std::end(text), 'X');
+    ReadResolutionText(text);
+    mode = ParseDisplayMode(text);
+    const std::string asRead = text;
+    GameModeString(text, mode, text);
+    gameMode = text;
+    return asRead;
+}
+
+TEST(DisplayModeTest, TableOfResolutionTexts)
+{
+    const ModeCase cases[] = {
+        {nullptr, 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=0x0:0@0\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=0x480:32@60\n", 0, 480, 32, 60, "0x480:32@60"},
+        {"[Options]\nResolution=640x480:0@0\n", 640, 480, 0, 0, "640x480:0"},
+        {"[Options]\nResolution=640x480\n", 640, 480, 0, 0, "640x480:0"},
+        {"[Options]\nResolution=800x600:16@60\n", 800, 600, 16, 60, "800x600:16@60"},
+        {"[Options]\nResolution=800x600:16@2\n", 800, 600, 16, 2, "800x600:16@2"},
+        {"[Options]\nResolution=800x600:16@1\n", 800, 600, 16, 1, "800x600:16"},
+        {"[Options]\nResolution=800x600:16@0\n", 800, 600, 16, 0, "800x600:16"},
+        {"[Options]\nResolution=800x600:16\n", 800, 600, 16, 0, "800x600:16"},
+        {"[Options]\nResolution=garbage\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Music]\nVolume=3\n", 0, 0, 0, 0, "0x0:0"},
+        // Only the first 19 characters count.
+        {"[Options]\nResolution=1920x1080:32@6000000\n", 1920, 1080, 32, 600000, "1920x1080:32@600000"},
+        {"[Options]\nResolution=000000001920x1080:32@60\n", 1920, 1080, 3, 0, "1920x1080:3"},
+    };
+    for (const ModeCase& c : cases) {
+        cDisplayMode mode;
+        std::string gameMode;
+        const std::string asRead = ReadFromOptions(c, mode, gameMode);
+        SCOPED_TRACE(c.file ? c.file : "(no file)");
+        EXPECT_LE(asRead.size(), kResolutionRead - 1);
+        EXPECT_EQ(mode.width, c.width);
+        EXPECT_EQ(mode.height, c.height);
+        EXPECT_EQ(mode.bits, c.bits);
+        EXPECT_EQ(mode.refresh, c.refresh);
+        EXPECT_EQ(gameMode, c.gameMode);
+    }
+}
+
+TEST(DisplayModeTest, GameModeStringKeepsTheTextAsReadWhenTheRefreshCounts)
+{
+    // Blanks and all: the toolkit gets the text exactly as the file has it.
+    const char* text = "800x600:16@60 ";
+    char out[kResolutionBuffer];
+    GameModeString(text, ParseDisplayMode(text), out);
+    EXPECT_STREQ(out, "800x600:16@60 ");
+}
+
+} // namespace

@@ -1,0 +1,378 @@
+#include "GameRun.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Pause()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition, int timeoutMs)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        Pause();
+    }
+}
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+} // namespace
+
+std::string Run(const std::string& command, int* status)
+{
+    std::string output;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status)
+            *status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status)
+        *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return output;
+}
+
+cGameRun::cGameRun()
+{
+    for (const auto& entry : fs::directory_iterator(TORVANE_GAME_DIR))
+        fs::copy(entry.path(), fs::path(dir.Path()) / entry.path().filename(),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    StartDisplay();
+}
+
+cGameRun::~cGameRun()
+{
+    if (pid > 0 && Running()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+}
+
+bool cGameRun::StartDisplay()
+{
+    // Xvfb chooses a free display number and writes it to the pipe when it is ready.
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    xvfb = fork();
+    if (xvfb == 0) {
+        close(fds[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "+extension", "GLX",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty())
+        return false;
+    display = ":" + number;
+    return true;
+}
+
+std::string cGameRun::OnDisplay(const std::string& command, int* commandStatus) const
+{
+    return Run("DISPLAY=" + display + " " + command, commandStatus);
+}
+
+void cGameRun::WriteOptions(const std::string& contents) const
+{
+    dir.Write("F/I/Options.ini", contents);
+}
+
+void cGameRun::RemoveFile(const std::string& name) const
+{
+    std::error_code ignored;
+    fs::remove(dir / name, ignored);
+}
+
+void cGameRun::WriteFile(const std::string& name, const std::string& contents, bool executable) const
+{
+    dir.Write(name, contents);
+    if (executable)
+        chmod((dir / name).c_str(), 0755);
+}
+
+std::string cGameRun::ReadFile(const std::string& name) const
+{
+    return dir.Read(name);
+}
+
+bool cGameRun::Exists(const std::string& name) const
+{
+    return fs::exists(dir / name);
+}
+
+bool cGameRun::Start(const std::string& program, const std::string& workingFolder)
+{
+    if (display.empty())
+        return false;
+    const std::string where = workingFolder.empty() ? dir.Path() : workingFolder;
+    const std::string path = program[0] == '/' ? program : dir / program;
+    pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        if (chdir(where.c_str()) != 0)
+            _exit(126);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", AudioFile().c_str(), 1);
+        setenv("TORVANE_TRACE", TraceFile().c_str(), 1);
+        const int out = open((dir / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        dup2(out, 2);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    status = -1;
+    return true;
+}
+
+unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
+{
+    window = 0;
+    WaitUntil([&] {
+        const std::string out = OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") +
+                                          " 2>/dev/null");
+        window = std::strtoul(out.c_str(), nullptr, 10);
+        return window != 0 || !Running();
+    }, timeoutMs);
+    if (window) {
+        // The window is mapped; wait for its first frame to reach the screen.
+        WaitUntil([&] { return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running(); },
+                  timeoutMs);
+    }
+    return window;
+}
+
+std::vector<std::string> cGameRun::TraceLines() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(TraceFile());
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+bool cGameRun::WaitForTrace(const std::string& line, int timeoutMs, size_t from) const
+{
+    return WaitUntil([&] {
+        const std::vector<std::string> lines = TraceLines();
+        for (size_t k = from; k < lines.size(); ++k)
+            if (lines[k] == line)
+                return true;
+        return false;
+    }, timeoutMs);
+}
+
+bool cGameRun::Key(const std::string& keyName) const
+{
+    if (!window)
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 30 " + Quote(keyName) +
+              " 2>/dev/null", &rc);
+    return rc == 0;
+}
+
+bool cGameRun::Keys(const std::vector<std::string>& keyNames) const
+{
+    for (const std::string& name : keyNames)
+        if (!Key(name))
+            return false;
+    return true;
+}
+
+bool cGameRun::Screenshot(const std::string& path) const
+{
+    if (!window)
+        return false;
+    const std::string target = path[0] == '/' ? path : dir / path;
+    int rc = 0;
+    OnDisplay("import -window " + std::to_string(window) + " " + Quote("png:" + target) + " 2>/dev/null", &rc);
+    return rc == 0 && fs::exists(target);
+}
+
+bool cGameRun::WindowSize(int& width, int& height) const
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    XWindowAttributes attributes;
+    const bool ok = window && XGetWindowAttributes(x, window, &attributes);
+    if (ok) {
+        width = attributes.width;
+        height = attributes.height;
+    }
+    XCloseDisplay(x);
+    return ok;
+}
+
+long cGameRun::WindowPropertyItems(const std::string& property) const
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return 0;
+    Atom type;
+    int format;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom atom = XInternAtom(x, property.c_str(), True);
+    long count = 0;
+    if (atom != None && window &&
+        XGetWindowProperty(x, window, atom, 0, 1 << 24, False, AnyPropertyType, &type, &format, &items, &after,
+                           &data) == Success)
+        count = static_cast<long>(items);
+    if (data)
+        XFree(data);
+    XCloseDisplay(x);
+    return count;
+}
+
+bool cGameRun::CloseWindow() const
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x || !window)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
+    XFlush(x);
+    XCloseDisplay(x);
+    return sent;
+}
+
+bool cGameRun::Running()
+{
+    if (pid <= 0)
+        return false;
+    if (status >= 0)
+        return false;
+    int raw = 0;
+    const pid_t done = waitpid(pid, &raw, WNOHANG);
+    if (done == 0)
+        return true;
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : 255;
+    return false;
+}
+
+int cGameRun::WaitForExit(int timeoutMs)
+{
+    if (!WaitUntil([&] { return !Running(); }, timeoutMs))
+        return -1;
+    return status;
+}
+
+std::vector<short> cGameRun::AudioOutput() const
+{
+    std::vector<short> samples;
+    std::ifstream in(AudioFile(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string data = bytes.str();
+    samples.resize(data.size() / sizeof(short));
+    std::copy(data.data(), data.data() + samples.size() * sizeof(short), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+std::string cGameRun::ErrorOutput() const
+{
+    return dir.Read("output.log");
+}
+
+double MeanBrightness(const std::string& png, double x0, double y0, double x1, double y1)
+{
+    if (!fs::exists(png))
+        return -1;
+    char crop[128];
+    int rc = 0;
+    const std::string size = Run("identify -format '%w %h' " + Quote(png) + " 2>/dev/null", &rc);
+    int w = 0, h = 0;
+    if (rc != 0 || std::sscanf(size.c_str(), "%d %d", &w, &h) != 2 || w <= 0 || h <= 0)
+        return -1;
+    const int cx = static_cast<int>(x0 * w), cy = static_cast<int>(y0 * h);
+    const int cw = std::max(1, static_cast<int>((x1 - x0) * w)), ch = std::max(1, static_cast<int>((y1 - y0) * h));
+    std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", cw, ch, cx, cy);
+    const std::string mean = Run("convert " + Quote(png) + " -crop " + crop +
+                                 " -colorspace Gray -format '%[fx:255*mean]' info: 2>/dev/null", &rc);
+    if (rc != 0 || mean.empty())
+        return -1;
+    return std::atof(mean.c_str());
+}
+
+double Loudness(const std::vector<short>& samples, size_t from, size_t to)
+{
+    to = std::min(to, samples.size());
+    if (from >= to)
+        return 0;
+    double sum = 0;
+    for (size_t k = from; k < to; ++k)
+        sum += static_cast<double>(samples[k]) * samples[k];
+    return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
+}
+
+} // namespace e2e

@@ -1,0 +1,139 @@
+// The game started as a player starts it: display modes, the companion program,
+// the window, the first screens and their music, quitting and closing.
+
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using e2e::cGameRun;
+
+// A companion that only records that it ran.
+constexpr const char* kStandInCompanion = "#!/bin/sh\necho ran >> companion-ran\n";
+
+std::string Options(const std::string& resolution)
+{
+    return "[Options]\nResolution=" + resolution + "\n\n[Music]\nVolume=10\n\n[Sound]\nVolume=10\n";
+}
+
+TEST(ShellTest, WithoutADisplayModeStartsTheCompanionAndOpensNoWindow)
+{
+    const char* cases[] = {nullptr, "0x0:0@0", "0x480:32@60", "garbage"};
+    for (const char* resolution : cases) {
+        SCOPED_TRACE(resolution ? resolution : "(no options file)");
+        cGameRun game;
+        if (resolution)
+            game.WriteOptions(Options(resolution));
+        else
+            game.RemoveFile("F/I/Options.ini");
+        game.WriteFile("torvane-setup", kStandInCompanion, true);
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.WaitForExit(), 0);
+        // The companion runs detached: wait for its mark.
+        for (int k = 0; k < 500 && !game.Exists("companion-ran"); ++k)
+            game.OnDisplay("sleep 0.02");
+        EXPECT_TRUE(game.Exists("companion-ran"));
+        EXPECT_EQ(game.OnDisplay("xdotool search --name 'Torvane' 2>/dev/null"), "");
+        EXPECT_TRUE(game.TraceLines().empty());
+    }
+}
+
+TEST(ShellTest, AMissingCompanionStillEndsWithZeroAndSaysWhatItTried)
+{
+    cGameRun game;
+    game.WriteOptions(Options("0x0:0@0"));
+    game.RemoveFile("torvane-setup");
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_NE(game.ErrorOutput().find("./torvane-setup"), std::string::npos) << game.ErrorOutput();
+}
+
+TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
+{
+    for (const char* resolution : {"640x480:0@0", "640x480"}) {
+        SCOPED_TRACE(resolution);
+        cGameRun game;
+        game.WriteOptions(Options(resolution));
+        ASSERT_TRUE(game.Start());
+        ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+        int width = 0, height = 0;
+        ASSERT_TRUE(game.WindowSize(width, height));
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+        // 16, 24, 32, 48 and 256 pixels, each with its width and height first.
+        const long iconItems = 2 * 5 + 16 * 16 + 24 * 24 + 32 * 32 + 48 * 48 + 256 * 256;
+        EXPECT_EQ(game.WindowPropertyItems("_NET_WM_ICON"), iconItems);
+        EXPECT_TRUE(game.WaitForTrace("stage intro"));
+        ASSERT_TRUE(game.CloseWindow());
+        EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+        EXPECT_EQ(game.TraceLines().back(), "exit 0");
+    }
+}
+
+TEST(ShellTest, AFullScreenModeTheDisplayCannotGiveFallsBackToAFullScreenWindow)
+{
+    cGameRun game;
+    game.WriteOptions(Options("800x600:16@60"));
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    int width = 0, height = 0;
+    ASSERT_TRUE(game.WindowSize(width, height));
+    // The virtual display offers only its own 1280 x 1024.
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 1024);
+    ASSERT_TRUE(game.Screenshot("fullscreen.png"));
+    EXPECT_GT(e2e::MeanBrightness(game / "fullscreen.png"), 1.0);
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+}
+
+TEST(ShellTest, SpaceOnTheIntroThenQuitFromTheMenuEndsWithZeroAndTheMusicWasHeard)
+{
+    cGameRun game;
+    game.WriteOptions(Options("640x480:0@0"));
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("music ./F/M/intro.it"));
+    // Let a second of intro music reach the output.
+    const size_t second = 44100 * 2;
+    for (int k = 0; k < 1000 && game.AudioOutput().size() < 2 * second; ++k)
+        game.OnDisplay("sleep 0.02");
+    const std::vector<short> intro = game.AudioOutput();
+    ASSERT_GE(intro.size(), 2 * second);
+    EXPECT_GT(e2e::Loudness(intro, second / 2), 0.01);
+
+    ASSERT_TRUE(game.Key("space"));
+    ASSERT_TRUE(game.WaitForTrace("stage menu"));
+    ASSERT_TRUE(game.WaitForTrace("music ./F/M/menu.xm"));
+    const size_t menuFrom = game.AudioOutput().size();
+    for (int k = 0; k < 1000 && game.AudioOutput().size() < menuFrom + 2 * second; ++k)
+        game.OnDisplay("sleep 0.02");
+    EXPECT_GT(e2e::Loudness(game.AudioOutput(), menuFrom + second / 2), 0.01);
+
+    ASSERT_TRUE(game.Key("Escape"));
+    ASSERT_TRUE(game.Key("Return"));
+    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+    const std::vector<std::string> trace = game.TraceLines();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[trace.size() - 2], "stage quit");
+    EXPECT_EQ(trace.back(), "exit 0");
+}
+
+TEST(ShellTest, StartedFromAnotherFolderFindsItsData)
+{
+    cGameRun game;
+    game.WriteOptions(Options("640x480:0@0"));
+    cTempDir elsewhere;
+    ASSERT_TRUE(game.Start(game / "torvane", elsewhere.Path()));
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    EXPECT_TRUE(game.WaitForTrace("stage intro"));
+    EXPECT_TRUE(game.WaitForTrace("music ./F/M/intro.it"));
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+}
+
+} // namespace
