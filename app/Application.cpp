@@ -211,6 +211,11 @@ void DisplayCallback()
         return;
     currentStage->Draw();
     glutSwapBuffers();
+    static bool firstFrame = true;
+    if (firstFrame) {
+        firstFrame = false;
+        Trace("frame first");
+    }
     StageSwitch();
 }
 

@@ -1,0 +1,199 @@
+// The screen switch with the real screens: which screen follows, the switch
+// sound, and which music is open and playing afterwards.
+
+#include "Application.h"
+#include "Stage.h"
+#include "StageHarness.h"
+
+#include "Congratulations.h"
+#include "Game.h"
+#include "GameChoice.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Options.h"
+
+#include "Clock.h"
+#include "Mixer.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <typeinfo>
+
+namespace {
+
+int exitCode = -1;
+void RecordExit(int code)
+{
+    exitCode = code;
+}
+
+class StageSwitchTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        stagetest::PrepareFrame(320, 240);
+        stagetest::SetTime(1000);
+        audioDevice = cAudioDevice::CreateOffline(44100);
+        settings = new cSettings;
+        settings->SetMusicVolume(10);
+        settings->SetSoundVolume(10);
+        OpenSound(audioDevice, "./F/W/pop.wav", 1.0f, switchSound);
+        closing = false;
+        exitCode = -1;
+        SetExitFunction(RecordExit);
+    }
+
+    void TearDown() override
+    {
+        delete currentStage;
+        currentStage = nullptr;
+        music.Release();
+        switchSound.Release();
+        audioDevice = cAudioDevice();
+        delete settings;
+        settings = nullptr;
+        SetExitFunction(nullptr);
+        UseRealClock();
+    }
+
+    // Puts a screen in place of the current one, the switch sound at rest.
+    template <typename Stage, typename... Args>
+    Stage* Show(Args&&... args)
+    {
+        delete currentStage;
+        currentStage = nullptr;
+        Stage* stage = new Stage(std::forward<Args>(args)...);
+        currentStage = stage;
+        switchSound.Stop();
+        switchSound.Reset();
+        return stage;
+    }
+
+    std::weak_ptr<cStream> MusicStream() const { return music.stream; }
+
+    stagetest::cGameCopy game;
+};
+
+TEST_F(StageSwitchTest, NothingHappensUntilTheScreenHasFinished)
+{
+    ChangeMusic("./F/M/intro.it");
+    cStage* intro = Show<cIntro>(audioDevice, 1.0f);
+    const auto before = MusicStream();
+    StageSwitch();
+    EXPECT_EQ(currentStage, intro);
+    EXPECT_FALSE(switchSound.IsPlaying());
+    EXPECT_EQ(MusicStream().lock(), before.lock());
+}
+
+struct Row {
+    const char* name;
+    std::function<cStage*()> show;  // the finished screen
+    const std::type_info& next;
+    const char* musicPattern;  // nullptr: the music is the one that played
+};
+
+TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
+{
+    auto finish = [](cStage* stage) {
+        stage->finished = true;
+        return stage;
+    };
+    const Row rows[] = {
+        {"intro", [&] { return finish(Show<cIntro>(audioDevice, 1.0f)); },
+         typeid(cMenu), "\\./F/M/menu\\.xm"},
+        {"menu play", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 0; return finish(m); },
+         typeid(cGameChoice), nullptr},
+        {"menu options", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 1; return finish(m); },
+         typeid(cOptions), nullptr},
+        {"menu help", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 2; return finish(m); },
+         typeid(cHelp), nullptr},
+        {"choice left", [&] { cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f); c->startGame = false; return finish(c); },
+         typeid(cMenu), nullptr},
+        {"choice start", [&] {
+             cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f);
+             c->startGame = true;
+             std::strcpy(c->setName, "Apprentissage");
+             c->level = 0;
+             return finish(c); },
+         typeid(cGame), "\\./F/M/[0-3]\\.it"},
+        {"game left", [&] { cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f); g->completed = false; return finish(g); },
+         typeid(cGameChoice), "\\./F/M/menu\\.xm"},
+        {"game completed", [&] { cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f); g->completed = true; return finish(g); },
+         typeid(cCongratulations), "\\./F/M/victoire[01]\\.xm"},
+        {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); },
+         typeid(cGameChoice), "\\./F/M/menu\\.xm"},
+        {"options", [&] { return finish(Show<cOptions>(audioDevice, settings, music, 1.0f)); },
+         typeid(cMenu), nullptr},
+        {"help", [&] { return finish(Show<cHelp>(audioDevice, 1.0f)); },
+         typeid(cMenu), nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // The menu music plays, as it does around every screen but the intro's.
+        ChangeMusic("./F/M/menu.xm");
+        row.show();
+        const auto oldMusic = MusicStream();
+        StageSwitch();
+        ASSERT_NE(currentStage, nullptr);
+        EXPECT_EQ(typeid(*currentStage), row.next);
+        EXPECT_FALSE(currentStage->finished);
+        EXPECT_TRUE(switchSound.IsPlaying());
+        ASSERT_FALSE(music.IsEmpty());
+        EXPECT_TRUE(music.IsPlaying());
+        if (row.musicPattern) {
+            EXPECT_TRUE(std::regex_match(musicName, std::regex(row.musicPattern))) << musicName;
+            // A new piece from its start; the old one is gone and silent.
+            EXPECT_NE(music.stream, oldMusic.lock());
+            EXPECT_TRUE(oldMusic.expired());
+        } else {
+            EXPECT_EQ(musicName, "./F/M/menu.xm");
+            EXPECT_EQ(music.stream, oldMusic.lock());
+        }
+        delete currentStage;
+        currentStage = nullptr;
+    }
+}
+
+TEST_F(StageSwitchTest, QuitFromTheMenuDestroysItAndShutsDownWithZero)
+{
+    cMenu* menu = Show<cMenu>(audioDevice, 1.0f);
+    menu->selected = 3;
+    menu->finished = true;
+    StageSwitch();
+    EXPECT_TRUE(switchSound.IsPlaying());
+    EXPECT_EQ(currentStage, nullptr);
+    EXPECT_TRUE(closing);
+    EXPECT_EQ(exitCode, 0);
+    // A second request while shutting down does nothing.
+    exitCode = -1;
+    Shutdown();
+    EXPECT_EQ(exitCode, -1);
+}
+
+TEST_F(StageSwitchTest, WithTheMusicVolumeAtZeroEveryPieceIsOpenedButNoneStarts)
+{
+    settings->SetMusicVolume(0);
+    cStage* intro = Show<cIntro>(audioDevice, 1.0f);
+    intro->finished = true;
+    StageSwitch();
+    EXPECT_EQ(musicName, "./F/M/menu.xm");
+    EXPECT_FALSE(music.IsEmpty());
+    EXPECT_FALSE(music.IsPlaying());
+
+    cGameChoice* choice = Show<cGameChoice>(audioDevice, 1.0f);
+    choice->startGame = true;
+    std::strcpy(choice->setName, "Apprentissage");
+    choice->level = 0;
+    choice->finished = true;
+    StageSwitch();
+    EXPECT_EQ(typeid(*currentStage), typeid(cGame));
+    EXPECT_TRUE(std::regex_match(musicName, std::regex("\\./F/M/[0-3]\\.it"))) << musicName;
+    EXPECT_FALSE(music.IsEmpty());
+    EXPECT_FALSE(music.IsPlaying());
+}
+
+} // namespace
