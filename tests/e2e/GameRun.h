@@ -67,6 +67,7 @@ public:
     // 128 + signal when a signal ended it.
     int WaitForExit(int timeoutMs = kLongWait);
     bool Running();
+    int Pid() const { return pid; }
 
     // Asks the window to close as a window manager would (WM_DELETE_WINDOW).
     bool CloseWindow() const;
