@@ -69,6 +69,8 @@ std::vector<cPolygon> CapturePolygons(const std::function<void()>& draw)
         const double q = buffer[at + 10] != 0 ? buffer[at + 10] : 1.0;
         v.s = buffer[at + 7] / q;
         v.t = buffer[at + 8] / q;
+        v.wx = buffer[at];
+        v.wy = buffer[at + 1];
         return v;
     };
     for (GLint at = 0; at < count;) {

@@ -28,6 +28,7 @@ struct cPolygon {
     struct cVertex {
         double x, y, z;   // world
         double s, t;      // texture coordinates
+        double wx, wy;    // window pixels
     };
     std::vector<cVertex> vertices;
     // Cross product of the first edges: the front side's direction, from the
