@@ -60,12 +60,19 @@ TEST_F(ReviewFrames, Menu)
 {
     At(0);
     cMenu menu(device, 1.0f);
-    // At rest with a burst in flight, then halfway through a turn to options.
-    Shoot(menu, "menu", 0, {300, 1900}, nullptr);
-    Shoot(menu, "menu-turn", 1916, {2500}, [&](int ms) {
-        if (ms == 2000)
+    // At rest with a burst in flight, then halfway through a turn to options,
+    // started as a new burst pops up.
+    Shoot(menu, "menu", 0, {300, 1900});
+    ASSERT_NE(menu.explosion, nullptr);
+    int ms = 1916;
+    for (; menu.turnStart == 0; ms += 16) {
+        At(ms);
+        const bool restarts = !menu.explosion->IsAlive();
+        menu.Draw();
+        if (restarts)
             menu.OnSpecialKey(keys::kRight, 0, 0);
-    });
+    }
+    Shoot(menu, "menu-turn", ms, {ms + 500});
     EXPECT_EQ(menu.selected, 0);
 }
 
