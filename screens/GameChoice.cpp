@@ -226,7 +226,9 @@ void cGameChoice::Draw()
         DrawListAt(smallRightList, 0.9, -0.9, 0.0);
         glEnable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
-        glTranslated(-0.13, -0.9, 0.0);
+        // Our font centres a text on its ink, so the number stands midway
+        // between the small arrows without a further shift.
+        glTranslated(0.0, -0.9, 0.0);
         glScaled(0.7, 0.7, 0.7);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         char number[16];
