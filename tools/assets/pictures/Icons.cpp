@@ -1,6 +1,10 @@
-// The application icon in five sizes. The large ones are painted like the
-// game's other pictures (supersampled, lit, textured); the geometry is snapped
-// to whole icon pixels so that outline and bevel stay crisp at 32 and 48.
+// The application icon in five sizes, each drawn for its own grid:
+//   16, 24  set pixel by pixel (below);
+//   32      painted at one sample per pixel, its flame given a one-pixel red rim;
+//   48      supersampled, the flame in flat fire bands;
+//   256     painted like the game's other pictures: lit stone, a soft flame, sparks.
+// Margin, outline, bevel and stone joints fall on whole icon pixels at every
+// size, so that edges stay crisp where the window manager shows the icon 1:1.
 
 #include "Icons.h"
 
@@ -42,6 +46,9 @@ const cColour kFlameRim{0.80f, 0.18f, 0.03f};
 const cColour kFlameGold{1.00f, 0.76f, 0.26f};
 const cColour kFlameCore{1.00f, 0.96f, 0.80f};
 
+// A block of the board's stone (dark line, bevel lit from the upper left, the
+// face in three courses) with the game's flame standing on it, warming the
+// stone around it.
 cIcon PaintPainted(int n)
 {
     const int s = n >= 128 ? 2 : (n >= 48 ? 8 : 1);  // canvas pixels per icon pixel
@@ -55,6 +62,11 @@ cIcon PaintPainted(int n)
     const bool detailed = n >= 128;
     // The flame stands on the lower middle of the block, its tip near the top.
     const float flameX = fn * 0.5f, flameY = fn * 0.665f, flameR = fn * 0.215f;
+
+    const float faceTop = margin + outline + bevel, faceSize = fn - 2 * faceTop;
+    const float rowJoint[2] = {std::round(faceTop + faceSize / 3), std::round(faceTop + faceSize * 2 / 3)};
+    const float sideJoint[2] = {std::round(fn * 0.25f), std::round(fn * 0.75f)};
+    const float midJoint = std::round(fn * 0.5f);
 
     cCanvas colour(size, size);
     cMask cover(size, size), face(size, size), height(size, size);
@@ -77,24 +89,28 @@ cIcon PaintPainted(int n)
                 const float facing = (-gx * 0.6f - gy * 0.8f) / gl;
                 c = Mix(kBevelShade, kBevelLit, Clamp01(0.5f + 0.6f * facing));
             } else {
-                // The face: dressed stone in courses, as on the board's walls,
-                // three courses of two blocks, every other course offset by half.
+                // The face: dressed stone in three courses, as on the board's
+                // walls; the upper and lower courses jointed a quarter in from
+                // each side, the middle one behind the flame. Each joint is a
+                // line of whole icon pixels.
                 face.At(x, y) = 1;
                 const float u = ix / fn, v = iy / fn;
-                const float course = v * 3.2f + 0.6f;
-                const int row = static_cast<int>(course);
-                const float bu = u * 2.2f + (row % 2) * 0.5f;
-                const int col = static_cast<int>(std::floor(bu));
-                const float tint = HashFloat(Hash(static_cast<uint32_t>(col + 8), static_cast<uint32_t>(row), 1701));
+                const int row = iy < rowJoint[0] ? 0 : (iy < rowJoint[1] ? 1 : 2);
+                const int col = row == 1 ? (ix < midJoint ? 0 : 1)
+                                         : (ix < sideJoint[0] ? 0 : (ix < sideJoint[1] ? 1 : 2));
+                const float tint = HashFloat(Hash(static_cast<uint32_t>(col), static_cast<uint32_t>(row), 1701));
                 c = Mix(kStoneDark, kStoneLight, 0.35f + 0.5f * tint);
-                const float joint = std::min(std::fabs(bu - std::round(bu)) * fn / 2.2f,
-                                             std::fabs(course - std::round(course)) * fn / 3.2f);
+                float joint = std::min(std::fabs(iy - rowJoint[0] - 0.5f), std::fabs(iy - rowJoint[1] - 0.5f));
+                if (row == 1)
+                    joint = std::min(joint, std::fabs(ix - midJoint - 0.5f));
+                else
+                    joint = std::min({joint, std::fabs(ix - sideJoint[0] - 0.5f), std::fabs(ix - sideJoint[1] - 0.5f)});
                 if (detailed) {
                     const float chisel = Fbm2(u * 24, v * 24, 4096, 4, 1702);
                     c = c * (0.88f + 0.22f * chisel);
                     c = Mix(c, kJoint, SmoothStep(fn * 0.012f, fn * 0.004f, joint));
                     height.At(x, y) = SmoothStep(fn * 0.004f, fn * 0.03f, joint) + chisel * 0.1f;
-                } else if (n >= 48 && joint < 0.5f) {
+                } else if (n >= 32 && joint < 0.5f) {
                     c = kJoint;
                 }
                 // Warm light from the flame on the stone.
@@ -102,7 +118,8 @@ cIcon PaintPainted(int n)
                 c += palette::kEmber * (0.30f * std::exp(-r * r * 2.5f));
                 if (detailed) {
                     // A pool of light on the stone where the flame stands.
-                    const float px = (ix - flameX) / (flameR * 1.9f), py = (iy - flameY - flameR * 0.95f) / (flameR * 0.35f);
+                    const float px = (ix - flameX) / (flameR * 1.9f);
+                    const float py = (iy - flameY - flameR * 0.95f) / (flameR * 0.35f);
                     c += cColour{1.0f, 0.55f, 0.15f} * (0.55f * std::exp(-(px * px + py * py) * 1.5f));
                 }
             }
@@ -124,15 +141,17 @@ cIcon PaintPainted(int n)
                 continue;
             const float ix = (x + 0.5f) / s, iy = (y + 0.5f) / s;
             float h = FlameHeat(ix, iy, flameX, flameY, flameR, 1711);
-            h = std::max(h, FlameHeat(ix, iy, flameX - flameR * 0.62f, flameY - flameR * 0.05f, flameR * 0.52f, 1712) * 0.75f);
-            h = std::max(h, FlameHeat(ix, iy, flameX + flameR * 0.66f, flameY + flameR * 0.1f, flameR * 0.42f, 1713) * 0.7f);
+            const float left = FlameHeat(ix, iy, flameX - flameR * 0.62f, flameY - flameR * 0.05f, flameR * 0.52f, 1712);
+            const float right = FlameHeat(ix, iy, flameX + flameR * 0.66f, flameY + flameR * 0.1f, flameR * 0.42f, 1713);
+            h = std::max({h, left * 0.75f, right * 0.7f});
             heat.At(x, y) = h;
             core.At(x, y) = FlameHeat(ix, iy, flameX, flameY + flameR * 0.2f, flameR * 0.45f, 1714);
         }
     if (detailed) {
         for (size_t i = 0; i < colour.px.size(); ++i) {
             const float h = heat.a[i];
-            const cColour fire = FireColour(0.34f + 0.46f * h) + cColour{0.5f, 0.45f, 0.35f} * SmoothStep(0.0f, 0.6f, core.a[i]);
+            const cColour fire =
+                FireColour(0.34f + 0.46f * h) + cColour{0.5f, 0.45f, 0.35f} * SmoothStep(0.0f, 0.6f, core.a[i]);
             colour.px[i] = Mix(colour.px[i], fire, SmoothStep(0.0f, 0.08f, h));
         }
     } else if (s > 1) {
@@ -146,7 +165,9 @@ cIcon PaintPainted(int n)
     } else {
         // On the icon's own grid: the flame's pixels without stray single ones,
         // a one-pixel red rim, an orange ring inside it, then gold and the core.
-        auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < size && y < size && heat.At(x, y) > 0.06f; };
+        auto inside = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < size && y < size && heat.At(x, y) > 0.06f;
+        };
         auto neighbours = [&](int x, int y) {
             return inside(x - 1, y) + inside(x + 1, y) + inside(x, y - 1) + inside(x, y + 1);
         };
@@ -171,7 +192,9 @@ cIcon PaintPainted(int n)
                 const int k = depth(x, y);
                 if (k == 0)
                     continue;
-                colour.At(x, y) = k == 1 ? kFlameRim : k == 2 ? palette::kEmber : core.At(x, y) > 0.3f ? kFlameCore : kFlameGold;
+                colour.At(x, y) = k == 1 ? kFlameRim
+                                  : k == 2 ? palette::kEmber
+                                  : core.At(x, y) > 0.3f ? kFlameCore : kFlameGold;
             }
     }
     if (detailed) {
@@ -204,7 +227,7 @@ const char* const kIcon16[] = {
     "#LssgrroorrgssD#",
     "#LssgrooyorgssD#",
     "#LsggroyyyorgsD#",
-    "#LsgroywwyorgsD#",
+    "#LsgroyyyyorgsD#",
     "#LsgroywwyorgsD#",
     "#LsgroywwyorgsD#",
     "#LsgGroyyorGgsD#",
@@ -218,24 +241,24 @@ const char* const kIcon24[] = {
     "..####################..",
     ".#LLLLLLLLLLLLLLLLLLLm#.",
     "#LlllllllllllllllllllmD#",
-    "#LlssssssssgggsssssssdD#",
-    "#LlssssssssgrggssssssdD#",
-    "#LlsssssssggrrgssssssdD#",
-    "#LlsssssssgrorggsssssdD#",
-    "#LlssggggggroorgggsssdD#",
-    "#LlssgggggrooorgggsssdD#",
+    "#LlsssjssssgggsssjsssdD#",
+    "#LlsssjssssgrggssjsssdD#",
+    "#LlsssjsssggrrgssjsssdD#",
+    "#LlsssjsssgrorggsjsssdD#",
+    "#LlssghggggroorgghsssdD#",
+    "#LljjhhhhhrooorhhhjjjdD#",
     "#LlssggrggrooyorgggssdD#",
     "#LlssggrrgroyyorgggssdD#",
     "#LlsggGrorooyyoorGggsdD#",
     "#LlsgGGrooooyyyorGGgsdD#",
     "#LlsgGrooooyywyoorGgsdD#",
-    "#LlsgGrooyyywwyyorGgsdD#",
+    "#LljhhrooyyywwyyorhhjdD#",
     "#LlsgGrooyywwwwyorGgsdD#",
     "#LlsgGrooywwwwwyorGgsdD#",
-    "#LlsgGGrooywwwyorGGgsdD#",
-    "#LlsggGGrooyyyorGGggsdD#",
-    "#LlssggGGrrrrrrGGggssdD#",
-    "#LlsssggGGGGGGGGggsssdD#",
+    "#LlsgGhrooywwwyorhGgsdD#",
+    "#LlsgghGrooyyyorGhggsdD#",
+    "#LlssghGGrrrrrrGGhgssdD#",
+    "#LlssshgGGGGGGGGghsssdD#",
     "#mmdddddddddddddddddddD#",
     ".#DDDDDDDDDDDDDDDDDDDD#.",
     "..####################..",
@@ -252,7 +275,7 @@ cColour PixelColour(char key)
     case 'l': return Mix(kBevelLit, stone, 0.45f);
     case 'd': return Mix(kBevelShade, stone, 0.45f);
     case 's': return stone;
-    case 'g': return stone + palette::kEmber * 0.10f;
+    case 'g': return stone + palette::kEmber * 0.07f;
     case 'G': return stone + palette::kEmber * 0.22f;
     case 'j': return kJoint;
     case 'h': return kJoint + palette::kEmber * 0.10f;
