@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "Trace.h"
+
 #include "Clock.h"
 #include "Progress.h"
 #include "Texture.h"
@@ -130,6 +132,7 @@ void cGame::StartLevel(bool keepLevel) {
         Replay(applauseSound, false);
     }
     BuildLevelScene();
+    Trace("level %s %d", setName, level);
 }
 
 void cGame::FollowCamera(float t) {

@@ -1,5 +1,7 @@
 #include "Menu.h"
 
+#include "Trace.h"
+
 #include "Clock.h"
 #include "Random.h"
 #include "Texture.h"
@@ -83,6 +85,7 @@ double cMenu::AdvanceTurn(int32_t now)
             selected = (selected + 1) % kFaceCount;
             turnStart = 0;
             t = 0;
+            Trace("menu %d", selected);
         }
         return (selected + t / static_cast<double>(kTurnTime)) * -90.0;
     }
@@ -91,6 +94,7 @@ double cMenu::AdvanceTurn(int32_t now)
         selected = (selected + 3) % kFaceCount;
         turnStart = 0;
         t = 0;
+        Trace("menu %d", selected);
     }
     return (selected - t / static_cast<double>(kTurnTime)) * -90.0;
 }
@@ -143,6 +147,7 @@ void cMenu::OnKey(unsigned char key, int, int)
             Replay(popSound, false);
             turnStart = 0;
             selected = kQuit;
+            Trace("menu %d", selected);
         }
     }
 }
