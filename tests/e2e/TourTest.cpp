@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +16,14 @@ namespace {
 
 using e2e::cGameRun;
 
-constexpr const char* kOptions = "[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=10\n\n[Sound]\nVolume=10\n";
+// The tours play in a small window; scripts/screenshots.sh asks for the
+// player's size through TORVANE_TOUR_SIZE and collects the pictures.
+std::string TourOptions()
+{
+    const char* size = std::getenv("TORVANE_TOUR_SIZE");
+    return std::string("[Options]\nResolution=") + (size && *size ? size : "640x480") +
+           ":0@0\n\n[Music]\nVolume=10\n\n[Sound]\nVolume=10\n";
+}
 
 // Fraction of a screenshot's pixels that are clearly red.
 double RedFraction(const std::string& png)
@@ -46,7 +54,7 @@ protected:
     // Starts the game with the test's options and waits for the intro.
     void StartGame()
     {
-        game.WriteOptions(kOptions);
+        game.WriteOptions(TourOptions());
         ASSERT_TRUE(game.Start());
         ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
         ASSERT_TRUE(game.WaitForTrace("stage intro"));
@@ -98,6 +106,9 @@ protected:
     {
         const std::string path = game / (name + ".png");
         EXPECT_TRUE(game.Screenshot(path)) << name;
+        if (const char* keep = std::getenv("TORVANE_SHOTS_DIR"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                                       std::filesystem::copy_options::overwrite_existing);
         return path;
     }
 
@@ -195,7 +206,8 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     const std::string options = game.ReadFile("F/I/Options.ini");
     EXPECT_EQ(ReadProfileValue(options, "Music", "Volume"), "7") << options;
     EXPECT_EQ(ReadProfileValue(options, "Sound", "Volume"), "8") << options;
-    EXPECT_EQ(ReadProfileValue(options, "Options", "Resolution"), "640x480:0@0") << options;
+    EXPECT_EQ(ReadProfileValue(options, "Options", "Resolution"), ReadProfileValue(TourOptions(), "Options", "Resolution"))
+        << options;
 
     MenuItem(1, "options");  // a new menu starts on its first face
     ASSERT_TRUE(game.Keys({"Down", "Down", "Return"}));
