@@ -4,6 +4,12 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh" >/dev/null
-mkdir -p "$ROOT/docs/screenshots"
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
 cd "$ROOT/build/tests"
-TORVANE_TOUR_SIZE=1024x768 TORVANE_SHOTS_DIR="$ROOT/docs/screenshots" ./tour_e2e_tests
+TORVANE_TOUR_SIZE=1024x768 TORVANE_SHOTS_DIR="$shots" ./tour_e2e_tests
+# The README shows them at half size.
+mkdir -p "$ROOT/docs/screenshots"
+for name in menu choice level-stage game congratulations options help; do
+    convert "$shots/$name.png" -resize 50% -strip "$ROOT/docs/screenshots/$name.png"
+done

@@ -33,6 +33,11 @@ double RedFraction(const std::string& png)
     return status == 0 && !out.empty() ? std::atof(out.c_str()) : -1;
 }
 
+double Brightness(const std::string& png)
+{
+    return e2e::MeanBrightness(png);
+}
+
 std::string ReadProfileValue(const std::string& text, const std::string& section, const std::string& key)
 {
     std::istringstream in(text);
@@ -102,6 +107,20 @@ protected:
 
     std::string Progress() const { return game.Exists("F/I/Niveaux.ini") ? game.ReadFile("F/I/Niveaux.ini") : ""; }
 
+    // Screenshots until measure(picture) passes limit (the screen may still be
+    // building its first frame), then keeps the last one; gives the last measure.
+    double ShotUntil(const std::string& name, double (*measure)(const std::string&), double limit)
+    {
+        double value = -1;
+        for (int k = 0; k < 50; ++k) {
+            value = measure(Shot(name));
+            if (value > limit)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return value;
+    }
+
     std::string Shot(const std::string& name)
     {
         const std::string path = game / (name + ".png");
@@ -120,14 +139,14 @@ TEST_F(TourTest, IntroMenuChoiceAndAPlayedLevel)
     StartGame();
     ToMenu();
     EXPECT_TRUE(game.WaitForTrace("music ./F/M/menu.xm"));
-    EXPECT_GT(e2e::MeanBrightness(Shot("menu")), 20.0);
+    EXPECT_GT(ShotUntil("menu", Brightness, 20.0), 20.0);
 
     MenuItem(0, "choice");
-    EXPECT_GT(e2e::MeanBrightness(Shot("choice")), 10.0);
+    EXPECT_GT(ShotUntil("choice", Brightness, 10.0), 10.0);
     // No progress yet: the first set starts at once at level 0.
     ASSERT_TRUE(Press("Return", "stage game"));
     ASSERT_TRUE(game.WaitForTrace("level Apprentissage 0"));
-    EXPECT_GT(e2e::MeanBrightness(Shot("game")), 20.0);
+    EXPECT_GT(ShotUntil("game", Brightness, 20.0), 20.0);
 
     // Its shortest solution: the ball to the right.
     const size_t from = game.TraceLines().size();
@@ -167,7 +186,7 @@ TEST_F(TourTest, ASmallSetPlayedToItsEndIsCongratulated)
     ASSERT_TRUE(PressRepeatedly("Down", "stage congratulations"));
     EXPECT_TRUE(game.WaitForTrace("music ./F/M/victoire0.xm", 2000) ||
                 game.WaitForTrace("music ./F/M/victoire1.xm", 2000));
-    EXPECT_GT(e2e::MeanBrightness(Shot("congratulations")), 5.0);
+    EXPECT_GT(ShotUntil("congratulations", Brightness, 5.0), 5.0);
 
     const std::string progress = Progress();
     EXPECT_EQ(ReadProfileValue(progress, "Aa essai", "Max"), "1") << progress;
@@ -185,7 +204,7 @@ TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
     ToMenu();
     MenuItem(0, "choice");
     ASSERT_TRUE(game.Key("Return"));  // opens the level stage at 2
-    EXPECT_GT(e2e::MeanBrightness(Shot("level-stage")), 10.0);
+    EXPECT_GT(ShotUntil("level-stage", Brightness, 10.0), 10.0);
     // 2 -> 3 -> 3 (Max) -> 2 -> 1 -> 0 -> 0 (the first) -> 1
     ASSERT_TRUE(game.Keys({"Right", "Right", "Left", "Left", "Left", "Left", "Right"}));
     ASSERT_TRUE(Press("Return", "stage game"));
@@ -198,7 +217,7 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     StartGame();
     ToMenu();
     MenuItem(1, "options");
-    EXPECT_GT(RedFraction(Shot("options")), 0.001);  // the selected line is red
+    EXPECT_GT(ShotUntil("options", RedFraction, 0.001), 0.001);  // the selected line is red
     ASSERT_TRUE(game.Keys({"Left", "Left", "Left", "Down", "Left", "Left"}));
     size_t from = game.TraceLines().size();
     ASSERT_TRUE(game.Key("Escape"));
@@ -211,7 +230,7 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
 
     MenuItem(1, "options");  // a new menu starts on its first face
     ASSERT_TRUE(game.Keys({"Down", "Down", "Return"}));
-    EXPECT_GT(e2e::MeanBrightness(Shot("options-confirm")), 5.0);
+    EXPECT_GT(ShotUntil("options-confirm", Brightness, 5.0), 5.0);
     ASSERT_TRUE(game.Key("o"));
     for (int k = 0; k < 100 && game.Exists("F/I/Niveaux.ini"); ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -231,7 +250,7 @@ TEST_F(TourTest, HelpAndBack)
     StartGame();
     ToMenu();
     MenuItem(2, "help");
-    EXPECT_GT(e2e::MeanBrightness(Shot("help")), 10.0);
+    EXPECT_GT(ShotUntil("help", Brightness, 10.0), 10.0);
     const size_t from = game.TraceLines().size();
     ASSERT_TRUE(game.Key("space"));
     ASSERT_TRUE(game.WaitForTrace("stage menu", e2e::kLongWait, from));
@@ -260,7 +279,7 @@ TEST_F(TourTest, BadDataFilesNeverStopTheGame)
     // the board held, and play goes on.
     ASSERT_TRUE(Press("Right", "level Apprentissage 1")) << Trace();
     ASSERT_TRUE(Press("Escape", "stage choice")) << Trace();
-    EXPECT_GT(e2e::MeanBrightness(Shot("choice-after-bad-data")), 5.0);
+    EXPECT_GT(ShotUntil("choice-after-bad-data", Brightness, 5.0), 5.0);
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0);
 }
