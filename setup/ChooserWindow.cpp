@@ -18,7 +18,9 @@ void Finish()
 {
     if (!screen)
         return;
-    result.outcome = screen->Outcome();
+    // A window closed before anything was decided is left without a change.
+    result.outcome = screen->Outcome() == cSetupScreen::eOutcome::choosing ? cSetupScreen::eOutcome::cancelled
+                                                                           : screen->Outcome();
     result.chosen = screen->Chosen();
     delete screen;  // while the window's context is still current
     screen = nullptr;
@@ -119,5 +121,7 @@ cChooserResult RunChooserWindow(const char* programName, int screenWidth, int sc
     glutMainLoop();
 
     Finish();
+    // The window goes before the game opens its own.
+    glutExit();
     return result;
 }

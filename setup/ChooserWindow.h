@@ -6,7 +6,7 @@
 #include "SetupScreen.h"
 
 struct cChooserResult {
-    cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::kCancelled;
+    cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::cancelled;
     cDisplayMode chosen;
 };
 

@@ -29,10 +29,10 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
         } else if (arg == "--no-start") {
             request.noStart = true;
         } else if (arg == "--list") {
-            if (!SetAction(request, cSetupRequest::eAction::kList, chosen, error))
+            if (!SetAction(request, cSetupRequest::eAction::list, chosen, error))
                 return false;
         } else if (arg == "--set" || arg.rfind("--set=", 0) == 0) {
-            if (!SetAction(request, cSetupRequest::eAction::kSet, chosen, error))
+            if (!SetAction(request, cSetupRequest::eAction::set, chosen, error))
                 return false;
             if (arg == "--set") {
                 if (i + 1 >= argc) {
@@ -49,7 +49,7 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
         }
     }
     if (help)
-        request.action = cSetupRequest::eAction::kHelp;
+        request.action = cSetupRequest::eAction::help;
     return true;
 }
 

@@ -16,9 +16,9 @@ constexpr int kExitFailed = 1;  // no display, or the options file could not be 
 constexpr int kExitUsage = 2;   // an invalid mode or an unknown option; nothing written
 
 struct cSetupRequest {
-    enum class eAction { kWindow, kList, kSet, kHelp };
-    eAction action = eAction::kWindow;
-    std::string modeText;  // for kSet
+    enum class eAction { window, list, set, help };
+    eAction action = eAction::window;
+    std::string modeText;  // for set
     bool noStart = false;
 };
 

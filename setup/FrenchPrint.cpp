@@ -26,15 +26,15 @@ void PrintAccent(const cFont& font, eAccent accent, bool capital, unsigned char 
     auto lift = [capital](const cLift& l) { return capital ? l.capital : l.small; };
     glPushMatrix();
     switch (accent) {
-    case eAccent::kCircumflex:
+    case eAccent::circumflex:
         glTranslatef(0.0f, lift(kCircumflexLift), 0.0f);
         font.Print("^", glyphSet, false);
         break;
-    case eAccent::kGrave:
+    case eAccent::grave:
         glTranslatef(0.0f, lift(kGraveLift), 0.0f);
         font.Print("`", glyphSet, false);
         break;
-    case eAccent::kAcute: {
+    case eAccent::acute: {
         // The grave accent mirrored about the glyph's middle. Mirroring turns the
         // quad round, so culling is off for it.
         const GLboolean culling = glIsEnabled(GL_CULL_FACE);
@@ -47,17 +47,17 @@ void PrintAccent(const cFont& font, eAccent accent, bool capital, unsigned char 
             glEnable(GL_CULL_FACE);
         break;
     }
-    case eAccent::kDiaeresis:
+    case eAccent::diaeresis:
         glTranslatef(-0.12f, lift(kDotsLift), 0.0f);
         font.Print(".", glyphSet, false);
         glTranslatef(0.24f, 0.0f, 0.0f);
         font.Print(".", glyphSet, false);
         break;
-    case eAccent::kCedilla:
+    case eAccent::cedilla:
         glTranslatef(0.0f, -0.13f, 0.0f);
         font.Print(",", glyphSet, false);
         break;
-    case eAccent::kNone:
+    case eAccent::none:
         break;
     }
     glPopMatrix();
@@ -72,7 +72,7 @@ void PrintFrench(const cFont& font, const std::string& utf8, unsigned char glyph
     const float start = centred ? -0.5f * cFont::kPenAdvance * static_cast<float>(text.letters.size()) : 0.0f;
     for (std::size_t k = 0; k < text.letters.size(); ++k) {
         const eAccent accent = static_cast<eAccent>(text.accents[k]);
-        if (accent == eAccent::kNone)
+        if (accent == eAccent::none)
             continue;
         const char letter = text.letters[k];
         glPushMatrix();

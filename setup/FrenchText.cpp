@@ -10,24 +10,24 @@ struct cLetter {
 
 // The characters beyond ASCII that French texts use.
 constexpr cLetter kLetters[] = {
-    {0xC0, 'A', eAccent::kGrave},      {0xC2, 'A', eAccent::kCircumflex}, {0xC4, 'A', eAccent::kDiaeresis},
-    {0xC7, 'C', eAccent::kCedilla},    {0xC8, 'E', eAccent::kGrave},      {0xC9, 'E', eAccent::kAcute},
-    {0xCA, 'E', eAccent::kCircumflex}, {0xCB, 'E', eAccent::kDiaeresis},  {0xCE, 'I', eAccent::kCircumflex},
-    {0xCF, 'I', eAccent::kDiaeresis},  {0xD4, 'O', eAccent::kCircumflex}, {0xD6, 'O', eAccent::kDiaeresis},
-    {0xD9, 'U', eAccent::kGrave},      {0xDB, 'U', eAccent::kCircumflex}, {0xDC, 'U', eAccent::kDiaeresis},
-    {0xE0, 'a', eAccent::kGrave},      {0xE2, 'a', eAccent::kCircumflex}, {0xE4, 'a', eAccent::kDiaeresis},
-    {0xE7, 'c', eAccent::kCedilla},    {0xE8, 'e', eAccent::kGrave},      {0xE9, 'e', eAccent::kAcute},
-    {0xEA, 'e', eAccent::kCircumflex}, {0xEB, 'e', eAccent::kDiaeresis},  {0xEE, 'i', eAccent::kCircumflex},
-    {0xEF, 'i', eAccent::kDiaeresis},  {0xF4, 'o', eAccent::kCircumflex}, {0xF6, 'o', eAccent::kDiaeresis},
-    {0xF9, 'u', eAccent::kGrave},      {0xFB, 'u', eAccent::kCircumflex}, {0xFC, 'u', eAccent::kDiaeresis},
-    {0xFF, 'y', eAccent::kDiaeresis},
-    {0xD7, 'x', eAccent::kNone},       // multiplication sign
-    {0xA0, ' ', eAccent::kNone},       // no-break space
-    {0x202F, ' ', eAccent::kNone},     // narrow no-break space
-    {0xAB, '"', eAccent::kNone},       {0xBB, '"', eAccent::kNone},
-    {0x2019, '\'', eAccent::kNone},    {0x2018, '\'', eAccent::kNone},
-    {0x201C, '"', eAccent::kNone},     {0x201D, '"', eAccent::kNone},
-    {0x2013, '-', eAccent::kNone},     {0x2014, '-', eAccent::kNone},
+    {0xC0, 'A', eAccent::grave},      {0xC2, 'A', eAccent::circumflex}, {0xC4, 'A', eAccent::diaeresis},
+    {0xC7, 'C', eAccent::cedilla},    {0xC8, 'E', eAccent::grave},      {0xC9, 'E', eAccent::acute},
+    {0xCA, 'E', eAccent::circumflex}, {0xCB, 'E', eAccent::diaeresis},  {0xCE, 'I', eAccent::circumflex},
+    {0xCF, 'I', eAccent::diaeresis},  {0xD4, 'O', eAccent::circumflex}, {0xD6, 'O', eAccent::diaeresis},
+    {0xD9, 'U', eAccent::grave},      {0xDB, 'U', eAccent::circumflex}, {0xDC, 'U', eAccent::diaeresis},
+    {0xE0, 'a', eAccent::grave},      {0xE2, 'a', eAccent::circumflex}, {0xE4, 'a', eAccent::diaeresis},
+    {0xE7, 'c', eAccent::cedilla},    {0xE8, 'e', eAccent::grave},      {0xE9, 'e', eAccent::acute},
+    {0xEA, 'e', eAccent::circumflex}, {0xEB, 'e', eAccent::diaeresis},  {0xEE, 'i', eAccent::circumflex},
+    {0xEF, 'i', eAccent::diaeresis},  {0xF4, 'o', eAccent::circumflex}, {0xF6, 'o', eAccent::diaeresis},
+    {0xF9, 'u', eAccent::grave},      {0xFB, 'u', eAccent::circumflex}, {0xFC, 'u', eAccent::diaeresis},
+    {0xFF, 'y', eAccent::diaeresis},
+    {0xD7, 'x', eAccent::none},       // multiplication sign
+    {0xA0, ' ', eAccent::none},       // no-break space
+    {0x202F, ' ', eAccent::none},     // narrow no-break space
+    {0xAB, '"', eAccent::none},       {0xBB, '"', eAccent::none},
+    {0x2019, '\'', eAccent::none},    {0x2018, '\'', eAccent::none},
+    {0x201C, '"', eAccent::none},     {0x201D, '"', eAccent::none},
+    {0x2013, '-', eAccent::none},     {0x2014, '-', eAccent::none},
 };
 
 // Decodes one UTF-8 character at text[pos] and moves pos past it. Returns
@@ -84,7 +84,7 @@ cAccentedText SpellForFont(const std::string& utf8)
     while (pos < utf8.size()) {
         const unsigned code = NextCodePoint(utf8, pos);
         char letter = '?';
-        eAccent accent = eAccent::kNone;
+        eAccent accent = eAccent::none;
         if (code >= 32 && code <= 127) {
             letter = static_cast<char>(code);
         } else {

@@ -12,12 +12,12 @@
 
 // Marks laid over (or under) a letter.
 enum class eAccent : char {
-    kNone = ' ',
-    kAcute = '\'',
-    kGrave = '`',
-    kCircumflex = '^',
-    kDiaeresis = '"',
-    kCedilla = ',',
+    none = ' ',
+    acute = '\'',
+    grave = '`',
+    circumflex = '^',
+    diaeresis = '"',
+    cedilla = ',',
 };
 
 // A text split into what the font draws: one byte per drawn character (codes

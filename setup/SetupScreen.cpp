@@ -173,25 +173,25 @@ void cSetupScreen::Save()
         return;
     }
     problem.clear();
-    outcome = eOutcome::kSaved;
+    outcome = eOutcome::saved;
     finished = true;
 }
 
 void cSetupScreen::OnKey(unsigned char key, int, int)
 {
-    if (outcome != eOutcome::kChoosing)
+    if (outcome != eOutcome::choosing)
         return;
     if (key == keys::kEnter || key == keys::kSpace) {
         Save();
     } else if (key == keys::kEscape) {
-        outcome = eOutcome::kCancelled;
+        outcome = eOutcome::cancelled;
         finished = true;
     }
 }
 
 void cSetupScreen::OnSpecialKey(int key, int, int)
 {
-    if (outcome != eOutcome::kChoosing)
+    if (outcome != eOutcome::choosing)
         return;
     const int page = cChoiceList::kVisibleRows;
     bool moved = false;
@@ -210,7 +210,7 @@ void cSetupScreen::OnSpecialKey(int key, int, int)
 
 void cSetupScreen::OnMouse(int button, bool down, int, int y, int windowHeight)
 {
-    if (outcome != eOutcome::kChoosing || !down)
+    if (outcome != eOutcome::choosing || !down)
         return;
     if (button == kWheelUp || button == kWheelDown) {
         if (list.MoveClamped(button == kWheelUp ? -1 : 1))

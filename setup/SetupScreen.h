@@ -18,7 +18,7 @@
 
 class cSetupScreen : public cStage {
 public:
-    enum class eOutcome { kChoosing, kSaved, kCancelled };
+    enum class eOutcome { choosing, saved, cancelled };
 
     // Two clicks on the same line at most this far apart save it.
     static constexpr int kDoubleClickMs = 400;
@@ -50,7 +50,7 @@ private:
 
     std::vector<cDisplayMode> choices;
     cChoiceList list;
-    eOutcome outcome = eOutcome::kChoosing;
+    eOutcome outcome = eOutcome::choosing;
     std::string problem;  // why the last save failed; empty when none did
     bool startsGame;
 

@@ -48,13 +48,13 @@ int main(int argc, char** argv)
         return kExitUsage;
     }
     switch (request.action) {
-    case cSetupRequest::eAction::kHelp:
+    case cSetupRequest::eAction::help:
         std::fputs(SetupUsage().c_str(), stdout);
         return kExitOk;
-    case cSetupRequest::eAction::kSet:
+    case cSetupRequest::eAction::set:
         return SetMode(request.modeText);
-    case cSetupRequest::eAction::kList:
-    case cSetupRequest::eAction::kWindow:
+    case cSetupRequest::eAction::list:
+    case cSetupRequest::eAction::window:
         break;
     }
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         return kExitFailed;
     }
     const std::vector<cDisplayMode> choices = BuildChoices(screen);
-    if (request.action == cSetupRequest::eAction::kList) {
+    if (request.action == cSetupRequest::eAction::list) {
         for (const cDisplayMode& mode : choices)
             std::printf("%s\n", FormatDisplayMode(mode).c_str());
         return kExitOk;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
     const cChooserResult result =
         RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
-    if (result.outcome != cSetupScreen::eOutcome::kSaved || request.noStart)
+    if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
     if (!StartProgram("./torvane")) {
         Complain("le mode est enregistré, mais ./torvane ne peut pas être lancé");

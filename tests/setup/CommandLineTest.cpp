@@ -24,15 +24,15 @@ TEST(CommandLineTest, Actions)
         const char* modeText;
         bool noStart;
     } cases[] = {
-        {{}, eAction::kWindow, "", false},
-        {{"--no-start"}, eAction::kWindow, "", true},
-        {{"--list"}, eAction::kList, "", false},
-        {{"--set", "1024x768"}, eAction::kSet, "1024x768", false},
-        {{"--set=800x600:16"}, eAction::kSet, "800x600:16", false},
-        {{"--no-start", "--set", "junk"}, eAction::kSet, "junk", true},  // checked later, not here
-        {{"--set", "--list"}, eAction::kSet, "--list", false},          // the value, whatever it says
-        {{"--list", "--help"}, eAction::kHelp, "", false},
-        {{"-h"}, eAction::kHelp, "", false},
+        {{}, eAction::window, "", false},
+        {{"--no-start"}, eAction::window, "", true},
+        {{"--list"}, eAction::list, "", false},
+        {{"--set", "1024x768"}, eAction::set, "1024x768", false},
+        {{"--set=800x600:16"}, eAction::set, "800x600:16", false},
+        {{"--no-start", "--set", "junk"}, eAction::set, "junk", true},  // checked later, not here
+        {{"--set", "--list"}, eAction::set, "--list", false},          // the value, whatever it says
+        {{"--list", "--help"}, eAction::help, "", false},
+        {{"-h"}, eAction::help, "", false},
     };
     for (const auto& c : cases) {
         cSetupRequest request;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -109,6 +110,8 @@ public:
     std::string Path(const std::string& name) const { return game / name; }
     std::string OptionsText() const { return game.Read("F/I/Options.ini"); }
     bool GameRan() const { return fs::exists(game / "ran-torvane.txt"); }
+    // What the last program started wrote on its standard error stream.
+    std::string ErrorText() const { return outside.Read("stderr.txt"); }
     // Files in F/I besides the options and particle files: a write's leftovers.
     std::vector<std::string> StrayFiles() const
     {
@@ -411,6 +414,7 @@ TEST_F(SetupWindowTest, DownThenEnterSavesTheNextModeAndStartsTheGame)
     EXPECT_EQ(height, setuplayout::kWindowHeight);
     Keys("Down Return");
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.ErrorText(), "");
     const cDisplayMode expected = modes[static_cast<size_t>((Preselected() + 1) % modes.size())];
     EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(expected)));
     ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); })) << "the game was not started";
@@ -424,6 +428,36 @@ TEST_F(SetupWindowTest, EscapeEndsWithoutAChange)
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
     EXPECT_EQ(folder.OptionsText(), kOptions);
     EXPECT_FALSE(folder.GameRan());
+    EXPECT_EQ(folder.ErrorText(), "");
+}
+
+// What a window manager sends when the player closes the window.
+bool RequestClose(const std::string& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+TEST_F(SetupWindowTest, ClosingTheWindowEndsWithoutAChange)
+{
+    Open();
+    Keys("Down");
+    ASSERT_TRUE(RequestClose(window));
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), kOptions);
+    EXPECT_FALSE(folder.GameRan());
+    EXPECT_EQ(folder.ErrorText(), "");
 }
 
 TEST_F(SetupWindowTest, NoStartSavesOnly)
@@ -433,6 +467,16 @@ TEST_F(SetupWindowTest, NoStartSavesOnly)
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
     EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
     EXPECT_FALSE(folder.GameRan());
+}
+
+TEST_F(SetupWindowTest, AGameThatCannotBeStartedIsReportedAfterSaving)
+{
+    fs::remove(folder.Path("torvane"));
+    Open();
+    Keys("Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 1);
+    EXPECT_NE(folder.ErrorText().find("./torvane"), std::string::npos) << folder.ErrorText();
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
 }
 
 TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)

@@ -121,7 +121,7 @@ TEST_F(SetupScreenTest, DownThenEnterSavesTheNextModeAndKeepsTheVolumes)
     screen.OnSpecialKey(keys::kDown, 0, 0);
     EXPECT_EQ(Options(), kOptions) << "choosing writes nothing";
     screen.OnKey(keys::kEnter, 0, 0);
-    EXPECT_EQ(screen.Outcome(), eOutcome::kSaved);
+    EXPECT_EQ(screen.Outcome(), eOutcome::saved);
     EXPECT_TRUE(screen.finished);
     EXPECT_EQ(Options(), "[Options]\nResolution=1920x1080:32@60\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
     // Once decided, keys change nothing any more.
@@ -146,7 +146,7 @@ TEST_F(SetupScreenTest, KeysGoRoundTheListAndEscapeLeavesTheFileAlone)
     screen.OnKey('a', 0, 0);
     EXPECT_FALSE(screen.finished);
     screen.OnKey(keys::kEscape, 0, 0);
-    EXPECT_EQ(screen.Outcome(), eOutcome::kCancelled);
+    EXPECT_EQ(screen.Outcome(), eOutcome::cancelled);
     EXPECT_TRUE(screen.finished);
     EXPECT_EQ(Options(), kOptions);
 }
@@ -175,7 +175,7 @@ TEST_F(SetupScreenTest, AClickChoosesADoubleClickSaves)
     EXPECT_EQ(screen.List().Selected(), 2);
     click(2, 600);
     click(2, 150);
-    EXPECT_EQ(screen.Outcome(), eOutcome::kSaved);
+    EXPECT_EQ(screen.Outcome(), eOutcome::saved);
     EXPECT_NE(Options().find("Resolution=1920x1080:32@60\n"), std::string::npos);
 }
 
@@ -186,7 +186,7 @@ TEST_F(SetupScreenTest, AModeThatCannotBeSavedKeepsTheWindowOpenWithTheReason)
     std::filesystem::create_directory(game / "F/I/Options.ini");
     cSetupScreen screen(cAudioDevice(), 1.0f, kChoices, 0, true);
     screen.OnKey(keys::kEnter, 0, 0);
-    EXPECT_EQ(screen.Outcome(), eOutcome::kChoosing);
+    EXPECT_EQ(screen.Outcome(), eOutcome::choosing);
     EXPECT_FALSE(screen.finished);
     EXPECT_NE(screen.Problem().find("Options.ini"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(game / "F/I/Options.ini"));
@@ -201,7 +201,7 @@ TEST_F(SetupScreenTest, AModeThatCannotBeSavedKeepsTheWindowOpenWithTheReason)
         }
     EXPECT_GT(orange, 50);
     screen.OnKey(keys::kEscape, 0, 0);
-    EXPECT_EQ(screen.Outcome(), eOutcome::kCancelled);
+    EXPECT_EQ(screen.Outcome(), eOutcome::cancelled);
 }
 
 // Ink of one glyph drawn 64 pixels high at (96, 96) from the bottom left.
