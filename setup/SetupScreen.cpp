@@ -16,6 +16,7 @@ namespace {
 using namespace setuplayout;
 
 constexpr const char* kTitle = "Mode d'affichage";
+// The key help: [0] when saving only saves, [1] when it starts the game.
 constexpr const char* kHelpKeys[2] = {
     "Haut, Bas : choisir    Entr\u00e9e : enregistrer    \u00c9chap : quitter",
     "Haut, Bas : choisir    Entr\u00e9e : jouer    \u00c9chap : quitter",

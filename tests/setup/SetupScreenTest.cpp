@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -149,6 +151,42 @@ TEST_F(SetupScreenTest, KeysGoRoundTheListAndEscapeLeavesTheFileAlone)
     EXPECT_EQ(screen.Outcome(), eOutcome::cancelled);
     EXPECT_TRUE(screen.finished);
     EXPECT_EQ(Options(), kOptions);
+}
+
+// Loudest sample of the next 100 ms the device plays.
+int Loudest(const cAudioDevice& device)
+{
+    std::vector<short> out(2 * 4410);
+    device.MixOffline(out.data(), 4410);
+    int loudest = 0;
+    for (short sample : out)
+        loudest = std::max(loudest, std::abs(static_cast<int>(sample)));
+    return loudest;
+}
+
+// Plays until silence, at most 5 s of sound.
+bool PlaysOut(const cAudioDevice& device)
+{
+    for (int k = 0; k < 50; ++k)
+        if (Loudest(device) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(SetupScreenTest, EveryChangeOfLinePlaysTheSwitchSound)
+{
+    cAudioDevice device = cAudioDevice::CreateOffline(44100);
+    cSetupScreen screen(device, 1.0f, kChoices, 0, true);
+    EXPECT_EQ(Loudest(device), 0);
+    screen.OnSpecialKey(keys::kDown, 0, 0);
+    EXPECT_GT(Loudest(device), 1000) << "a new line pops";
+    ASSERT_TRUE(PlaysOut(device)) << "the pop ends";
+    screen.OnSpecialKey(106 /* Home */, 0, 0);
+    EXPECT_GT(Loudest(device), 1000);
+    ASSERT_TRUE(PlaysOut(device));
+    screen.OnSpecialKey(106 /* Home */, 0, 0);  // already there
+    screen.OnSpecialKey(keys::kLeft, 0, 0);
+    EXPECT_EQ(Loudest(device), 0) << "no change, no sound";
 }
 
 TEST_F(SetupScreenTest, AClickChoosesADoubleClickSaves)
