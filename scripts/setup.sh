@@ -5,7 +5,7 @@ set -eu
 
 PACKAGES="
 build-essential cmake pkg-config
-freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxrandr-dev
 libjpeg62-turbo-dev libstb-dev
 libsdl2-dev libopenmpt-dev libsndfile1-dev
 libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster

@@ -1,0 +1,127 @@
+#include "ChooserWindow.h"
+
+#include "SetupLayout.h"
+#include "Settings.h"
+
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace {
+
+// The toolkit's callbacks reach the screen through these.
+cSetupScreen* screen = nullptr;
+cChooserResult result;
+
+void Finish()
+{
+    if (!screen)
+        return;
+    // A window closed before anything was decided is left without a change.
+    result.outcome = screen->Outcome() == cSetupScreen::eOutcome::choosing ? cSetupScreen::eOutcome::cancelled
+                                                                           : screen->Outcome();
+    result.chosen = screen->Chosen();
+    delete screen;  // while the window's context is still current
+    screen = nullptr;
+}
+
+void AfterInput()
+{
+    if (screen && screen->finished) {
+        Finish();
+        glutLeaveMainLoop();
+    } else {
+        glutPostRedisplay();
+    }
+}
+
+void DisplayCallback()
+{
+    if (!screen)
+        return;
+    screen->Draw();
+    glutSwapBuffers();
+}
+
+void ReshapeCallback(int width, int height)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(45.0, static_cast<double>(width) / std::max(height, 1), 0.95, 1000.0);
+}
+
+void KeyboardCallback(unsigned char key, int x, int y)
+{
+    if (screen)
+        screen->OnKey(key, x, y);
+    AfterInput();
+}
+
+void SpecialCallback(int key, int x, int y)
+{
+    if (screen)
+        screen->OnSpecialKey(key, x, y);
+    AfterInput();
+}
+
+void MouseCallback(int button, int state, int x, int y)
+{
+    if (screen)
+        screen->OnMouse(button, state == GLUT_DOWN, x, y, glutGet(GLUT_WINDOW_HEIGHT));
+    AfterInput();
+}
+
+void CloseCallback()
+{
+    // The window is going: whatever was chosen, nothing is saved.
+    Finish();
+}
+
+} // namespace
+
+cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
+                                const std::vector<cDisplayMode>& choices, int preselected, bool startsGame)
+{
+    using namespace setuplayout;
+    result = cChooserResult();
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
+    glutInitWindowSize(kWindowWidth, kWindowHeight);
+    glutInitWindowPosition(std::max(0, (screenWidth - kWindowWidth) / 2),
+                           std::max(0, (screenHeight - kWindowHeight) / 2));
+    glutCreateWindow(kChooserTitle);
+
+    // The game's fixed state, so the screen draws as the game's screens do.
+    glShadeModel(GL_SMOOTH);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_MULTISAMPLE);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+
+    cAudioDevice device = cAudioDevice::Open();
+    cSettings settings;
+    screen = new cSetupScreen(device, settings.GetSoundVolume(), choices, preselected, startsGame);
+
+    glutCloseFunc(CloseCallback);
+    glutReshapeFunc(ReshapeCallback);
+    glutDisplayFunc(DisplayCallback);
+    glutKeyboardFunc(KeyboardCallback);
+    glutSpecialFunc(SpecialCallback);
+    glutMouseFunc(MouseCallback);
+    glutMainLoop();
+
+    Finish();
+    // The window goes before the game opens its own.
+    glutExit();
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The chooser window: a 640 x 480 toolkit window in the middle of the screen,
+// set up like the game's own (the same fixed GL state and projection), showing
+// cSetupScreen until the player saves or leaves.
+
+#include "SetupScreen.h"
+
+struct cChooserResult {
+    cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::cancelled;
+    cDisplayMode chosen;
+};
+
+constexpr const char* kChooserTitle = "Torvane 1.2 - Mode d'affichage";
+
+// Opens the window and runs it to its end. Closing the window counts as
+// leaving without a change. programName goes to the toolkit as argv[0].
+cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
+                                const std::vector<cDisplayMode>& choices, int preselected, bool startsGame);

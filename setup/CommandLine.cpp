@@ -1,0 +1,74 @@
+#include "CommandLine.h"
+
+#include <cstring>
+
+namespace {
+
+bool SetAction(cSetupRequest& request, cSetupRequest::eAction action, bool& chosen, std::string& error)
+{
+    if (chosen && request.action != action) {
+        error = "--list et --set ne vont pas ensemble";
+        return false;
+    }
+    chosen = true;
+    request.action = action;
+    return true;
+}
+
+} // namespace
+
+bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error)
+{
+    request = cSetupRequest();
+    bool chosen = false;
+    bool help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--no-start") {
+            request.noStart = true;
+        } else if (arg == "--list") {
+            if (!SetAction(request, cSetupRequest::eAction::list, chosen, error))
+                return false;
+        } else if (arg == "--set" || arg.rfind("--set=", 0) == 0) {
+            if (!SetAction(request, cSetupRequest::eAction::set, chosen, error))
+                return false;
+            if (arg == "--set") {
+                if (i + 1 >= argc) {
+                    error = "--set attend un mode, par exemple --set 1024x768";
+                    return false;
+                }
+                request.modeText = argv[++i];
+            } else {
+                request.modeText = arg.substr(std::strlen("--set="));
+            }
+        } else {
+            error = "option inconnue : " + arg;
+            return false;
+        }
+    }
+    if (help)
+        request.action = cSetupRequest::eAction::help;
+    return true;
+}
+
+std::string SetupUsage()
+{
+    return "Usage : torvane-setup [--no-start] | --list | --set MODE | --help\n"
+           "Choisit le mode d'affichage de Torvane et l'enregistre dans F/I/Options.ini.\n"
+           "\n"
+           "  (sans option)  ouvre la fenêtre de choix ; Entrée enregistre et lance le jeu,\n"
+           "                 Échap quitte sans rien changer\n"
+           "  --no-start     enregistre sans lancer le jeu\n"
+           "  --list         affiche les modes proposés, un par ligne\n"
+           "  --set MODE     vérifie et enregistre MODE sans ouvrir de fenêtre\n"
+           "  --help         affiche cette aide\n"
+           "\n"
+           "MODE : largeur x hauteur[:bits[@fréquence]]\n"
+           "  1024x768          une fenêtre de 1024 × 768\n"
+           "  1920x1080:32@60   plein écran, 32 bits, 60 Hz\n"
+           "\n"
+           "Codes de sortie : 0 réussi, 1 pas d'écran ou fichier impossible à écrire,\n"
+           "2 mode invalide ou option inconnue (rien n'est écrit).\n";
+}

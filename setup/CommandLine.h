@@ -1,0 +1,30 @@
+#pragma once
+// The command line of torvane-setup, for players whose display mode does not
+// work and for scripts.
+//
+//   torvane-setup                 the chooser window; saving starts the game
+//   torvane-setup --no-start      the same, without starting the game
+//   torvane-setup --list          prints the modes the window would offer
+//   torvane-setup --set TEXT      checks and writes one mode, no window
+//   torvane-setup --help
+
+#include <string>
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;  // no display, or the options file could not be written
+constexpr int kExitUsage = 2;   // an invalid mode or an unknown option; nothing written
+
+struct cSetupRequest {
+    enum class eAction { window, list, set, help };
+    eAction action = eAction::window;
+    std::string modeText;  // for set
+    bool noStart = false;
+};
+
+// Reads the arguments (argv[0] is the program). Returns false, with a French
+// message in error, for an unknown option, a missing value or two actions.
+bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error);
+
+// The text --help prints.
+std::string SetupUsage();

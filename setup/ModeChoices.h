@@ -1,0 +1,34 @@
+#pragma once
+// The lines the chooser offers: windows that fit on the screen, then the
+// full-screen modes the X server can switch to, the screen's own mode first.
+
+#include "DisplayMode.h"
+
+#include <vector>
+
+// What the X server says about its screen: its size in pixels, the bits per
+// pixel of its colour depth, and every size and refresh rate it can switch to
+// (as full-screen modes, bits filled in), with the one in use marked.
+struct cScreenModes {
+    int width = 0;
+    int height = 0;
+    int bits = 32;
+    std::vector<cDisplayMode> modes;
+    int current = -1;  // index into modes of the mode in use, -1 when unknown
+};
+
+// The window sizes offered, smallest first; only those smaller than the screen
+// in both directions are listed, so the window and its frame fit.
+extern const cDisplayMode kWindowSizes[6];
+
+// Windows first (smallest first), then full-screen modes: the mode in use, then
+// the others by width, height and refresh rate, largest first. Modes the chooser
+// would refuse to write (sizes or rates out of range) and repeated modes are
+// left out.
+std::vector<cDisplayMode> BuildChoices(const cScreenModes& screen);
+
+// The line to start on: the configured mode when it is in the list (a window of
+// the same size; a full-screen mode of the same size and rate, or of the same
+// size when the rate differs). Otherwise the largest window, or the first line
+// when no window fits. -1 for an empty list.
+int PreselectedChoice(const std::vector<cDisplayMode>& choices, const cDisplayMode& configured);

@@ -1,0 +1,84 @@
+#include "ScreenQuery.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Bits per pixel of the screen's colour depth (a depth of 24 is stored in 32).
+int BitsPerPixel(Display* display, int screenNumber)
+{
+    const int depth = DefaultDepth(display, screenNumber);
+    int count = 0;
+    int bits = depth;
+    if (XPixmapFormatValues* formats = XListPixmapFormats(display, &count)) {
+        for (int i = 0; i < count; ++i)
+            if (formats[i].depth == depth)
+                bits = formats[i].bits_per_pixel;
+        XFree(formats);
+    }
+    return bits;
+}
+
+void ReadRandrModes(Display* display, Window root, cScreenModes& screen)
+{
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase))
+        return;
+    XRRScreenConfiguration* config = XRRGetScreenInfo(display, root);
+    if (!config)
+        return;
+    int sizeCount = 0;
+    XRRScreenSize* sizes = XRRConfigSizes(config, &sizeCount);
+    Rotation rotation = 0;
+    const int currentSize = XRRConfigCurrentConfiguration(config, &rotation);
+    const short currentRate = XRRConfigCurrentRate(config);
+    for (int i = 0; i < sizeCount; ++i) {
+        int rateCount = 0;
+        short* rates = XRRConfigRates(config, i, &rateCount);
+        if (rateCount == 0)
+            rates = nullptr;
+        for (int k = 0; k < (rates ? rateCount : 1); ++k) {
+            cDisplayMode mode;
+            mode.width = sizes[i].width;
+            mode.height = sizes[i].height;
+            mode.bits = screen.bits;
+            mode.refresh = rates ? rates[k] : 0;
+            if (i == currentSize && mode.refresh == currentRate && screen.current < 0)
+                screen.current = static_cast<int>(screen.modes.size());
+            screen.modes.push_back(mode);
+        }
+    }
+    XRRFreeScreenConfigInfo(config);
+}
+
+} // namespace
+
+bool QueryScreenModes(cScreenModes& screen, std::string& error)
+{
+    screen = cScreenModes();
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) {
+        error = "pas d'écran : la variable DISPLAY n'est pas définie";
+        return false;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = std::string("pas d'écran : le serveur X refuse la connexion (DISPLAY=") + name + ")";
+        return false;
+    }
+    const int number = DefaultScreen(display);
+    screen.width = DisplayWidth(display, number);
+    screen.height = DisplayHeight(display, number);
+    screen.bits = BitsPerPixel(display, number);
+    ReadRandrModes(display, RootWindow(display, number), screen);
+    if (screen.modes.empty()) {
+        screen.modes.push_back({screen.width, screen.height, screen.bits, 0});
+        screen.current = 0;
+    }
+    XCloseDisplay(display);
+    return true;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Asking the X server about its screen: size, colour depth and the full-screen
+// modes it can switch to, through the resize-and-rotate extension (the same
+// sizes and rates the window toolkit's game mode switches between).
+
+#include "ModeChoices.h"
+
+#include <string>
+
+// Fills screen from the display named by DISPLAY. Returns false, with a French
+// message in error, when DISPLAY is not set or the X server refuses the
+// connection. A server without the extension reports its own size as its one
+// full-screen mode, without a rate.
+bool QueryScreenModes(cScreenModes& screen, std::string& error);

@@ -1,0 +1,238 @@
+#include "SetupScreen.h"
+
+#include "Clock.h"
+#include "FrenchPrint.h"
+#include "FrenchText.h"
+#include "SetupLayout.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace setuplayout;
+
+constexpr const char* kTitle = "Mode d'affichage";
+// The key help: [0] when saving only saves, [1] when it starts the game.
+constexpr const char* kHelpKeys[2] = {
+    "Haut, Bas : choisir    Entr\u00e9e : enregistrer    \u00c9chap : quitter",
+    "Haut, Bas : choisir    Entr\u00e9e : jouer    \u00c9chap : quitter",
+};
+constexpr const char* kHelpMouse[2] = {
+    "Clic : choisir    Double clic : enregistrer",
+    "Clic : choisir    Double clic : jouer",
+};
+
+// The toolkit's special keys beyond the arrows.
+constexpr int kPageUp = 104;
+constexpr int kPageDown = 105;
+constexpr int kHome = 106;
+constexpr int kEnd = 107;
+constexpr int kLeftButton = 0;
+constexpr int kWheelUp = 3;
+constexpr int kWheelDown = 4;
+
+std::size_t DrawnLength(const std::string& utf8)
+{
+    return SpellForFont(utf8).letters.size();
+}
+
+} // namespace
+
+cSetupScreen::cSetupScreen(cAudioDevice newDevice, float soundVolume, std::vector<cDisplayMode> modes,
+                           int preselected, bool savingStartsGame)
+    : cStage(newDevice, soundVolume)
+    , choices(std::move(modes))
+    , list(static_cast<int>(choices.size()), preselected)
+    , startsGame(savingStartsGame)
+{
+    font->Load("F/T/Font.jpg", true);
+    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
+    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
+    leftArrowTexture = LoadTexture("F/T/LeftArrow.jpg", true, true);
+    rightArrowTexture = LoadTexture("F/T/RightArrow.jpg", true, true);
+    leftArrowList = MakeQuadList(leftArrowTexture, kArrowWidth, kArrowHeight);
+    rightArrowList = MakeQuadList(rightArrowTexture, kArrowWidth, kArrowHeight);
+    OpenSound(device, "./F/W/pop.wav", soundVolume, switchSound);
+}
+
+cSetupScreen::~cSetupScreen()
+{
+    for (unsigned int texture : {backgroundTexture, leftArrowTexture, rightArrowTexture})
+        if (texture != kNoTexture)
+            glDeleteTextures(1, &texture);
+    for (unsigned int displayList : {backgroundList, leftArrowList, rightArrowList})
+        glDeleteLists(displayList, 1);
+    switchSound.Release();
+}
+
+cDisplayMode cSetupScreen::Chosen() const
+{
+    const int line = list.Selected();
+    return line >= 0 ? choices[static_cast<std::size_t>(line)] : cDisplayMode();
+}
+
+void cSetupScreen::DrawArrow(unsigned int arrowList, float x, float y, float angle, float size) const
+{
+    glPushMatrix();
+    glTranslatef(x, y, 0.0f);
+    glRotatef(angle, 0.0f, 0.0f, 1.0f);
+    glScalef(size, size, 1.0f);
+    glCallList(arrowList);
+    glPopMatrix();
+}
+
+void cSetupScreen::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, kEyeDistance, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -1.8f);
+    glCallList(backgroundList);
+    glPopMatrix();
+
+    // Texts and arrows are added onto the background: their black is transparent.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    glPushMatrix();
+    glTranslatef(0.0f, kTitleY, 0.0f);
+    glScalef(kTitleScale, kTitleScale, 1.0f);
+    glColor4f(1.0f, 0.82f, 0.45f, 1.0f);
+    PrintFrench(*font, kTitle, 0, true);
+    glPopMatrix();
+
+    for (int row = 0; row < list.VisibleCount(); ++row) {
+        const int line = list.LineAtRow(row);
+        const std::string label = DisplayModeLabel(choices[static_cast<std::size_t>(line)]);
+        const bool chosen = line == list.Selected();
+        const int length = static_cast<int>(DrawnLength(label));
+        const float scale = chosen ? ChosenScale(length) : kRowScale;
+        glPushMatrix();
+        glTranslatef(0.0f, RowY(row, list.VisibleCount()), 0.0f);
+        if (chosen) {
+            // The arrows point at the chosen line from either side.
+            const float half = 0.5f * cFont::kPenAdvance * static_cast<float>(length) * scale;
+            const float offset = half + kArrowGap + 0.5f * kArrowWidth;
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            DrawArrow(rightArrowList, -offset, 0.0f, 0.0f, 1.0f);
+            DrawArrow(leftArrowList, offset, 0.0f, 0.0f, 1.0f);
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        glScalef(scale, scale, 1.0f);
+        PrintFrench(*font, label, 0, true);
+        glPopMatrix();
+    }
+
+    // Lines out of view above or below: the arrow turned to point that way.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (list.MoreAbove())
+        DrawArrow(rightArrowList, 0.0f, kMoreAboveY, 90.0f, 0.6f);
+    if (list.MoreBelow())
+        DrawArrow(rightArrowList, 0.0f, kMoreBelowY, -90.0f, 0.6f);
+
+    const int help = startsGame ? 1 : 0;
+    for (int k = 0; k < 2; ++k) {
+        glPushMatrix();
+        glTranslatef(0.0f, kHelpY[k], 0.0f);
+        glScalef(kHelpScale, kHelpScale, 1.0f);
+        if (k == 0 && !problem.empty()) {
+            glColor4f(1.0f, 0.45f, 0.1f, 1.0f);
+            PrintFrench(*font, problem, 1, true);
+        } else {
+            glColor4f(0.78f, 0.78f, 0.78f, 1.0f);
+            PrintFrench(*font, k == 0 ? kHelpKeys[help] : kHelpMouse[help], 1, true);
+        }
+        glPopMatrix();
+    }
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void cSetupScreen::Choose(int line)
+{
+    if (list.Select(line))
+        Replay(switchSound, true);
+}
+
+void cSetupScreen::Save()
+{
+    if (list.Selected() < 0)
+        return;
+    if (!SaveDisplayMode(Chosen())) {
+        problem = "Impossible d'\u00e9crire F/I/Options.ini";
+        return;
+    }
+    problem.clear();
+    outcome = eOutcome::saved;
+    finished = true;
+}
+
+void cSetupScreen::OnKey(unsigned char key, int, int)
+{
+    if (outcome != eOutcome::choosing)
+        return;
+    if (key == keys::kEnter || key == keys::kSpace) {
+        Save();
+    } else if (key == keys::kEscape) {
+        outcome = eOutcome::cancelled;
+        finished = true;
+    }
+}
+
+void cSetupScreen::OnSpecialKey(int key, int, int)
+{
+    if (outcome != eOutcome::choosing)
+        return;
+    const int page = cChoiceList::kVisibleRows;
+    bool moved = false;
+    switch (key) {
+    case keys::kUp: moved = list.Move(-1); break;
+    case keys::kDown: moved = list.Move(1); break;
+    case kPageUp: moved = list.MoveClamped(-page); break;
+    case kPageDown: moved = list.MoveClamped(page); break;
+    case kHome: moved = list.Select(0); break;
+    case kEnd: moved = list.Select(list.Count() - 1); break;
+    default: break;
+    }
+    if (moved)
+        Replay(switchSound, true);
+}
+
+void cSetupScreen::OnMouse(int button, bool down, int, int y, int windowHeight)
+{
+    if (outcome != eOutcome::choosing || !down)
+        return;
+    if (button == kWheelUp || button == kWheelDown) {
+        if (list.MoveClamped(button == kWheelUp ? -1 : 1))
+            Replay(switchSound, true);
+        return;
+    }
+    if (button != kLeftButton)
+        return;
+    const int line = list.LineAtRow(RowAtPixel(y, windowHeight, list.VisibleCount()));
+    const int now = ElapsedMilliseconds();
+    if (line < 0) {
+        lastClickLine = -1;
+        return;
+    }
+    if (line == lastClickLine && now - lastClickTime <= kDoubleClickMs) {
+        lastClickLine = -1;
+        Choose(line);
+        Save();
+        return;
+    }
+    lastClickLine = line;
+    lastClickTime = now;
+    Choose(line);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The chooser window's one screen: the list of display modes over the game's
+// background, in the game's font, with the game's arrows beside the chosen line
+// and its switch sound at every change.
+//
+// Up and Down choose (going round at the ends), Page Up, Page Down, Home and End
+// jump, the mouse wheel moves; a click on a line chooses it and a second click
+// on the same line soon after saves it. Enter or space saves the chosen mode
+// into the options file; Escape ends without a change. A mode that cannot be
+// saved keeps the window open with the reason shown in place of the key help.
+
+#include "ChoiceList.h"
+#include "DisplayMode.h"
+#include "Stage.h"
+
+#include <string>
+#include <vector>
+
+class cSetupScreen : public cStage {
+public:
+    enum class eOutcome { choosing, saved, cancelled };
+
+    // Two clicks on the same line at most this far apart save it.
+    static constexpr int kDoubleClickMs = 400;
+
+    // startsGame says what saving leads to, for the key help: playing, or only
+    // saving (when the game is not started afterwards).
+    cSetupScreen(cAudioDevice device, float soundVolume, std::vector<cDisplayMode> choices, int preselected,
+                 bool startsGame);
+    ~cSetupScreen() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+    // A mouse button (the toolkit's numbers: 0 left, 3 and 4 the wheel) went down
+    // (down set) or up at pixel (x, y) of a window windowHeight pixels high.
+    void OnMouse(int button, bool down, int x, int y, int windowHeight);
+
+    eOutcome Outcome() const { return outcome; }
+    const cChoiceList& List() const { return list; }
+    const std::vector<cDisplayMode>& Choices() const { return choices; }
+    // The mode on the chosen line (a zero mode for an empty list).
+    cDisplayMode Chosen() const;
+    const std::string& Problem() const { return problem; }
+
+private:
+    void Choose(int line);
+    void Save();
+    void DrawArrow(unsigned int list, float x, float y, float angle, float size) const;
+
+    std::vector<cDisplayMode> choices;
+    cChoiceList list;
+    eOutcome outcome = eOutcome::choosing;
+    std::string problem;  // why the last save failed; empty when none did
+    bool startsGame;
+
+    unsigned int backgroundTexture;
+    unsigned int backgroundList;
+    unsigned int leftArrowTexture;
+    unsigned int rightArrowTexture;
+    unsigned int leftArrowList;   // points left: stands right of the chosen line
+    unsigned int rightArrowList;  // points right: stands left of it
+    cSound switchSound;
+
+    int lastClickLine = -1;
+    int lastClickTime = 0;
+};

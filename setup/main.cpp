@@ -1,0 +1,83 @@
+// torvane-setup: chooses the game's display mode and starts the game.
+
+#include "ChooserWindow.h"
+#include "CommandLine.h"
+#include "DisplayMode.h"
+#include "GameFolder.h"
+#include "ModeChoices.h"
+#include "ScreenQuery.h"
+#include "Spawn.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+void Complain(const std::string& message)
+{
+    std::fprintf(stderr, "torvane-setup : %s\n", message.c_str());
+}
+
+int SetMode(const std::string& text)
+{
+    cDisplayMode mode;
+    std::string error;
+    if (!ParseDisplayMode(text, mode, error)) {
+        Complain(error);
+        return kExitUsage;
+    }
+    if (!SaveDisplayMode(mode)) {
+        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+        return kExitFailed;
+    }
+    std::printf("%s\n", FormatDisplayMode(mode).c_str());
+    return kExitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Like the game: the options and pictures are found beside the program.
+    EnterGameFolder();
+
+    cSetupRequest request;
+    std::string error;
+    if (!ParseSetupArguments(argc, argv, request, error)) {
+        Complain(error + " (--help pour l'aide)");
+        return kExitUsage;
+    }
+    switch (request.action) {
+    case cSetupRequest::eAction::help:
+        std::fputs(SetupUsage().c_str(), stdout);
+        return kExitOk;
+    case cSetupRequest::eAction::set:
+        return SetMode(request.modeText);
+    case cSetupRequest::eAction::list:
+    case cSetupRequest::eAction::window:
+        break;
+    }
+
+    cScreenModes screen;
+    if (!QueryScreenModes(screen, error)) {
+        Complain(error);
+        return kExitFailed;
+    }
+    const std::vector<cDisplayMode> choices = BuildChoices(screen);
+    if (request.action == cSetupRequest::eAction::list) {
+        for (const cDisplayMode& mode : choices)
+            std::printf("%s\n", FormatDisplayMode(mode).c_str());
+        return kExitOk;
+    }
+
+    const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    const cChooserResult result =
+        RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
+        return kExitOk;
+    if (!StartProgram("./torvane")) {
+        Complain("le mode est enregistré, mais ./torvane ne peut pas être lancé");
+        return kExitFailed;
+    }
+    return kExitOk;
+}

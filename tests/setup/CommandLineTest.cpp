@@ -1,0 +1,67 @@
+// The command line: which action, and which mistakes are refused.
+
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using eAction = cSetupRequest::eAction;
+
+bool Parse(std::vector<const char*> args, cSetupRequest& request, std::string& error)
+{
+    args.insert(args.begin(), "torvane-setup");
+    return ParseSetupArguments(static_cast<int>(args.size()), args.data(), request, error);
+}
+
+TEST(CommandLineTest, Actions)
+{
+    const struct {
+        std::vector<const char*> args;
+        eAction action;
+        const char* modeText;
+        bool noStart;
+    } cases[] = {
+        {{}, eAction::window, "", false},
+        {{"--no-start"}, eAction::window, "", true},
+        {{"--list"}, eAction::list, "", false},
+        {{"--set", "1024x768"}, eAction::set, "1024x768", false},
+        {{"--set=800x600:16"}, eAction::set, "800x600:16", false},
+        {{"--no-start", "--set", "junk"}, eAction::set, "junk", true},  // checked later, not here
+        {{"--set", "--list"}, eAction::set, "--list", false},          // the value, whatever it says
+        {{"--list", "--help"}, eAction::help, "", false},
+        {{"-h"}, eAction::help, "", false},
+    };
+    for (const auto& c : cases) {
+        cSetupRequest request;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, request, error)) << error;
+        EXPECT_EQ(request.action, c.action);
+        EXPECT_EQ(request.modeText, c.modeText);
+        EXPECT_EQ(request.noStart, c.noStart);
+    }
+}
+
+TEST(CommandLineTest, MistakesAreRefusedWithAMessage)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--set"}, {"--bogus"}, {"list"}, {"--list", "--set", "800x600"}, {"--set", "800x600", "--list"}, {"-"},
+    };
+    for (const auto& args : cases) {
+        cSetupRequest request;
+        std::string error;
+        EXPECT_FALSE(Parse(args, request, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption)
+{
+    const std::string usage = SetupUsage();
+    for (const char* option : {"--list", "--set", "--no-start", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+} // namespace

@@ -1,0 +1,559 @@
+// torvane-setup as players and scripts meet it: the real program in a private
+// copy of the game folder, its command line, and its window on the virtual
+// display driven with xdotool. A stand-in "torvane" script in the copy records
+// that the game was started, and from which folder.
+
+#include "DisplayMode.h"
+#include "ModeChoices.h"
+#include "SetupLayout.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* kOptions = "; the player's settings\n[Options]\nResolution=0x0:0@0\n\n[Music]\nVolume=3\n\n"
+                       "[Sound]\nVolume=4\n\n[Other]\nKey=value\n";
+
+std::string Options(const std::string& resolution)
+{
+    std::string text = kOptions;
+    const std::string from = "Resolution=0x0:0@0";
+    return text.replace(text.find(from), from.size(), "Resolution=" + resolution);
+}
+
+// Polls condition every 20 ms until it holds or seconds have passed.
+bool WaitFor(const std::function<bool()>& condition, double seconds = 20.0)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Output and status of a shell command.
+struct cCaptured {
+    int status = -1;
+    std::string output;
+};
+
+cCaptured Shell(const std::string& command)
+{
+    cCaptured result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t read;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, read);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A copy of the game folder holding the real torvane-setup and a stand-in game,
+// and a separate working folder to start it from (the program must find its own
+// folder first).
+class cProgramFolder {
+public:
+    cProgramFolder()
+    {
+        fs::copy(fs::path(TORVANE_GAME_DIR) / "F", fs::path(game.Path()) / "F", fs::copy_options::recursive);
+        fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
+        game.Write("F/I/Options.ini", kOptions);
+        game.Write("torvane", "#!/bin/sh\npwd > ran-torvane.txt\n");
+        fs::permissions(game / "torvane", fs::perms::owner_all, fs::perm_options::add);
+    }
+
+    const std::string& Folder() const { return game.Path(); }
+    std::string Path(const std::string& name) const { return game / name; }
+    std::string OptionsText() const { return game.Read("F/I/Options.ini"); }
+    bool GameRan() const { return fs::exists(game / "ran-torvane.txt"); }
+    // What the last program started wrote on its standard error stream.
+    std::string ErrorText() const { return outside.Read("stderr.txt"); }
+    // Files in F/I besides the options and particle files: a write's leftovers.
+    std::vector<std::string> StrayFiles() const
+    {
+        std::vector<std::string> stray;
+        for (const auto& entry : fs::directory_iterator(game / "F/I"))
+            if (entry.path().extension() != ".ini")
+                stray.push_back(entry.path().filename().string());
+        return stray;
+    }
+
+    // Starts the program with args from the outside folder; display "" runs it
+    // without DISPLAY. stdout and stderr go to files in the outside folder.
+    pid_t Start(const std::vector<std::string>& args, const char* display = nullptr) const
+    {
+        const std::string program = game / "torvane-setup";
+        const std::string out = outside / "stdout.txt";
+        const std::string err = outside / "stderr.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(outside.Path().c_str()) != 0)
+                _exit(126);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (display && !*display)
+                unsetenv("DISPLAY");
+            else if (display)
+                setenv("DISPLAY", display, 1);
+            std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
+
+    // Waits for the program's end; -1 when it did not end in time (it is then
+    // stopped).
+    static int Wait(pid_t pid)
+    {
+        int status = 0;
+        const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    struct cRun {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    cRun Run(const std::vector<std::string>& args, const char* display = nullptr) const
+    {
+        const int status = Wait(Start(args, display));
+        return {status, outside.Read("stdout.txt"), outside.Read("stderr.txt")};
+    }
+
+private:
+    cTempDir game;
+    cTempDir outside;
+};
+
+TEST(SetupCommandLineTest, SetChecksWritesAndKeepsEverythingElse)
+{
+    const struct {
+        const char* text;
+        int status;
+        const char* stored;  // nullptr: the file stays as it was
+    } cases[] = {
+        {"1024x768", 0, "1024x768:0@0"},
+        {"1920x1080:32@60", 0, "1920x1080:32@60"},
+        {"800x600:16", 0, "800x600:16@0"},
+        {"1024x768x", 2, nullptr},
+        {"1024 x 768", 2, nullptr},
+        {"100x100", 2, nullptr},
+        {"1024x768:8", 2, nullptr},
+        {"1920x1080:32@501", 2, nullptr},
+        {"", 2, nullptr},
+    };
+    for (const char* display : {static_cast<const char*>(nullptr), ""}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string("--set \"") + c.text + "\"" + (display ? " without a display" : "");
+            cProgramFolder folder;
+            const cProgramFolder::cRun run = folder.Run({"--set", c.text}, display);
+            EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+            if (c.stored) {
+                EXPECT_EQ(folder.OptionsText(), Options(c.stored)) << what;
+                EXPECT_EQ(run.out, std::string(c.stored) + "\n") << what;
+            } else {
+                EXPECT_EQ(folder.OptionsText(), kOptions) << what;
+                EXPECT_NE(run.err.find(c.text), std::string::npos) << what << ": names the text\n" << run.err;
+            }
+            EXPECT_TRUE(folder.StrayFiles().empty()) << what;
+            EXPECT_FALSE(folder.GameRan()) << what << ": --set only writes";
+        }
+    }
+}
+
+TEST(SetupCommandLineTest, UsageMistakesAndAFileThatCannotBeWritten)
+{
+    cProgramFolder folder;
+    cProgramFolder::cRun run = folder.Run({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--set"), std::string::npos);
+
+    run = folder.Run({"--frobnicate"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--frobnicate"), std::string::npos);
+    run = folder.Run({"--set"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(folder.OptionsText(), kOptions);
+
+    // A folder in place of the options file: nothing can be written there.
+    fs::remove(folder.Path("F/I/Options.ini"));
+    fs::create_directory(folder.Path("F/I/Options.ini"));
+    run = folder.Run({"--set", "1024x768"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Options.ini"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(folder.Path("F/I/Options.ini")));
+}
+
+TEST(SetupCommandLineTest, WithoutADisplayListAndWindowEndWithStatusOne)
+{
+    cProgramFolder folder;
+    for (const char* display : {"", ":4097"}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"--list"}, std::vector<std::string>{}}) {
+            const cProgramFolder::cRun run = folder.Run(args, display);
+            const std::string what = std::string(args.empty() ? "window" : "--list") + " DISPLAY=" + display;
+            EXPECT_EQ(run.status, 1) << what;
+            EXPECT_NE(run.err.find("pas d'\xc3\xa9" "cran"), std::string::npos) << what << ": " << run.err;
+            EXPECT_TRUE(run.out.empty()) << what;
+        }
+    }
+    EXPECT_EQ(folder.OptionsText(), kOptions);
+    EXPECT_FALSE(folder.GameRan());
+}
+
+// The screen of the virtual display, as xdotool sees it.
+bool ScreenSize(int& width, int& height)
+{
+    const cCaptured geometry = Shell("xdotool getdisplaygeometry");
+    return geometry.status == 0 && std::sscanf(geometry.output.c_str(), "%d %d", &width, &height) == 2;
+}
+
+std::vector<cDisplayMode> ListedModes(const cProgramFolder& folder)
+{
+    const cProgramFolder::cRun run = folder.Run({"--list"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<cDisplayMode> modes;
+    for (const std::string& line : Lines(run.out)) {
+        cDisplayMode mode;
+        std::string error;
+        EXPECT_TRUE(ParseDisplayMode(line, mode, error)) << "every line is a valid Resolution text: " << line;
+        EXPECT_EQ(FormatDisplayMode(mode), line);
+        modes.push_back(mode);
+    }
+    return modes;
+}
+
+TEST(SetupCommandLineTest, ListsWindowsThatFitThenTheScreensOwnMode)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ScreenSize(width, height));
+    cProgramFolder folder;
+    const std::vector<cDisplayMode> modes = ListedModes(folder);
+
+    std::vector<cDisplayMode> windows;
+    std::vector<cDisplayMode> fullScreen;
+    for (const cDisplayMode& mode : modes)
+        (mode.IsWindow() ? windows : fullScreen).push_back(mode);
+    std::vector<cDisplayMode> fitting;
+    for (const cDisplayMode& size : kWindowSizes)
+        if (size.width < width && size.height < height)
+            fitting.push_back(size);
+    EXPECT_FALSE(fitting.empty());
+    EXPECT_EQ(windows, fitting) << "every window size smaller than " << width << "x" << height << ", no other";
+    ASSERT_FALSE(fullScreen.empty());
+    EXPECT_EQ(fullScreen.front().width, width) << "the screen's own mode first";
+    EXPECT_EQ(fullScreen.front().height, height);
+    EXPECT_TRUE(fullScreen.front().bits == 16 || fullScreen.front().bits == 24 || fullScreen.front().bits == 32);
+    // Windows come first.
+    EXPECT_TRUE(modes.front().IsWindow());
+    EXPECT_FALSE(modes.back().IsWindow());
+}
+
+// The chooser's window, found by its title once it is on the screen (the
+// toolkit does not tell the window's process). Tests that look for it hold the
+// display-input lock, so there is one at a time.
+std::string FindChooserWindow()
+{
+    const cCaptured found = Shell("timeout 20 xdotool search --sync --onlyvisible --name "
+                                  "'^Torvane 1.2 - Mode d.affichage$' 2>/dev/null");
+    const std::vector<std::string> windows = Lines(found.output);
+    return found.status == 0 && !windows.empty() ? windows.back() : std::string();
+}
+
+// The chooser window of a running program.
+class SetupWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+        modes = ListedModes(folder);
+        ASSERT_FALSE(modes.empty());
+    }
+
+    void TearDown() override
+    {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Starts the program and waits until its window is on the screen and drawn.
+    void Open(const std::vector<std::string>& args = {})
+    {
+        pid = folder.Start(args);
+        window = FindChooserWindow();
+        ASSERT_FALSE(window.empty()) << "no window appeared";
+        ASSERT_TRUE(WaitFor([&] { return RedPixels(Grab()) > 300; })) << "the window never showed its list";
+    }
+
+    // The window's picture as ImageMagick takes it; also kept for review.
+    std::vector<unsigned char> Grab(const std::string& reviewName = "")
+    {
+        const std::string shot = folder.Path("shot.ppm");
+        if (Shell("import -window " + window + " -depth 8 " + shot + " 2>/dev/null").status != 0)
+            return {};
+        if (const char* dir = std::getenv("TORVANE_REVIEW_DIR"); dir && *dir && !reviewName.empty()) {
+            fs::create_directories(dir);
+            Shell("convert " + shot + " " + std::string(dir) + "/" + reviewName + ".png");
+        }
+        // Binary PPM: "P6", width, height, maximum, then RGB bytes.
+        std::ifstream in(shot, std::ios::binary);
+        std::string magic;
+        int w = 0;
+        int h = 0;
+        int maximum = 0;
+        in >> magic >> w >> h >> maximum;
+        in.get();
+        if (magic != "P6" || w <= 0 || h <= 0 || maximum != 255)
+            return {};
+        width = w;
+        height = h;
+        std::vector<unsigned char> rgb(static_cast<size_t>(w) * h * 3);
+        in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+        return in ? rgb : std::vector<unsigned char>();
+    }
+
+    static int RedPixels(const std::vector<unsigned char>& rgb)
+    {
+        int red = 0;
+        for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+            red += rgb[i] > 150 && rgb[i + 1] < 70 && rgb[i + 2] < 70;
+        return red;
+    }
+
+    // Sends keys to the window itself (not to whatever has the focus).
+    void Keys(const std::string& keys)
+    {
+        Shell("xdotool key --window " + window + " " + keys + " 2>/dev/null");
+    }
+
+    // Clicks count times on the middle of the list's row row.
+    void Click(int row, int count)
+    {
+        const int rows = std::min<int>(static_cast<int>(modes.size()), setuplayout::kMaxRows);
+        const int y = setuplayout::RowMiddlePixel(row, rows, setuplayout::kWindowHeight);
+        Shell("xdotool mousemove --window " + window + " 320 " + std::to_string(y) + " click --window " + window +
+              " --repeat " + std::to_string(count) + " --delay 80 1 2>/dev/null");
+    }
+
+    int Preselected() const { return PreselectedChoice(modes, ReadModeAsGame(configured.c_str())); }
+
+    cProgramFolder folder;
+    std::vector<cDisplayMode> modes;
+    std::string configured = "0x0:0@0";
+    pid_t pid = -1;
+    std::string window;
+    int width = 0;
+    int height = 0;
+};
+
+TEST_F(SetupWindowTest, DownThenEnterSavesTheNextModeAndStartsTheGame)
+{
+    Open();
+    const std::vector<unsigned char> shot = Grab("setup-window");
+    EXPECT_EQ(width, setuplayout::kWindowWidth);
+    EXPECT_EQ(height, setuplayout::kWindowHeight);
+    Keys("Down Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.ErrorText(), "");
+    const cDisplayMode expected = modes[static_cast<size_t>((Preselected() + 1) % modes.size())];
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(expected)));
+    ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); })) << "the game was not started";
+    EXPECT_EQ(ReadText(folder.Path("ran-torvane.txt")), folder.Folder() + "\n") << "the game runs in its own folder";
+}
+
+TEST_F(SetupWindowTest, EscapeEndsWithoutAChange)
+{
+    Open();
+    Keys("Down Escape");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), kOptions);
+    EXPECT_FALSE(folder.GameRan());
+    EXPECT_EQ(folder.ErrorText(), "");
+}
+
+// What a window manager sends when the player closes the window.
+bool RequestClose(const std::string& window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(window));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return sent != 0;
+}
+
+TEST_F(SetupWindowTest, ClosingTheWindowEndsWithoutAChange)
+{
+    Open();
+    Keys("Down");
+    ASSERT_TRUE(RequestClose(window));
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), kOptions);
+    EXPECT_FALSE(folder.GameRan());
+    EXPECT_EQ(folder.ErrorText(), "");
+}
+
+TEST_F(SetupWindowTest, NoStartSavesOnly)
+{
+    Open({"--no-start"});
+    Keys("Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
+    EXPECT_FALSE(folder.GameRan());
+}
+
+TEST_F(SetupWindowTest, AGameThatCannotBeStartedIsReportedAfterSaving)
+{
+    fs::remove(folder.Path("torvane"));
+    Open();
+    Keys("Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 1);
+    EXPECT_NE(folder.ErrorText().find("./torvane"), std::string::npos) << folder.ErrorText();
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
+}
+
+TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
+{
+    ASSERT_GE(modes.size(), 2u);
+    const int first = 0;
+    const int last = static_cast<int>(std::min<size_t>(modes.size(), setuplayout::kMaxRows)) - 1;
+    Open();
+    // A single click on the first line, then Enter: the first line is saved.
+    Click(first, 1);
+    Keys("Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(first)])));
+    ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); }));
+
+    // A double click on the last line in view saves it at once.
+    fs::remove(folder.Path("ran-torvane.txt"));
+    Open();
+    Click(last, 2);
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(last)])));
+    EXPECT_TRUE(WaitFor([&] { return folder.GameRan(); }));
+}
+
+#ifdef TORVANE_GAME_PROGRAM
+// The process running the program at path, or -1.
+pid_t ProcessRunning(const std::string& path)
+{
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == fs::path(path))
+            return static_cast<pid_t>(std::stoi(name));
+    }
+    return -1;
+}
+
+// Gone, or ended and waiting for its parent.
+bool ProcessEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
+TEST(SetupFromTheGameTest, TheGameWithoutADisplayModeRunsTheRealChooser)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+    cTempDir game;
+    for (const char* folder : {"F", "Levels"})
+        fs::copy(fs::path(TORVANE_GAME_DIR) / folder, fs::path(game.Path()) / folder, fs::copy_options::recursive);
+    fs::copy_file(TORVANE_GAME_PROGRAM, game / "torvane");
+    fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
+    game.Write("F/I/Options.ini", kOptions);
+
+    const std::string command = "cd " + game.Path() + " && SDL_AUDIODRIVER=dummy timeout 20 ./torvane";
+    EXPECT_EQ(Shell(command + " >/dev/null 2>&1; echo $?").output, "0\n") << "the game ends at once";
+
+    const std::string window = FindChooserWindow();
+    ASSERT_FALSE(window.empty()) << "the chooser did not appear";
+    pid_t chooser = -1;
+    ASSERT_TRUE(WaitFor([&] { return (chooser = ProcessRunning(game / "torvane-setup")) > 0; }));
+    std::error_code error;
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(chooser) + "/cwd", error), fs::path(game.Path()));
+
+    Shell("xdotool key --window " + window + " Escape 2>/dev/null");
+    const bool ended = WaitFor([&] { return ProcessEnded(chooser); });
+    if (!ended)
+        kill(chooser, SIGKILL);
+    EXPECT_TRUE(ended) << "Escape ends the chooser";
+    EXPECT_EQ(game.Read("F/I/Options.ini"), kOptions);
+}
+#endif
+
+} // namespace
