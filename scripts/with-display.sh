@@ -4,9 +4,11 @@
 #
 # Xvfb picks a free display number itself (-displayfd) and writes it once it
 # accepts connections, so runs started side by side never race for a number.
+# -noreset: by default the server resets whenever its last client leaves, and a
+# program connecting during the reset is refused.
 set -eu
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM

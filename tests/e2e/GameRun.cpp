@@ -99,31 +99,49 @@ cGameRun::~cGameRun()
 
 bool cGameRun::StartDisplay()
 {
-    // Xvfb chooses a free display number and writes it to the pipe when it is ready.
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    xvfb = fork();
-    if (xvfb == 0) {
-        close(fds[0]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "+extension", "GLX",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
-        _exit(127);
+    // A display number of its own, drawn at random from a wide range so that
+    // runs side by side (and other programs' servers) rarely meet; a server
+    // that cannot take its number ends at once, and another number is drawn.
+    static unsigned state = static_cast<unsigned>(getpid()) * 2654435761u ^
+                            static_cast<unsigned>(Clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        state = state * 1103515245u + 12345u;
+        const int number = 200 + static_cast<int>((state >> 8) % 30000);
+        const std::string name = ":" + std::to_string(number);
+        xvfb = fork();
+        if (xvfb == 0) {
+            const int log = open((dir / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            dup2(log, 1);
+            dup2(log, 2);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "+extension", "GLX", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (xvfb < 0)
+            return false;
+        bool alive = true;
+        const bool ready = WaitUntil([&] {
+            if (waitpid(xvfb, nullptr, WNOHANG) == xvfb) {
+                alive = false;
+                return true;
+            }
+            ::Display* x = XOpenDisplay(name.c_str());
+            if (x)
+                XCloseDisplay(x);
+            return x != nullptr;
+        }, 10000);
+        // Connected, and the server that answered is ours: it still runs.
+        if (ready && alive && waitpid(xvfb, nullptr, WNOHANG) == 0) {
+            display = name;
+            return true;
+        }
+        if (alive) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+        }
+        xvfb = -1;
     }
-    close(fds[1]);
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty())
-        return false;
-    display = ":" + number;
-    return true;
+    return false;
 }
 
 std::string cGameRun::OnDisplay(const std::string& command, int* commandStatus) const
@@ -341,7 +359,7 @@ std::vector<short> cGameRun::AudioOutput() const
 
 std::string cGameRun::ErrorOutput() const
 {
-    return dir.Read("output.log");
+    return dir.Read("output.log") + "\n(display " + display + ")\n" + dir.Read("xvfb.log");
 }
 
 double MeanBrightness(const std::string& png, double x0, double y0, double x1, double y1)
