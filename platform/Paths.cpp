@@ -179,8 +179,10 @@ std::string PlayerReadPath(const std::string& utf8)
     case ePlayerPath::progress:
         return ResolveHere(UsedDataFolder() + "/Niveaux.ini");
     case ePlayerPath::levelSet: {
+        // Only a file: the listing shows no folder, so a folder must not hide a shipped set.
         std::string real = ResolveHere(UsedDataFolder() + "/Levels/" + name);
-        return Exists(real) ? real : std::string();
+        struct stat info;
+        return stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? real : std::string();
     }
     case ePlayerPath::levelFolder:
     case ePlayerPath::none:

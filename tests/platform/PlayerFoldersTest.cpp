@@ -243,6 +243,7 @@ TEST_F(PlayerFoldersTest, PlayersLevelSetsJoinTheShippedOnes)
     home.Write("data/torvane/Levels/beta.niv", "player beta");  // same name as a shipped set, other case
     home.Write("data/torvane/Levels/Gamma.niv", "player gamma");
     home.Write("data/torvane/Levels/notes.txt", "not a set");
+    home.Write("data/torvane/Levels/Alpha.niv/inside", "a folder, not a set");
     ChooseWithReadOnlyGame();
 
     EXPECT_EQ(ListFiles("./Levels/*.niv"), (std::vector<std::string>{"Alpha.niv", "beta.niv", "Gamma.niv"}));
