@@ -50,6 +50,8 @@ sh "$HERE/check-install.sh" "$UNPACKED" /usr "$programs" || faults=$((faults + 1
 # Depends names.
 depends=$(dpkg-deb --field "$DEB" Depends)
 echo "== dependencies"
+echo "Depends: ${depends:-(none)}"
+[ -n "$programs" ] || echo "(no program of the game is built yet: only the data is packaged)"
 for program in $programs; do
     binary="$UNPACKED/usr/games/$program"
     file "$binary" | grep -q 'stripped' && ! file "$binary" | grep -q 'not stripped' || fault "$program is not stripped"
