@@ -1,6 +1,8 @@
 #include "PictureFile.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <jpeglib.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -68,6 +70,39 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& rgb, in
     if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
         std::fprintf(stderr, "torvane-assets: cannot write %s\n", path.c_str());
         return false;
+    }
+    return true;
+}
+
+bool WritePngRgba(const std::string& path, const cCanvas& colour, const cMask& alpha)
+{
+    std::vector<unsigned char> rgba(static_cast<size_t>(colour.width) * colour.height * 4);
+    const std::vector<unsigned char> rgb = ToBytes(colour);
+    for (size_t i = 0; i < alpha.a.size(); ++i) {
+        for (int k = 0; k < 3; ++k)
+            rgba[i * 4 + k] = rgb[i * 3 + k];
+        rgba[i * 4 + 3] = static_cast<unsigned char>(std::lround(Clamp01(alpha.a[i]) * 255));
+    }
+    const std::string temporary = path + ".part";
+    if (!stbi_write_png(temporary.c_str(), colour.width, colour.height, 4, rgba.data(), colour.width * 4) ||
+        std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "torvane-assets: cannot write %s\n", path.c_str());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MakeFolders(const std::string& path)
+{
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            const std::string part = path.substr(0, i);
+            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+                std::perror(part.c_str());
+                return false;
+            }
+        }
     }
     return true;
 }

@@ -14,27 +14,12 @@
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
 constexpr int kQuality = 94;  // no visible blocking on text and sharp edges
-
-bool MakeFolders(const std::string& path)
-{
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i == path.size() || path[i] == '/') {
-            const std::string part = path.substr(0, i);
-            if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
-                std::perror(part.c_str());
-                return false;
-            }
-        }
-    }
-    return true;
-}
 
 // The review sheet: every picture scaled into a square slot, its name below.
 bool WriteSheet(const std::string& path, const std::vector<cCanvas>& canvases)

@@ -1,0 +1,417 @@
+// The board scene of the play screen: the resources cGame builds for the whole
+// screen and for each level, and the drawing of one frame.
+//
+// Everything that does not move lives in display lists (backdrop, floor and
+// border, every wall block, ball, cube, the glow quad), so a frame only calls
+// lists and draws the two particle effects. Each effect is one emitter,
+// simulated once per frame and drawn at every cell that shows it, so the cost
+// of the simulation does not grow with the number of flames or smoke spots.
+
+#include "BoardScene.h"
+#include "Game.h"
+
+#include "Clock.h"
+#include "Random.h"
+#include "RandomBetween.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Size of the backdrop box and how its pictures are tilted toward the board.
+constexpr float kRoomSide = 400.0f;
+
+// Height of the wall blocks.
+constexpr float kWallHeight = 0.5f;
+
+// How many pictures of each kind the game folder offers.
+constexpr int kFloorPictures = 6;
+constexpr int kWallPictures = 8;
+constexpr int kBallPictures = 4;
+constexpr int kCubePictures = 4;
+
+// A picture number from 0 to count - 1, each equally likely.
+int RandomDigit(int count) { return NextRandom() * count / (kRandomMax + 1); }
+
+// Loads "F/T/" + stem + a random digit + ".jpg", with mipmaps, repeating.
+unsigned int LoadRandomPicture(const char* stem, int count) {
+    char name[32];
+    std::snprintf(name, sizeof name, "F/T/%s%d.jpg", stem, RandomDigit(count));
+    return LoadTexture(name, true, false);
+}
+
+// The non-negative remainder of value / 4, as a quarter: which part of a
+// picture spread over four cells a cell shows.
+float Quarter(int value) { return static_cast<float>(((value % 4) + 4) % 4) / 4.0f; }
+
+void Vertex(float s, float t, float x, float y, float z) {
+    glTexCoord2f(s, t);
+    glVertex3f(x, y, z);
+}
+
+// The rotation by angle degrees about (a, b, c), normalised as OpenGL does, in
+// OpenGL's column order. An axis of no length gives no rotation.
+void RotationMatrix(double angle, double a, double b, double c, float matrix[16]) {
+    SetIdentity(matrix);
+    const double length = std::sqrt(a * a + b * b + c * c);
+    if (length <= 0.0) return;
+    a /= length;
+    b /= length;
+    c /= length;
+    const double radians = angle * 3.14159265358979323846 / 180.0;
+    const double cs = std::cos(radians), sn = std::sin(radians), k = 1.0 - cs;
+    const double r[3][3] = {{a * a * k + cs, a * b * k - c * sn, a * c * k + b * sn},
+                            {b * a * k + c * sn, b * b * k + cs, b * c * k - a * sn},
+                            {c * a * k - b * sn, c * b * k + a * sn, c * c * k + cs}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) matrix[column * 4 + row] = static_cast<float>(r[row][column]);
+}
+
+// One wall block at column x, row z, its corner at the model-view origin. The
+// wall picture is spread over four by four cells, so neighbouring tops join up.
+// A side that touches another wall is neither drawn nor darkened.
+void DrawWallBlock(const cBoard& board, int x, int z, unsigned int wallTexture, unsigned int shadeTexture) {
+    auto isWall = [&](int column, int row) { return board.GetCell(column, row) == kCellWall; };
+    const bool farOpen = !isWall(x, z - 1);
+    const bool nearOpen = !isWall(x, z + 1);
+    const bool leftOpen = !isWall(x - 1, z);
+    const bool rightOpen = !isWall(x + 1, z);
+    const float h = kWallHeight;
+    const float s0 = Quarter(x), s1 = s0 + 0.25f;
+    const float t0 = Quarter(z), t1 = t0 + 0.25f;
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, wallTexture);
+    glBegin(GL_QUADS);
+    // The far side faces away from every camera but the one from above, which
+    // sees it only on the near half of the board.
+    if (z >= 6 && farOpen) {
+        const float u = Quarter(z - 1);
+        Vertex(s0, u + 0.125f, 0, 0, 0);
+        Vertex(s0, u + 0.25f, 0, h, 0);
+        Vertex(s1, u + 0.25f, 1, h, 0);
+        Vertex(s1, u + 0.125f, 1, 0, 0);
+    }
+    if (nearOpen) {
+        Vertex(s1, t1, 1, h, 1);
+        Vertex(s0, t1, 0, h, 1);
+        Vertex(s0, t1 + 0.125f, 0, 0, 1);
+        Vertex(s1, t1 + 0.125f, 1, 0, 1);
+    }
+    if (leftOpen) {
+        const float v = Quarter(x - 1);
+        Vertex(v + 1.0f, t1, 0, h, 1);
+        Vertex(v + 1.0f, t0, 0, h, 0);
+        Vertex(v + 0.875f, t0, 0, 0, 0);
+        Vertex(v + 0.875f, t1, 0, 0, 1);
+    }
+    if (rightOpen) {
+        const float w = Quarter(x + 1);
+        Vertex(w, t0, 1, h, 0);
+        Vertex(w, t1, 1, h, 1);
+        Vertex(w + 0.125f, t1, 1, 0, 1);
+        Vertex(w + 0.125f, t0, 1, 0, 0);
+    }
+    glEnd();
+
+    // The sides are darkened toward the floor: the frame is multiplied by one
+    // minus the shade picture.
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glBindTexture(GL_TEXTURE_2D, shadeTexture);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    if (nearOpen) DrawNearSide(h);
+    if (farOpen) DrawFarSide(h);
+    if (leftOpen) DrawLeftSide(h);
+    if (rightOpen) DrawRightSide(h);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+
+    glBindTexture(GL_TEXTURE_2D, wallTexture);
+    glBegin(GL_QUADS);
+    Vertex(s1, t0, 1, h, 0);
+    Vertex(s0, t0, 0, h, 0);
+    Vertex(s0, t1, 0, h, 1);
+    Vertex(s1, t1, 1, h, 1);
+    glEnd();
+}
+
+// One quad of the backdrop box, with its picture.
+void RoomFace(unsigned int texture, const float (&corners)[4][5]) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBegin(GL_QUADS);
+    for (const auto& c : corners) Vertex(c[0], c[1], c[2], c[3], c[4]);
+    glEnd();
+}
+
+}  // namespace
+
+void DrawLeftSide(float h) {
+    glBegin(GL_QUADS);
+    Vertex(0, 0, 0, h, 1);
+    Vertex(1, 0, 0, h, 0);
+    Vertex(1, 1, 0, 0, 0);
+    Vertex(0, 1, 0, 0, 1);
+    glEnd();
+}
+
+void DrawRightSide(float h) {
+    glBegin(GL_QUADS);
+    Vertex(0, 0, 1, h, 0);
+    Vertex(1, 0, 1, h, 1);
+    Vertex(1, 1, 1, 0, 1);
+    Vertex(0, 1, 1, 0, 0);
+    glEnd();
+}
+
+void DrawNearSide(float h) {
+    glBegin(GL_QUADS);
+    Vertex(1, 0, 1, h, 1);
+    Vertex(0, 0, 0, h, 1);
+    Vertex(0, 1, 0, 0, 1);
+    Vertex(1, 1, 1, 0, 1);
+    glEnd();
+}
+
+void DrawFarSide(float h) {
+    glBegin(GL_QUADS);
+    Vertex(1, 0, 0, h, 0);
+    Vertex(0, 0, 1, h, 0);
+    Vertex(0, 1, 1, 0, 0);
+    Vertex(1, 1, 0, 0, 0);
+    glEnd();
+}
+
+void cGame::SetUpScene() {
+    shadeTexture = LoadTexture("F/T/Smoke.jpg", true, false);
+    glowTexture = LoadTexture("F/T/lightmap.jpg", true, false);
+    envTexture = LoadTexture("F/T/Envroll.jpg", true, false);
+    brickTexture = LoadTexture("F/T/Brick.jpg", true, false);
+    BuildRoom();
+
+    // The glow under a flame: two by two cells around the cell, just above the
+    // floor, drawn over whatever is there.
+    glowList = glGenLists(1);
+    glNewList(glowList, GL_COMPILE);
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    Vertex(1, 0, 1.5f, 0.1f, -0.5f);
+    Vertex(0, 0, -0.5f, 0.1f, -0.5f);
+    Vertex(0, 1, -0.5f, 0.1f, 1.5f);
+    Vertex(1, 1, 1.5f, 0.1f, 1.5f);
+    glEnd();
+    glEnable(GL_DEPTH_TEST);
+    glEndList();
+
+    // The ball: smooth normals and texture coordinates; its second, reflecting
+    // pass generates them by sphere mapping, switched on inside ballList only.
+    quadric = gluNewQuadric();
+    if (quadric != nullptr) {
+        gluQuadricNormals(quadric, GLU_SMOOTH);
+        gluQuadricTexture(quadric, GL_TRUE);
+    }
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+}
+
+void cGame::BuildRoom() {
+    static const char* const names[4] = {"F/T/left.jpg", "F/T/right.jpg", "F/T/down.jpg", "F/T/front.jpg"};
+    for (int k = 0; k < 4; ++k) roomTextures[k] = LoadTexture(names[k], false, true);
+    const float n = kRoomSide;
+    // (s, t, x, y, z) of each face, seen from inside the box.
+    const float front[4][5] = {{1, 1, 0, n, 0}, {1, 0, 0, 0, 0}, {0, 0, n, 0, 0}, {0, 1, n, n, 0}};
+    const float left[4][5] = {{1, 0, 0, 0, n}, {0, 0, 0, 0, 0}, {0, 1, 0, n, 0}, {1, 1, 0, n, n}};
+    const float right[4][5] = {{1, 0, n, 0, 0}, {0, 0, n, 0, n}, {0, 1, n, n, n}, {1, 1, n, n, 0}};
+    const float down[4][5] = {{0, 1, n, 0, n}, {1, 1, n, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, n}};
+
+    // The backdrop is drawn first in every frame, without depth, behind all else.
+    roomList = glGenLists(1);
+    glNewList(roomList, GL_COMPILE);
+    glDisable(GL_DEPTH_TEST);
+    glPushMatrix();
+    glRotatef(-25.0f, 1.0f, 0.0f, 0.0f);
+    glTranslatef(-n / 2.0f, -n / 2.0f, -n / 2.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    RoomFace(roomTextures[3], front);
+    RoomFace(roomTextures[0], left);
+    RoomFace(roomTextures[1], right);
+    RoomFace(roomTextures[2], down);
+    glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glEndList();
+}
+
+void cGame::BuildLevelScene() {
+    const double angle = RandomBetween(0.0, 180.0);
+    const double a = RandomBetween(-1.0, 1.0);
+    const double b = RandomBetween(-1.0, 1.0);
+    const double c = RandomBetween(-1.0, 1.0);
+    RotationMatrix(angle, a, b, c, ballMatrix);
+
+    // The floor picture repeats every four cells; a brick border runs down the
+    // three sides the cameras see.
+    floorTexture = LoadRandomPicture("Floor", kFloorPictures);
+    floorList = glGenLists(1);
+    glNewList(floorList, GL_COMPILE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, floorTexture);
+    glBegin(GL_QUADS);
+    Vertex(0, 0, 16, 0, 0);
+    Vertex(4, 0, 0, 0, 0);
+    Vertex(4, 3, 0, 0, 12);
+    Vertex(0, 3, 16, 0, 12);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glBegin(GL_QUADS);
+    Vertex(0, 1, 0, -0.5f, 0);  // left edge
+    Vertex(3, 1, 0, -0.5f, 12);
+    Vertex(3, 0, 0, 0.01f, 12);
+    Vertex(0, 0, 0, 0.01f, 0);
+    Vertex(0, 1, 0, -0.5f, 12);  // near edge
+    Vertex(4, 1, 16, -0.5f, 12);
+    Vertex(4, 0, 16, 0.01f, 12);
+    Vertex(0, 0, 0, 0.01f, 12);
+    Vertex(0, 1, 16, -0.5f, 12);  // right edge
+    Vertex(3, 1, 16, -0.5f, 0);
+    Vertex(3, 0, 16, 0.01f, 0);
+    Vertex(0, 0, 16, 0.01f, 12);
+    glEnd();
+    glEndList();
+
+    wallTexture = LoadRandomPicture("Wall", kWallPictures);
+    ballTexture = LoadRandomPicture("Ball", kBallPictures);
+
+    // The ball, then the same sphere again with the reflection picture mapped
+    // on by the view direction and added on top (the blend function in force
+    // when the list is called).
+    ballList = glGenLists(1);
+    glNewList(ballList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, ballTexture);
+    if (quadric != nullptr) gluSphere(quadric, 0.5, 20, 10);
+    glBindTexture(GL_TEXTURE_2D, envTexture);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    if (quadric != nullptr) gluSphere(quadric, 0.5, 20, 10);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEndList();
+
+    // The cube: four sides and a top, no bottom.
+    cubeTexture = LoadRandomPicture("Cube", kCubePictures);
+    cubeList = glGenLists(1);
+    glNewList(cubeList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, cubeTexture);
+    DrawLeftSide(1.0f);
+    DrawRightSide(1.0f);
+    DrawFarSide(1.0f);
+    DrawNearSide(1.0f);
+    glBegin(GL_QUADS);
+    Vertex(1, 0, 1, 1, 0);
+    Vertex(0, 0, 0, 1, 0);
+    Vertex(0, 1, 0, 1, 1);
+    Vertex(1, 1, 1, 1, 1);
+    glEnd();
+    glEndList();
+
+    wallList = glGenLists(1);
+    glNewList(wallList, GL_COMPILE);
+    for (int z = 0; z < kBoardRows; ++z) {
+        for (int x = 0; x < kBoardColumns; ++x) {
+            if (board.GetCell(x, z) != kCellWall) continue;
+            glPushMatrix();
+            glTranslatef(static_cast<float>(x), 0.0f, static_cast<float>(z));
+            DrawWallBlock(board, x, z, wallTexture, shadeTexture);
+            glPopMatrix();
+        }
+    }
+    glEndList();
+
+    if (flameEmitter != nullptr) flameEmitter->Start(-1);
+    if (smokeEmitter != nullptr) smokeEmitter->Start(-1);
+    lastFrameTime = ElapsedMilliseconds();
+}
+
+void cGame::DrawScene() {
+    glCallList(roomList);
+    glCallList(floorList);
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    // A glow under every flame, in a colour between the flame's end colours
+    // drawn anew each frame, so that it flickers.
+    if (flameEmitter != nullptr) {
+        const cColor& low = flameEmitter->endColorMin;
+        const cColor& high = flameEmitter->endColorMax;
+        for (const cCellNode* node = board.flames; node != nullptr; node = node->next) {
+            glPushMatrix();
+            glTranslatef(node->column, 0.0f, node->row);
+            const double r = RandomBetween(low.r, high.r);
+            const double g = RandomBetween(low.g, high.g);
+            const double bl = RandomBetween(low.b, high.b);
+            const double al = RandomBetween(low.a, high.a);
+            glColor4d(r, g, bl, al);
+            glBindTexture(GL_TEXTURE_2D, glowTexture);
+            glCallList(glowList);
+            glPopMatrix();
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glCallList(wallList);
+
+    glPushMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
+    glMultMatrixf(ballMatrix);
+    glCallList(ballList);
+    glPopMatrix();
+
+    glPushMatrix();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glTranslatef(cubePos.x, 0.0f, cubePos.y);
+    glCallList(cubeList);
+    glPopMatrix();
+
+    // The effects, far rows first, smoke under the flames of its row. Each
+    // effect is advanced at the first cell that shows it in this frame and only
+    // drawn again, moved, at the others.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    const cCellNode* smoke = board.smokes;
+    const cCellNode* flame = board.flames;
+    bool smokeAdvanced = false;
+    bool flameAdvanced = false;
+    for (int row = 0; row < kBoardRows; ++row) {
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+        for (; smoke != nullptr && smoke->row == row; smoke = smoke->next) {
+            if (smokeEmitter == nullptr) continue;
+            glPushMatrix();
+            glTranslatef(smoke->column, 0.0f, smoke->row);
+            smokeEmitter->Animate(particles->freeList, !smokeAdvanced);
+            smokeAdvanced = true;
+            glPopMatrix();
+        }
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        for (; flame != nullptr && flame->row == row; flame = flame->next) {
+            if (flameEmitter == nullptr) continue;
+            glPushMatrix();
+            glTranslatef(flame->column, 0.0f, flame->row);
+            flameEmitter->Animate(particles->freeList, !flameAdvanced);
+            flameAdvanced = true;
+            glPopMatrix();
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}

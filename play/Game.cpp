@@ -1,0 +1,318 @@
+#include "Game.h"
+
+#include "Trace.h"
+
+#include "Clock.h"
+#include "Progress.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The camera's starting place, also the presets' usual values.
+constexpr float kEyeStart[3] = {8.0f, 12.0f, 18.0f};
+constexpr float kCentreStart[3] = {8.0f, 0.5f, 6.0f};
+
+// The overlay's unit: the level text's height and the icon's size, in pixels.
+constexpr float kOverlayScale = 0.075f;
+
+void SetVector(float target[3], float x, float y, float z) {
+    target[0] = x;
+    target[1] = y;
+    target[2] = z;
+}
+
+void DeleteTexture(unsigned int& texture) {
+    if (texture != kNoTexture && texture != 0) glDeleteTextures(1, &texture);
+    texture = kNoTexture;
+}
+
+void DeleteList(unsigned int& list) {
+    if (list != 0) glDeleteLists(list, 1);
+    list = 0;
+}
+
+}  // namespace
+
+cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume)
+    : cStage(newDevice, soundVolume),
+      floorTexture(kNoTexture), wallTexture(kNoTexture), ballTexture(kNoTexture), cubeTexture(kNoTexture),
+      roomTextures{kNoTexture, kNoTexture, kNoTexture, kNoTexture},
+      shadeTexture(kNoTexture), glowTexture(kNoTexture), envTexture(kNoTexture), brickTexture(kNoTexture),
+      floorList(0), roomList(0), ballList(0), cubeList(0), glowList(0), wallList(0),
+      level(newLevel), setName{}, cameraMode(1), quadric(nullptr), eye{}, centre{}, lastFrameTime(0),
+      flameEmitter(nullptr), smokeEmitter(nullptr), completed(false), levelLoaded(false) {
+    // Until a level is loaded the ball has no look of its own.
+    SetIdentity(ballMatrix);
+
+    OpenSound(device, "./F/W/ball.wav", soundVolume, ballSound);
+    OpenSound(device, "./F/W/cube.wav", soundVolume, cubeSound);
+    OpenSound(device, "./F/W/Torvane.wav", soundVolume, flameSound);
+    OpenSound(device, "./F/W/change.wav", soundVolume, changeSound);
+    OpenSound(device, "./F/W/applaus.wav", soundVolume, applauseSound);
+    font->Load("F/T/Font.jpg", true);
+
+    if (newSetName != nullptr) std::strncpy(setName, newSetName, kSetNameSize - 1);
+    setName[kSetNameSize - 1] = '\0';
+
+    particles->Load("F/I/Game.ini", "");
+    flameEmitter = particles->Find("Torvane");
+    smokeEmitter = particles->Find("Smoke");
+
+    SetUpScene();
+
+    std::copy(kEyeStart, kEyeStart + 3, eye);
+    std::copy(kCentreStart, kCentreStart + 3, centre);
+    cameraMode = 1;
+    completed = false;
+    move.startSoundPending = false;
+
+    StartLevel(true);
+}
+
+cGame::~cGame() {
+    if (quadric != nullptr) gluDeleteQuadric(quadric);
+    quadric = nullptr;
+    DeleteLevelScene();
+    for (unsigned int& texture : roomTextures) DeleteTexture(texture);
+    DeleteTexture(shadeTexture);
+    DeleteTexture(glowTexture);
+    DeleteTexture(envTexture);
+    DeleteTexture(brickTexture);
+    DeleteList(roomList);
+    DeleteList(glowList);
+
+    // A screen whose first level could not be loaded played nothing, so it
+    // leaves the progress as it was: recording the level before the one asked
+    // for could raise "Max" above every level the player has reached.
+    if (levelLoaded) RecordProgress(setName, level);
+
+    applauseSound.Release();
+    changeSound.Release();
+    flameSound.Release();
+    cubeSound.Release();
+    ballSound.Release();
+    board.Clear();
+}
+
+void cGame::DeleteLevelScene() {
+    DeleteTexture(floorTexture);
+    DeleteTexture(wallTexture);
+    DeleteTexture(ballTexture);
+    DeleteTexture(cubeTexture);
+    DeleteList(wallList);
+    DeleteList(floorList);
+    DeleteList(ballList);
+    DeleteList(cubeList);
+}
+
+void cGame::StartLevel(bool keepLevel) {
+    const std::string fileName = std::string(setName) + ".niv";
+    move.moving = false;
+    if (!keepLevel) ++level;
+    if (!board.Load(fileName.c_str(), level, ballPos, cubePos)) {
+        --level;
+        // Only a set whose levels were played through is completed. When the
+        // screen's very first level cannot be read (the file vanished or shrank
+        // after the choice) the screen ends as if the player had left it.
+        if (!keepLevel) completed = true;
+        OnKey(keys::kEscape, 0, 0);
+        return;
+    }
+    levelLoaded = true;
+    if (!keepLevel) {
+        DeleteLevelScene();
+        Replay(applauseSound, false);
+    }
+    BuildLevelScene();
+    Trace("level %s %d", setName, level);
+}
+
+void cGame::FollowCamera(float t) {
+    const cPiecePos& piece = board.ballActive ? ballPos : cubePos;
+    switch (cameraMode) {
+    case 1:
+        eye[0] += t * ((16.0f - piece.x) - eye[0]);
+        eye[2] += t * ((piece.y + 12.0f) - eye[2]);
+        break;
+    case 2:
+        centre[0] += t * (piece.x - centre[0]);
+        centre[2] += t * (piece.y - centre[2]);
+        break;
+    case 3:
+        eye[2] += t * ((piece.y + 12.0f) - eye[2]);
+        break;
+    default:
+        break;
+    }
+}
+
+void cGame::Draw() {
+    // The backdrop, drawn first without depth test, covers the whole picture.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const int32_t now = ElapsedMilliseconds();
+    const int32_t elapsedMs = now - lastFrameTime;
+    lastFrameTime = now;
+    const cMoveFrame frame = StepMove(board, move, ballPos, cubePos, elapsedMs, ballMatrix);
+    if (frame.playBallStart) Replay(ballSound, true);
+    if (frame.playCubeStart) Replay(cubeSound, true);
+    if (frame.playFlame) Replay(flameSound, false);
+
+    // The camera moves a fraction t of the way to its goal; a frame of a second
+    // or more gets there at once. A clock that went back does not move it.
+    const float t = std::clamp(static_cast<float>(elapsedMs) / 1000.0f, 0.0f, 1.0f);
+    FollowCamera(t);
+    gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
+
+    DrawScene();
+    DrawOverlay();
+
+    // A screen that has already ended (its first level could not be loaded)
+    // starts nothing more.
+    if (!finished && !move.moving && board.IsSolved()) StartLevel(false);
+}
+
+void cGame::DrawOverlay() {
+    // The viewport covers the window (the reshape sets it so).
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float width = static_cast<float>(viewport[2]);
+    const float height = static_cast<float>(viewport[3]);
+    const float s = kOverlayScale * std::min(width, height);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -(s + 1.0), s + 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+
+    char text[24];
+    std::snprintf(text, sizeof text, "Niveau %d", static_cast<int>(level));
+    glPushMatrix();
+    glTranslatef(s / 2.0f, height - s, 0.0f);
+    glScalef(s, s, s);
+    font->Print(text, 1, false);
+    glPopMatrix();
+
+    // The piece the arrows move, turning on itself (the ball with its own look).
+    glPushMatrix();
+    glTranslatef(width - s, height - s, 0.0f);
+    glScalef(s, s, s);
+    glRotatef(45.0f, 1.0f, 1.0f, 0.278f);
+    if (board.ballActive) {
+        glCallList(ballList);
+    } else {
+        glTranslatef(-0.5f, -0.5f, -0.5f);
+        glCallList(cubeList);
+    }
+    glPopMatrix();
+
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+}
+
+void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
+    if (key >= '1' && key <= '7') {
+        cameraMode = static_cast<std::uint8_t>(key - '0');
+        // A value a preset leaves alone keeps what it had; the mode then moves it.
+        switch (key) {
+        case '1':
+            eye[1] = 12.0f;
+            SetVector(centre, 8.0f, 0.5f, 6.0f);
+            break;
+        case '2':
+            SetVector(eye, 8.0f, 12.0f, 18.0f);
+            centre[1] = 0.5f;
+            break;
+        case '3':
+            eye[0] = 8.0f;
+            eye[1] = 12.0f;
+            SetVector(centre, 8.0f, 0.5f, 6.0f);
+            break;
+        case '4':
+            SetVector(eye, 8.0f, 12.0f, 18.0f);
+            SetVector(centre, 8.0f, 0.5f, 6.0f);
+            break;
+        case '5':
+            SetVector(eye, 3.0f, 14.0f, 20.0f);
+            SetVector(centre, 8.0f, 0.5f, 6.0f);
+            break;
+        case '6':
+            SetVector(eye, 13.0f, 14.0f, 20.0f);
+            SetVector(centre, 8.0f, 0.5f, 6.0f);
+            break;
+        default:  // '7': from above
+            SetVector(eye, 8.0f, 17.0f, 6.0f);
+            SetVector(centre, 8.0f, 0.0f, 5.9f);
+            break;
+        }
+        return;
+    }
+    if (key == keys::kEnter || key == keys::kSpace) {
+        // A level without one of the pieces keeps the other selected.
+        if (!move.moving && board.SwitchActivePiece()) Replay(changeSound, true);
+        return;
+    }
+    if (key == keys::kEscape) finished = true;
+}
+
+void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
+    if (move.moving) return;
+    move.moveDx = 0;
+    move.moveDy = 0;
+    std::int8_t dx = 0;
+    std::int8_t dy = 0;
+    switch (key) {
+    case keys::kF2: {
+        // The level is read into a scratch board first: a read that fails (the
+        // set file vanished meanwhile) leaves the level as it was, instead of a
+        // board without flames that would count as solved.
+        const std::string fileName = std::string(setName) + ".niv";
+        cBoard fresh;
+        cPiecePos freshBall = ballPos;
+        cPiecePos freshCube = cubePos;
+        if (fresh.Load(fileName.c_str(), level, freshBall, freshCube)) {
+            board = fresh;
+            ballPos = freshBall;
+            cubePos = freshCube;
+        }
+        return;
+    }
+    case keys::kLeft:
+        dx = -1;
+        break;
+    case keys::kUp:
+        dy = -1;
+        break;
+    case keys::kRight:
+        dx = 1;
+        break;
+    case keys::kDown:
+        dy = 1;
+        break;
+    default:
+        return;
+    }
+    StartMove(board, move, dx, dy, ballPos, cubePos);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The play screen: a level set played level after level.
+//
+// The screen loads the chosen level, lets the player slide the ball and the cube
+// with the arrow keys (Enter or space switches between them), restart the level
+// with F2 and pick one of seven camera behaviours with '1' to '7'. As soon as a
+// piece comes to rest with no flame left, the next record of the set file begins,
+// with applause and a new random look. The screen ends on Escape, or when the
+// solved level was the set's last one (`completed`); its destructor then records
+// the progress ("Max" and "Nb" of the set in the progress file).
+//
+// The board scene (backdrop, floor, walls, glows, ball, cube, flames and smoke)
+// is built and drawn by the members in BoardScene.cpp; the sliding rules are
+// play_rules' StartMove and StepMove.
+
+#include "Board.h"
+#include "Slide.h"
+#include "Stage.h"
+
+#include <cstdint>
+
+struct GLUquadric;
+
+class cGame : public cStage {
+public:
+    static constexpr int kSetNameSize = 33;  // at most 32 characters and the terminator
+
+    // setName is copied at once: the caller's buffer dies right after.
+    cGame(const char* setName, int32_t level, cAudioDevice device, float soundVolume);
+    ~cGame() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    // Loads the current level (keepLevel) or the next one and builds its scene.
+    // When the next level cannot be loaded the set is completed and the screen
+    // ends; when the screen's first level cannot be loaded it ends as if left.
+    void StartLevel(bool keepLevel);
+
+    // The board scene (BoardScene.cpp).
+    void SetUpScene();       // the resources of the whole screen, once
+    void BuildRoom();        // the backdrop pictures and roomList
+    void BuildLevelScene();  // the per-level pictures and lists, the ball's look, the emitters
+    void DrawScene();        // one frame of the scene, the camera already applied
+
+    // Scene pictures. kNoTexture where a picture could not be (or was not yet) loaded.
+    unsigned int floorTexture, wallTexture, ballTexture, cubeTexture;
+    unsigned int roomTextures[4];  // left, right, down, front
+    unsigned int shadeTexture, glowTexture, envTexture, brickTexture;
+    // Scene display lists; 0 where none was compiled yet.
+    unsigned int floorList, roomList, ballList, cubeList, glowList, wallList;
+
+    int32_t level;                // level being played, 0-based
+    char setName[kSetNameSize];
+    cMoveState move;              // moving, moveDx, moveDy, moveSpeed, startSoundPending
+    cBoard board;
+    std::uint8_t cameraMode;      // 1 to 7
+    GLUquadric* quadric;
+    cPiecePos ballPos, cubePos;
+    float eye[3], centre[3];
+    float ballMatrix[16];
+    int32_t lastFrameTime;        // elapsed ms of the previous frame
+    cEmitter* flameEmitter;       // not owned; null when Game.ini lacks the section
+    cEmitter* smokeEmitter;
+    cSound ballSound, cubeSound, flameSound, changeSound, applauseSound;
+    bool completed;               // the set was finished: no further level could be loaded
+    bool levelLoaded;             // a level of this screen was loaded: there is progress to record
+
+private:
+    void DeleteLevelScene();
+    void DrawOverlay();
+    void FollowCamera(float t);
+};

@@ -1,0 +1,49 @@
+#pragma once
+// The screen that celebrates a completed level set.
+//
+// A title turns over a floor picture while fireworks go off in turn at three
+// places, each with a cannon shot. The screen paints over its earlier frames:
+// sparks leave trails, and every place alternates between a brightening burst
+// and a darkening one that wipes part of the painting away. Only Escape leaves.
+//
+// The painting is kept in a texture of the screen's own, copied from the frame
+// after drawing and drawn back first in the next one, starting from black. The
+// back buffer is not relied on: many drivers hand back an older buffer, or one
+// with undefined content, after a swap.
+
+#include "Stage.h"
+
+#include <cstdint>
+
+class cCongratulations : public cStage {
+public:
+    static constexpr int kSpotCount = 3;
+
+    cCongratulations(cAudioDevice device, float soundVolume);
+    ~cCongratulations() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    unsigned int titleTexture;
+    unsigned int floorTexture;
+    unsigned int titleList;
+    unsigned int floorList;        // the floor picture mirrored left to right
+    cEmitter* explosion;           // "Explosion" of the screen's effects, or null
+    uint16_t spotToggles[kSpotCount];  // per place: 1 after a brightening burst, 0 after a darkening one
+    cSound cannonSound;
+    bool darkening;                // the blending of the bursts until the next one
+
+    // The painting so far: the texture, its size (powers of two) and the part of
+    // it that holds the window's frame; 0 until the first frame is copied.
+    unsigned int paintTexture;
+    int paintTextureWidth;
+    int paintTextureHeight;
+    int paintWidth;
+    int paintHeight;
+
+private:
+    void DrawPainting(int width, int height);
+    void KeepPainting(int width, int height);
+};

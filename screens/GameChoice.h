@@ -1,0 +1,69 @@
+#pragma once
+// The level-set and level choice.
+//
+// Two stages on one screen. In the set stage LEFT and RIGHT turn through the
+// level set files of "./Levels" (the last follows the first and the first the
+// last), each turn shown by a 750 ms spin of the old set's name and count that
+// recedes and fades before the neighbour appears. Enter or space on a set with
+// progress opens the level stage, where LEFT and RIGHT pick a level from 0 to the
+// highest one reached; a set without progress (or of a single level) starts at
+// once at level 0. The screen opens on the set started last.
+//
+// The listing is sorted by name without case, so the sets appear in the same
+// order on every machine, and leaves out sets whose names the play screen could
+// not open. The screen switch reads startGame, setName and level when finished is
+// set: with startGame it builds the play screen, without it returns to the menu.
+
+#include "Stage.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cGameChoice : public cStage {
+public:
+    static constexpr int32_t kScrollTime = 750;  // ms of one turn between sets
+
+    cGameChoice(cAudioDevice device, float soundVolume);
+    ~cGameChoice() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    // Pictures, then the display lists that draw them.
+    unsigned int titleTexture;
+    unsigned int backgroundTexture;
+    unsigned int leftArrowTexture;
+    unsigned int rightArrowTexture;
+    unsigned int captionTexture;
+    unsigned int titleList;
+    unsigned int backgroundList;
+    unsigned int bigLeftList;
+    unsigned int bigRightList;
+    unsigned int captionList;
+    unsigned int smallLeftList;
+    unsigned int smallRightList;
+    unsigned int panelList;
+
+    cEmitter* explosion;            // "Explosion" of the screen's effects, or null
+
+    std::vector<std::string> setFiles;  // the listing: file names with ".niv"
+    int32_t setIndex;               // the current entry of setFiles
+    int32_t scrollStart;            // 0 at rest; else start time, negated towards the left
+    int32_t maxLevel;               // highest level of the level stage
+    char countText[24];             // "<n> niveau" / "<n> niveaux"; every digit of any count fits
+    cSound moveSound;
+    cSound levelSound;
+
+    bool startGame;
+    int32_t level;                  // the chosen level; -1 in the set stage
+    char setName[33];
+
+private:
+    void RestartListing();
+    void ShowCurrentSet();
+    void StepRight();
+    void StepLeft();
+    void StartGame();
+};

@@ -1,0 +1,138 @@
+#include "Help.h"
+
+#include "Clock.h"
+#include "LeaveKey.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+namespace {
+
+// The turn as the table has always been built with; it is a hair above 2 pi, so
+// the last entry is a tiny positive number rather than 0.
+constexpr double kTurn = 6.283185308;
+
+} // namespace
+
+cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
+    : cStage(newDevice, soundVolume)
+{
+    helpTexture = LoadTexture("F/T/Texte.jpg", false, false);
+    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
+    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
+    wavePhase = 0.0;
+    for (int k = 0; k < kWaveSteps; ++k)
+        waveHeights[k] = 0.1 * std::sin((k + 1) / static_cast<double>(kWaveSteps) * kTurn);
+    lastTime = ElapsedMilliseconds();
+
+    // Everything but the heights is the same in every frame: lay it out once.
+    const double d = 1.0 / kSheetCells;
+    sheet.resize(static_cast<size_t>(kSheetCells) * kSheetCells * 4 * kFloatsPerVertex);
+    float* v = sheet.data();
+    for (int c = 0; c < kSheetCells; ++c) {
+        const double x0 = c * d;
+        const double x1 = x0 + d;
+        for (int r = 0; r < kSheetCells; ++r) {
+            const double y0 = r * d;
+            const double y1 = y0 + d;
+            const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+            for (const auto& corner : corners) {
+                v[0] = v[2] = static_cast<float>(corner[0]);
+                v[1] = v[3] = static_cast<float>(corner[1]);
+                v[4] = 0.0f;
+                v += kFloatsPerVertex;
+            }
+        }
+    }
+    ShapeSheet(0);
+}
+
+cHelp::~cHelp()
+{
+    if (helpTexture != kNoTexture)
+        glDeleteTextures(1, &helpTexture);
+    if (backgroundTexture != kNoTexture)
+        glDeleteTextures(1, &backgroundTexture);
+    glDeleteLists(backgroundList, 1);
+}
+
+// The phase moves by the elapsed time: (dt * 90 in integers) / 10000 steps. The
+// product is taken in 64 bits, so a long pause cannot overflow it, and the phase
+// is brought back into [0, 90) from either side, so a clock that went back (or
+// wrapped) never gives an index outside the table.
+void cHelp::AdvanceWave(int32_t now)
+{
+    const int32_t dt = static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(lastTime));
+    wavePhase += static_cast<double>(static_cast<int64_t>(dt) * kWaveSteps) / 10000.0;
+    while (wavePhase >= kWaveSteps)
+        wavePhase -= kWaveSteps;
+    while (wavePhase < 0)
+        wavePhase += kWaveSteps;
+    if (wavePhase >= kWaveSteps)  // a tiny negative phase rounds up to 90
+        wavePhase = 0;
+    lastTime = now;
+}
+
+// Column c takes the heights i and j = i + 1 at its left and right edges; both
+// advance by one per column and wrap from 89 to 0.
+void cHelp::ShapeSheet(int firstIndex)
+{
+    int i = firstIndex;
+    int j = i + 1 == kWaveSteps ? 0 : i + 1;
+    float* v = sheet.data();
+    for (int c = 0; c < kSheetCells; ++c) {
+        const float left = static_cast<float>(waveHeights[i]);
+        const float right = static_cast<float>(waveHeights[j]);
+        for (int r = 0; r < kSheetCells; ++r) {
+            v[0 * kFloatsPerVertex + 4] = left;
+            v[1 * kFloatsPerVertex + 4] = right;
+            v[2 * kFloatsPerVertex + 4] = right;
+            v[3 * kFloatsPerVertex + 4] = left;
+            v += 4 * kFloatsPerVertex;
+        }
+        i = i + 1 == kWaveSteps ? 0 : i + 1;
+        j = j + 1 == kWaveSteps ? 0 : j + 1;
+    }
+}
+
+void cHelp::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
+
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -1.8f);
+    glColor4f(1, 1, 1, 1);
+    glCallList(backgroundList);
+    glPopMatrix();
+
+    // Close to the eye, the top leaning away, the unit sheet centred.
+    glTranslatef(0.0f, 0.0f, 3.175f);
+    glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
+    glTranslatef(-0.5f, -0.5f, 0.0f);
+
+    AdvanceWave(ElapsedMilliseconds());
+    ShapeSheet(FirstIndex());
+
+    // The sheet is opaque, in the white left by the background.
+    glDisable(GL_BLEND);
+    glBindTexture(GL_TEXTURE_2D, helpTexture);
+    glInterleavedArrays(GL_T2F_V3F, 0, sheet.data());
+    glDrawArrays(GL_QUADS, 0, kSheetCells * kSheetCells * 4);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void cHelp::OnKey(unsigned char key, int, int)
+{
+    FinishOnLeaveKey(*this, key);
+}
+
+void cHelp::OnSpecialKey(int, int, int)
+{
+}

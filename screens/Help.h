@@ -1,0 +1,46 @@
+#pragma once
+// The help screen: the whole help text is one picture, shown as a sheet that
+// leans back and waves like a flag in front of the common background.
+//
+// The sheet is 89 x 89 quads over the unit square. Its height off the plane
+// varies along x only: the left edge of column c lies at waveHeights[(i + c) mod
+// 90], where i is the frame's first index, the whole part of wavePhase. The phase
+// moves by 9 table steps per second, so the pattern runs right to left and
+// repeats every 10 s. Enter, space or Escape goes back to the menu.
+
+#include "Stage.h"
+
+#include <cstdint>
+#include <vector>
+
+class cHelp : public cStage {
+public:
+    static constexpr int kWaveSteps = 90;   // one period of the sine
+    static constexpr int kSheetCells = 89;  // quads along each side of the sheet
+    static constexpr int kFloatsPerVertex = 5;  // s, t, x, y, z
+
+    cHelp(cAudioDevice device, float soundVolume);
+    ~cHelp() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    // The first wave index of the frame: wavePhase cut to an integer.
+    int FirstIndex() const { return static_cast<int>(wavePhase); }
+
+    double wavePhase;                   // 0 up to, not including, 90
+    double waveHeights[kWaveSteps];     // 0.1 sin((k + 1) / 90 of a turn)
+    int32_t lastTime;                   // elapsed ms at the previous frame
+    unsigned int helpTexture;
+    unsigned int backgroundTexture;
+    unsigned int backgroundList;
+
+    // The sheet of the last frame, 4 vertices per quad, columns left to right and
+    // in each column the rows bottom to top; texture coordinates equal x and y.
+    std::vector<float> sheet;
+
+private:
+    void AdvanceWave(int32_t now);
+    void ShapeSheet(int firstIndex);
+};

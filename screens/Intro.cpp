@@ -1,0 +1,156 @@
+#include "Intro.h"
+
+#include "Clock.h"
+#include "LeaveKey.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+namespace {
+
+const char* const kPictureFiles[cIntro::kPictureCount] = {"F/T/Orlen.jpg", "F/T/Presente.jpg", "F/T/Torvane.jpg"};
+const char* const kVersion = " v1.2.1 FR";
+
+} // namespace
+
+cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
+    : cStage(newDevice, soundVolume)
+{
+    OpenSound(device, "./F/W/44mag.wav", soundVolume, introSound);
+    for (int i = 0; i < kPictureCount; ++i)
+        pictures[i] = LoadTexture(kPictureFiles[i], false, false);
+    for (int i = 0; i < kPictureCount; ++i)
+        pictureLists[i] = MakeQuadList(pictures[i], 2.0, 1.0);
+    font->Load("F/T/Font.jpg", true);
+    // Every effect of the file is loaded stopped; the sequence starts them.
+    particles->Load("F/I/Intro.ini", "");
+
+    opacity = 0.0;
+    message = "Appuyez sur espace";
+    showMessage = false;
+    picture = 0;
+    phase = 0;
+    phaseStart = ElapsedMilliseconds();
+}
+
+cIntro::~cIntro()
+{
+    for (unsigned int& texture : pictures)
+        if (texture != kNoTexture)
+            glDeleteTextures(1, &texture);
+    for (unsigned int list : pictureLists)
+        glDeleteLists(list, 1);
+    introSound.Release();
+}
+
+void cIntro::StartEffect(const char* name)
+{
+    if (cEmitter* effect = particles->Find(name))
+        effect->Start(-1);
+}
+
+void cIntro::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 3, 0, 0, 0, 0, 1, 0);
+
+    // Additive blending on black: the opacity acts as the picture's brightness.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    int elapsed = ElapsedMilliseconds() - phaseStart;
+
+    // At most one change per frame. In the frame of a change the opacity keeps
+    // the previous frame's value (except when the title reaches full opacity).
+    switch (phase) {
+    case 0:
+        if (elapsed > kDarkPause) {
+            phase = 1;
+            Replay(introSound, false);
+            StartEffect("Intro");
+            phaseStart += kDarkPause;
+            picture = 0;
+            elapsed -= kDarkPause;
+        }
+        break;
+    case 1:
+        if (elapsed > kFadeIn) {
+            phase = 2;
+            phaseStart += kFadeIn;
+            elapsed -= kFadeIn;
+        } else {
+            opacity = elapsed / static_cast<double>(kFadeIn);
+        }
+        break;
+    case 2:
+        if (elapsed > kFadeOut) {
+            if (picture == 0) {
+                phase = 1;
+                Replay(introSound, false);
+                StartEffect("Intro");
+            } else {
+                phase = 3;
+                StartEffect("Intro2");
+                StartEffect("Intro3");
+                showMessage = true;
+            }
+            phaseStart += kFadeOut;
+            elapsed -= kFadeOut;
+            ++picture;
+        } else {
+            opacity = 1.0 - elapsed / static_cast<double>(kFadeOut);
+        }
+        break;
+    case 3:
+        if (elapsed > kTitleFadeIn) {
+            opacity = 1.0;
+            phase = 4;
+        } else {
+            opacity = elapsed / static_cast<double>(kTitleFadeIn);
+        }
+        break;
+    default:
+        break;
+    }
+
+    glColor4d(1, 1, 1, opacity);
+    glCallList(pictureLists[picture]);
+
+    if (showMessage) {
+        // elapsed counts from the title's arrival and keeps growing once it is
+        // shown: one turn every 7.2 s. The back of the text shows as it turns.
+        glPushMatrix();
+        glTranslatef(0.0f, -0.8f, 0.0f);
+        glRotated(elapsed / 20.0, 0, 1, 0);
+        glScalef(0.15f, 0.15f, 0.15f);
+        glColor4f(1.0f, 0.4f, 0.6f, 1.0f);
+        glDisable(GL_CULL_FACE);
+        font->Print(message, 1, true);
+        glEnable(GL_CULL_FACE);
+        glPopMatrix();
+    }
+
+    glPushMatrix();
+    glColor4f(1, 1, 1, 1);
+    glTranslatef(1.4f, -1.2f, 0.0f);
+    glScalef(0.07f, 0.07f, 0.07f);
+    font->Print(kVersion, 0, true);
+    glPopMatrix();
+
+    particles->Animate(true);
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void cIntro::OnKey(unsigned char key, int, int)
+{
+    FinishOnLeaveKey(*this, key);
+}
+
+void cIntro::OnSpecialKey(int, int, int)
+{
+}

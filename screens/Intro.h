@@ -1,0 +1,48 @@
+#pragma once
+// The intro: the first screen, shown while the intro music starts.
+//
+// Three pictures appear one after another on black: the presenter picture and
+// the second picture each fade in (with a shot and a burst of sparkles) and out
+// again, then the title fades in and stays, with the spinning prompt below it.
+// The version text stands in the lower right corner in every frame. Enter, space
+// or Escape leaves at any moment; the screen never ends on its own.
+//
+// The phases have fixed lengths and phaseStart moves by exactly those lengths,
+// not to the time of the frame that notices the end of a phase, so the sequence
+// keeps its timing at any frame rate. A frame changes the phase at most once and
+// carries the time left over into the next phase, so after a stall the sequence
+// catches up over the following frames instead of skipping a picture.
+
+#include "Audio.h"
+#include "Stage.h"
+
+class cIntro : public cStage {
+public:
+    // Phase lengths in ms: the dark pause, a picture's fade in and fade out,
+    // and the title's fade in.
+    static constexpr int kDarkPause = 500;
+    static constexpr int kFadeIn = 3500;
+    static constexpr int kFadeOut = 1500;
+    static constexpr int kTitleFadeIn = 3600;
+    static constexpr int kPictureCount = 3;
+
+    cIntro(cAudioDevice device, float soundVolume);
+    ~cIntro() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    unsigned int pictures[kPictureCount];      // presenter, second picture, title
+    unsigned int pictureLists[kPictureCount];  // one 2 x 1 quad each
+    int picture;        // index of the picture drawn
+    int phase;          // 0 dark, 1 fade in, 2 fade out, 3 title fade in, 4 title shown
+    int phaseStart;     // elapsed ms at which the current phase began
+    double opacity;     // alpha of the picture; brightness, as it is drawn additively
+    const char* message;
+    bool showMessage;   // the prompt is drawn from the title's arrival on
+    cSound introSound;
+
+private:
+    void StartEffect(const char* name);
+};

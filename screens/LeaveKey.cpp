@@ -1,0 +1,12 @@
+#include "LeaveKey.h"
+
+bool IsLeaveKey(unsigned char key)
+{
+    return key == keys::kEnter || key == keys::kSpace || key == keys::kEscape;
+}
+
+void FinishOnLeaveKey(cStage& stage, unsigned char key)
+{
+    if (IsLeaveKey(key))
+        stage.finished = true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The keys that leave a screen which only shows something: the intro and the
+// help sheet. Both screens hand their ordinary keys to this one operation, so
+// they can never come to disagree about which keys leave; special keys (arrows,
+// function keys) never leave them.
+
+#include "Stage.h"
+
+// True for Enter (13), space (32) and Escape (27), compared as one byte.
+bool IsLeaveKey(unsigned char key);
+
+// Sets stage.finished for a leave key; every other key changes nothing.
+void FinishOnLeaveKey(cStage& stage, unsigned char key);

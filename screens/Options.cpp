@@ -1,0 +1,237 @@
+#include "Options.h"
+
+#include "Paths.h"
+#include "Progress.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+namespace {
+
+const char* const kLineTexts[cOptions::kLineCount] = {
+    "Volume de la musique",
+    "Volume des sons",
+    "Annuler les records",
+    "Revenir au menu principal",
+};
+
+const char* const kScaleText = "0 1 2 3 4 5 6 7 8 9 10";
+
+// The selected "Annuler les records" spans 19 * 0.625 * 0.25 = 2.97 units.
+constexpr double kPanelHalfWidth = 1.6;
+
+// A volume of the settings (0.0 to 1.0) as the nearest level 0 to 10.
+uint16_t LevelOf(float volume)
+{
+    const long level = std::lround(volume * 10.0);
+    if (level < 0)
+        return 0;
+    return static_cast<uint16_t>(level > cOptions::kMaxLevel ? cOptions::kMaxLevel : level);
+}
+
+float VolumeOf(uint16_t level)
+{
+    return static_cast<float>(level / 10.0);
+}
+
+} // namespace
+
+cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music, float soundVolume)
+    : cStage(newDevice, soundVolume), settings(newSettings), musicStream(std::move(music))
+{
+    musicLevel = LevelOf(settings ? settings->GetMusicVolume() : 1.0f);
+    soundLevel = LevelOf(settings ? settings->GetSoundVolume() : soundVolume);
+
+    OpenSound(device, "./F/W/tut.wav", soundVolume, clickSound);
+
+    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
+    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
+
+    // Drawn with blending on, this multiplies what lies behind by 0.3. It is
+    // wide enough to cover the selected erase line and the sound scale, so no
+    // letter of them sticks out beside the question.
+    panelList = glGenLists(1);
+    glNewList(panelList, GL_COMPILE);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(0.7f, 0.7f, 0.7f, 0.0f);
+    glBegin(GL_QUADS);
+    glVertex3d(-kPanelHalfWidth, -1.5, 0.0);
+    glVertex3d(kPanelHalfWidth, -1.5, 0.0);
+    glVertex3d(kPanelHalfWidth, 0.5, 0.0);
+    glVertex3d(-kPanelHalfWidth, 0.5, 0.0);
+    glEnd();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glEnable(GL_TEXTURE_2D);
+    glEndList();
+
+    font->Load("F/T/Font.jpg", true);
+
+    // Only the marker of the file runs; any other effect there stays still.
+    particles->Load("F/I/OptionsPS.ini", "");
+    marker = particles->Find("Option");
+    selectedLine = 0;
+    confirming = false;
+    if (marker)
+        marker->Start(-1);
+}
+
+cOptions::~cOptions()
+{
+    if (backgroundTexture != kNoTexture)
+        glDeleteTextures(1, &backgroundTexture);
+    glDeleteLists(backgroundList, 1);
+    glDeleteLists(panelList, 1);
+    musicStream.Release();
+    clickSound.Release();
+}
+
+void cOptions::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslated(0.0, 0.0, -1.8);
+    glCallList(backgroundList);
+    glPopMatrix();
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+
+    // Rows 0 to 3 are the lines; rows 4 and 5 the scales of lines 0 and 1, each
+    // with the marker under the chosen level.
+    for (int row = 0; row < 6; ++row) {
+        glPushMatrix();
+        const bool scale = row >= 4;
+        const int line = scale ? row - 4 : row;
+        const bool selected = line == selectedLine;
+        if (!scale) {
+            glTranslated(0.0, 1.5 - row, 0.0);
+        } else {
+            glTranslated(0.0, 5.2 - row, 0.0);
+            glPushMatrix();
+            if (selected)
+                glScaled(1.5, 1.5, 1.5);
+            const uint16_t value = row == 4 ? musicLevel : soundLevel;
+            glTranslated(value * 0.272 - 1.39, -0.25, 0.0);
+            if (marker)
+                marker->Animate(particles->freeList, true);
+            glPopMatrix();
+        }
+        if (selected) {
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+            glScaled(0.25, 0.25, 0.25);
+        } else {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glScaled(0.1667, 0.1667, 0.1667);
+        }
+        if (!scale) {
+            font->Print(kLineTexts[row], 0, true);
+        } else {
+            glScaled(1.3, 1.3, 1.3);
+            font->Print(kScaleText, 1, true);
+        }
+        glPopMatrix();
+    }
+
+    if (confirming) {
+        glCallList(panelList);
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        // The question at the panel's top, the answers one unit below.
+        glPushMatrix();
+        glScaled(0.25, 0.25, 0.25);
+        font->Print("Confirmez-vous?", 0, true);
+        glPopMatrix();
+        glPushMatrix();
+        glTranslated(0.0, -1.0, 0.0);
+        glScaled(0.25, 0.25, 0.25);
+        font->Print("(O)ui / (N)on", 0, true);
+        glPopMatrix();
+    }
+
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void cOptions::Leave()
+{
+    if (settings) {
+        settings->SetMusicVolume(musicLevel);
+        settings->SetSoundVolume(soundLevel);
+        settings->Save();
+    }
+    finished = true;
+}
+
+void cOptions::OnKey(unsigned char key, int /*x*/, int /*y*/)
+{
+    if (confirming) {
+        if (key == keys::kEscape || key == 'N' || key == 'n') {
+            confirming = false;
+        } else if (key == 'O' || key == 'o') {
+            confirming = false;
+            RemoveFile(kProgressFile);  // no file, no records: nothing to tell
+        }
+        return;
+    }
+    const bool confirm = key == keys::kEnter || key == keys::kSpace;
+    if (confirm && selectedLine == 2)
+        confirming = true;
+    else if (key == keys::kEscape || (confirm && selectedLine == 3))
+        Leave();
+}
+
+void cOptions::OnSpecialKey(int key, int /*x*/, int /*y*/)
+{
+    if (confirming)
+        return;
+    switch (key) {
+    case keys::kUp:
+        Replay(clickSound, true);
+        selectedLine = static_cast<uint16_t>((selectedLine + kLineCount - 1) % kLineCount);
+        return;
+    case keys::kDown:
+        Replay(clickSound, true);
+        selectedLine = static_cast<uint16_t>((selectedLine + 1) % kLineCount);
+        return;
+    case keys::kLeft:
+        if (selectedLine == 0 && musicLevel > 0) {
+            --musicLevel;
+            Replay(clickSound, true);
+            if (musicStream) {
+                if (musicLevel == 0)
+                    musicStream.Stop();
+                musicStream.SetVolume(VolumeOf(musicLevel));
+            }
+        } else if (selectedLine == 1 && soundLevel > 0) {
+            --soundLevel;
+            clickSound.SetVolume(VolumeOf(soundLevel));
+            Replay(clickSound, true);
+        }
+        return;
+    case keys::kRight:
+        if (selectedLine == 0 && musicLevel < kMaxLevel) {
+            ++musicLevel;
+            Replay(clickSound, true);
+            if (musicStream) {
+                musicStream.SetVolume(VolumeOf(musicLevel));
+                if (musicLevel == 1)
+                    musicStream.Play();
+            }
+        } else if (selectedLine == 1 && soundLevel < kMaxLevel) {
+            ++soundLevel;
+            clickSound.SetVolume(VolumeOf(soundLevel));
+            Replay(clickSound, true);
+        }
+        return;
+    default:
+        return;
+    }
+}

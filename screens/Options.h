@@ -1,0 +1,45 @@
+#pragma once
+// The options screen: the music and sound-effect volumes, erasing the progress
+// records, and the way back to the menu.
+//
+// Four lines chosen with UP and DOWN (wrapping, with a click). On the two volume
+// lines LEFT and RIGHT move the level between 0 and 10 and apply it at once, to
+// the playing music or to the screen's own click, so the player hears the change;
+// the music stops at 0 and starts again at 1. Both levels go to the settings and
+// the options file when the screen is left. Erasing the records deletes the
+// progress file after a yes-or-no question ("O" yes, "N" or Escape no).
+
+#include "Settings.h"
+#include "Stage.h"
+
+#include <cstdint>
+
+class cOptions : public cStage {
+public:
+    static constexpr uint16_t kMaxLevel = 10;
+    static constexpr uint16_t kLineCount = 4;
+
+    // music is the application's music handle, copied: the screen changes the
+    // volume of what plays and stops or plays it. settings is not owned.
+    cOptions(cAudioDevice device, cSettings* settings, cSound music, float soundVolume);
+    ~cOptions() override;
+
+    void Draw() override;
+    void OnKey(unsigned char key, int x, int y) override;
+    void OnSpecialKey(int key, int x, int y) override;
+
+    uint16_t musicLevel;       // 0..10
+    uint16_t soundLevel;       // 0..10
+    uint16_t selectedLine;     // 0 music, 1 sounds, 2 erase the records, 3 back to the menu
+    unsigned int backgroundTexture;
+    unsigned int backgroundList;
+    unsigned int panelList;    // darkens what lies behind the question
+    cSettings* settings;       // the application's
+    cSound clickSound;
+    cSound musicStream;
+    cEmitter* marker;          // "Option", drawn on both scales; may be null
+    bool confirming;           // the erase question is shown
+
+private:
+    void Leave();
+};

@@ -1,0 +1,122 @@
+// The help sheet's wave: its table, its phase and the heights of the quads drawn.
+
+#include "Help.h"
+#include "ScreenFixture.h"
+
+#include <cmath>
+
+namespace {
+
+class HelpTest : public ScreenTest {};
+
+// z of vertex v (0..3) of the quad in column c, row r.
+float SheetZ(const cHelp& help, int c, int r, int v)
+{
+    const size_t quad = static_cast<size_t>(c) * cHelp::kSheetCells + r;
+    return help.sheet[(quad * 4 + v) * cHelp::kFloatsPerVertex + 4];
+}
+
+// Every column's left edge at waveHeights[(i + c) mod 90], its right edge one step on.
+void ExpectSheetFrom(const cHelp& help, int i)
+{
+    for (int c = 0; c < cHelp::kSheetCells; ++c) {
+        const float left = static_cast<float>(help.waveHeights[(i + c) % 90]);
+        const float right = static_cast<float>(help.waveHeights[(i + c + 1) % 90]);
+        for (int r : {0, 44, 88}) {
+            ASSERT_EQ(SheetZ(help, c, r, 0), left) << "column " << c;
+            ASSERT_EQ(SheetZ(help, c, r, 3), left) << "column " << c;
+            ASSERT_EQ(SheetZ(help, c, r, 1), right) << "column " << c;
+            ASSERT_EQ(SheetZ(help, c, r, 2), right) << "column " << c;
+        }
+    }
+}
+
+TEST_F(HelpTest, WaveTableIsOnePeriodStartingOneStepIn)
+{
+    cHelp help(device, 1.0f);
+    EXPECT_DOUBLE_EQ(help.waveHeights[0], 0.1 * std::sin(6.283185308 / 90));
+    EXPECT_NEAR(help.waveHeights[21], 0.1 * std::sin(88.0 / 180 * M_PI), 1e-9);
+    // The turn is written as 6.283185308, a hair above 2 pi: the last entry is a
+    // tiny positive number, not 0 nor the negative rounding of sin(2 pi).
+    EXPECT_GT(help.waveHeights[89], 5e-11);
+    EXPECT_LT(help.waveHeights[89], 1e-9);
+    EXPECT_DOUBLE_EQ(help.wavePhase, 0.0);
+}
+
+TEST_F(HelpTest, FirstIndexInTheFirst111MsAndAt2500Ms)
+{
+    {
+        cHelp help(device, 1.0f);
+        At(111);
+        help.Draw();
+        EXPECT_EQ(help.FirstIndex(), 0);
+        ExpectSheetFrom(help, 0);
+        EXPECT_EQ(SheetZ(help, 0, 0, 0), static_cast<float>(0.1 * std::sin(6.283185308 / 90)));
+        EXPECT_EQ(SheetZ(help, 88, 0, 1), static_cast<float>(help.waveHeights[89]));
+        At(112);
+        help.Draw();
+        EXPECT_EQ(help.FirstIndex(), 1);
+        ExpectSheetFrom(help, 1);
+    }
+    // The same phase in one step or in many frames.
+    for (int step : {2500, 10, 1}) {
+        SCOPED_TRACE(step);
+        At(0);
+        cHelp help(device, 1.0f);
+        for (int ms = step; ms <= 2500; ms += step) {
+            At(ms);
+            help.Draw();
+        }
+        EXPECT_NEAR(help.wavePhase, 22.5, 1e-6);
+        EXPECT_EQ(help.FirstIndex(), 22);
+        ExpectSheetFrom(help, 22);
+    }
+}
+
+TEST_F(HelpTest, WaveRepeatsEveryTenSecondsAndStaysInTheTable)
+{
+    cHelp help(device, 1.0f);
+    At(10000 + 500);
+    help.Draw();
+    EXPECT_NEAR(help.wavePhase, 4.5, 1e-9) << "a whole cycle and 500 ms";
+
+    // A pause of more than eight hours: 30,000,001 ms * 90 does not fit 32 bits.
+    At(10500 + 30000001);
+    help.Draw();
+    EXPECT_NEAR(help.wavePhase, 4.5 + 0.009, 1e-6);
+
+    // A clock that went back turns the wave back, never out of the table.
+    At(10500 + 30000001 - 550);
+    help.Draw();
+    EXPECT_GE(help.wavePhase, 0.0);
+    EXPECT_LT(help.wavePhase, 90.0);
+    EXPECT_NEAR(help.wavePhase, 89.559, 1e-6);
+    EXPECT_EQ(help.FirstIndex(), 89);
+    ExpectSheetFrom(help, 89);
+}
+
+TEST_F(HelpTest, SheetIsDrawnOpaqueWhateverTheBlendingBefore)
+{
+    cHelp plain(device, 1.0f);
+    plain.Draw();
+    const stagetest::cFrame expected = stagetest::ReadFrame();
+    cHelp blended(device, 1.0f);
+    glEnable(GL_BLEND);
+    blended.Draw();
+    EXPECT_TRUE(SameFrame(expected, stagetest::ReadFrame()));
+    // The sheet covers the middle of the frame with the help text, not the background.
+    EXPECT_GT(expected.MeanLuma(100, 60, 220, 180), 5.0);
+}
+
+TEST_F(HelpTest, RunsWithoutItsPictures)
+{
+    Remove("F/T/Texte.jpg");
+    Remove("F/T/Mousse.jpg");
+    cHelp help(device, 1.0f);
+    EXPECT_EQ(help.helpTexture, kNoTexture);
+    At(2500);
+    help.Draw();
+    EXPECT_EQ(help.FirstIndex(), 22);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+// The options screen driven by key calls, in a copy of the game folder, with an
+// offline audio output whose mix shows what is heard.
+
+#include "Options.h"
+#include "ScreenTestSupport.h"
+
+#include "Clock.h"
+#include "Paths.h"
+#include "Profile.h"
+#include "Progress.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+using screentest::Hush;
+using screentest::Sounded;
+
+namespace {
+
+class OptionsTest : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        stagetest::PrepareFrame(256, 192);
+        stagetest::SetTime(1000);
+    }
+    void TearDown() override { UseRealClock(); }
+
+    static void WriteLevels(int music, int sound)
+    {
+        ProfileWriteString("Music", "Volume", std::to_string(music).c_str(), cSettings::kOptionsFile);
+        ProfileWriteString("Sound", "Volume", std::to_string(sound).c_str(), cSettings::kOptionsFile);
+    }
+    static int StoredLevel(const char* section)
+    {
+        return ProfileGetInt(section, "Volume", -1, cSettings::kOptionsFile);
+    }
+    // The loudest sample of the next 50 ms of output.
+    int Loudest()
+    {
+        std::vector<short> out(2 * 1102);
+        device.MixOffline(out.data(), 1102);
+        int peak = 0;
+        for (short s : out)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    }
+    static void Press(cOptions& options, int key, int times = 1)
+    {
+        for (int k = 0; k < times; ++k)
+            options.OnSpecialKey(key, 0, 0);
+    }
+
+    stagetest::cGameCopy game;
+    cAudioDevice device = screentest::OfflineDevice();
+};
+
+TEST_F(OptionsTest, LeavingAtOnceStoresTheSameLevels)
+{
+    WriteLevels(7, 3);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    EXPECT_EQ(options.musicLevel, 7);
+    EXPECT_EQ(options.soundLevel, 3);
+    EXPECT_EQ(options.selectedLine, 0);
+    options.Draw();
+    options.OnKey(keys::kEscape, 0, 0);
+    EXPECT_TRUE(options.finished);
+    EXPECT_EQ(StoredLevel("Music"), 7);
+    EXPECT_EQ(StoredLevel("Sound"), 3);
+    EXPECT_FLOAT_EQ(settings.GetMusicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(settings.GetSoundVolume(), 0.3f);
+}
+
+TEST_F(OptionsTest, ChangedLevelsAreSavedWithTheRestOfTheFileWhenLeft)
+{
+    WriteLevels(5, 5);
+    cSettings settings;
+    {
+        cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+        Press(options, keys::kRight, 2);   // music 7
+        Press(options, keys::kDown);
+        Press(options, keys::kLeft, 3);    // sounds 2
+        EXPECT_EQ(StoredLevel("Music"), 5) << "nothing is written before the screen is left";
+        Press(options, keys::kDown, 2);    // line 3
+        options.OnKey(keys::kEnter, 0, 0);
+        EXPECT_TRUE(options.finished);
+    }
+    EXPECT_EQ(StoredLevel("Music"), 7);
+    EXPECT_EQ(StoredLevel("Sound"), 2);
+    char mode[64];
+    ProfileGetString("Options", "Resolution", "", mode, sizeof mode, cSettings::kOptionsFile);
+    EXPECT_STRNE(mode, "") << "the display mode of the options file is kept";
+    cSettings reread;
+    EXPECT_FLOAT_EQ(reread.GetMusicVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(reread.GetSoundVolume(), 0.2f);
+}
+
+TEST_F(OptionsTest, TheEndsOfTheScalesChangeNothingAndAreSilent)
+{
+    struct Case {
+        int music, sound, line, key;
+    };
+    const Case cases[] = {{0, 5, 0, keys::kLeft}, {10, 5, 0, keys::kRight}, {5, 0, 1, keys::kLeft},
+                          {5, 10, 1, keys::kRight}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " key " << c.key);
+        WriteLevels(c.music, c.sound);
+        cSettings settings;
+        cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+        Press(options, keys::kDown, c.line);
+        Hush(options.clickSound);
+        Press(options, c.key);
+        EXPECT_EQ(options.musicLevel, c.music);
+        EXPECT_EQ(options.soundLevel, c.sound);
+        EXPECT_FALSE(Sounded(options.clickSound));
+    }
+}
+
+TEST_F(OptionsTest, MusicStopsAtZeroAndStartsAgainAtOne)
+{
+    WriteLevels(1, 5);
+    cSettings settings;
+    cSound music;
+    OpenMusic(device, "./F/M/menu.xm", music, settings.GetMusicVolume());
+    ASSERT_TRUE(music.IsPlaying());
+    cOptions options(device, &settings, music, settings.GetSoundVolume());
+
+    Hush(options.clickSound);
+    Press(options, keys::kLeft);
+    EXPECT_EQ(options.musicLevel, 0);
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_TRUE(Sounded(options.clickSound)) << "the click of a music change";
+
+    Press(options, keys::kRight);
+    EXPECT_EQ(options.musicLevel, 1);
+    EXPECT_TRUE(music.IsPlaying());
+    Press(options, keys::kRight, 4);
+    EXPECT_EQ(options.musicLevel, 5);
+    EXPECT_TRUE(music.IsPlaying());
+    options.OnKey(keys::kEscape, 0, 0);
+    EXPECT_TRUE(music.IsPlaying()) << "the music plays on after the screen";
+}
+
+TEST_F(OptionsTest, TheClickOfTheSoundLineSoundsAtTheNewLevel)
+{
+    WriteLevels(5, 1);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    Press(options, keys::kDown);
+    ASSERT_EQ(options.selectedLine, 1);
+    Loudest();
+
+    Press(options, keys::kLeft);
+    ASSERT_EQ(options.soundLevel, 0);
+    ASSERT_TRUE(Sounded(options.clickSound));
+    EXPECT_EQ(Loudest(), 0) << "the click at level 0 is silent";
+
+    Press(options, keys::kRight);
+    ASSERT_EQ(options.soundLevel, 1);
+    const int quiet = Loudest();
+    EXPECT_GT(quiet, 0);
+    Hush(options.clickSound);
+    Press(options, keys::kRight, 9);
+    EXPECT_GT(Loudest(), 3 * quiet) << "the click at level 10 is louder than at 1";
+}
+
+TEST_F(OptionsTest, UpAndDownWrapWithAClickAndOnlyLineThreeLeavesWithEnter)
+{
+    WriteLevels(5, 5);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    Hush(options.clickSound);
+    Press(options, keys::kUp);
+    EXPECT_EQ(options.selectedLine, 3);
+    EXPECT_TRUE(Sounded(options.clickSound));
+    Hush(options.clickSound);
+    Press(options, keys::kDown);
+    EXPECT_EQ(options.selectedLine, 0);
+    EXPECT_TRUE(Sounded(options.clickSound));
+
+    for (int line : {0, 1}) {
+        options.selectedLine = static_cast<uint16_t>(line);
+        Hush(options.clickSound);
+        options.OnKey(keys::kEnter, 0, 0);
+        options.OnKey(keys::kSpace, 0, 0);
+        EXPECT_FALSE(options.finished);
+        EXPECT_FALSE(options.confirming);
+        EXPECT_FALSE(Sounded(options.clickSound)) << "keys never click";
+    }
+    options.selectedLine = 3;
+    options.OnKey(keys::kSpace, 0, 0);
+    EXPECT_TRUE(options.finished);
+}
+
+TEST_F(OptionsTest, TheConfirmationHoldsUntilAnsweredAndYesErasesTheRecords)
+{
+    WriteLevels(5, 5);
+    ProfileWriteString("Alpha", "Max", "4", kProgressFile);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    Press(options, keys::kDown, 2);
+    options.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(options.confirming);
+    options.Draw();
+
+    // Other keys keep the question; the arrows do nothing meanwhile.
+    for (unsigned char key : {static_cast<unsigned char>(keys::kEnter), keys::kSpace, static_cast<unsigned char>('x'),
+                              static_cast<unsigned char>('Y')})
+        options.OnKey(key, 0, 0);
+    Hush(options.clickSound);
+    for (int key : {keys::kUp, keys::kDown, keys::kLeft, keys::kRight})
+        Press(options, key);
+    EXPECT_TRUE(options.confirming);
+    EXPECT_EQ(options.selectedLine, 2);
+    EXPECT_FALSE(Sounded(options.clickSound));
+
+    // Escape and "N" answer no and stay on the screen.
+    for (unsigned char no : {keys::kEscape, static_cast<unsigned char>('N'), static_cast<unsigned char>('n')}) {
+        options.OnKey(no, 0, 0);
+        EXPECT_FALSE(options.confirming);
+        EXPECT_FALSE(options.finished);
+        options.OnKey(keys::kSpace, 0, 0);
+        ASSERT_TRUE(options.confirming);
+    }
+    EXPECT_TRUE(PathExists(kProgressFile));
+
+    options.OnKey('O', 0, 0);
+    EXPECT_FALSE(options.confirming);
+    EXPECT_FALSE(options.finished);
+    EXPECT_FALSE(PathExists(kProgressFile));
+
+    // Erasing again, with no file left, goes the same way.
+    options.OnKey(keys::kEnter, 0, 0);
+    options.OnKey('o', 0, 0);
+    EXPECT_FALSE(options.confirming);
+    options.OnKey(keys::kEscape, 0, 0);
+    EXPECT_TRUE(options.finished);
+}
+
+TEST_F(OptionsTest, ReviewFrames)
+{
+    stagetest::PrepareFrame(1024, 768);
+    WriteLevels(7, 4);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    for (int line = 0; line < 4; ++line) {
+        options.selectedLine = static_cast<uint16_t>(line);
+        for (int k = 0; k < 25; ++k) {
+            stagetest::AdvanceTime(40);
+            options.Draw();
+        }
+        screentest::Review("options_line" + std::to_string(line));
+    }
+    const stagetest::cFrame browsing = stagetest::ReadFrame();
+    options.OnKey(keys::kEnter, 0, 0);  // line 3 would leave: go to line 2 first
+    ASSERT_TRUE(options.finished);
+
+    cOptions confirm(device, &settings, cSound(), settings.GetSoundVolume());
+    Press(confirm, keys::kDown, 2);
+    confirm.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(confirm.confirming);
+    for (int k = 0; k < 25; ++k) {
+        stagetest::AdvanceTime(40);
+        confirm.Draw();
+    }
+    screentest::Review("options_confirm");
+    const stagetest::cFrame asking = stagetest::ReadFrame();
+    // The panel darkens the middle of the screen; the sides stay as they were.
+    EXPECT_LT(asking.MeanLuma(400, 250, 624, 300), 0.6 * browsing.MeanLuma(400, 250, 624, 300));
+    EXPECT_NEAR(asking.MeanLuma(0, 0, 100, 100), browsing.MeanLuma(0, 0, 100, 100), 5.0);
+}
+
+} // namespace

@@ -1,0 +1,51 @@
+#pragma once
+// What the intro, menu and help tests share: a copy of the game folder as the
+// working folder, the game's frame set-up, the manual clock, and an offline audio
+// device whose sounds can be watched (nothing mixes them, so a sound that was
+// started stays "playing" until the test stops it).
+
+#include "StageHarness.h"
+
+#include "Audio.h"
+#include "Clock.h"
+#include "Texture.h"
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+
+class ScreenTest : public GlTest {
+protected:
+    static constexpr int kStart = 100000;  // the clock when a screen is built
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        stagetest::PrepareFrame(320, 240);
+        stagetest::SetTime(kStart);
+        device = cAudioDevice::CreateOffline(22050);
+    }
+
+    void TearDown() override { UseRealClock(); }
+
+    // Removes a data file from the copy (a particle file, a picture).
+    void Remove(const std::string& name) { std::filesystem::remove(game / name); }
+
+    // The clock at kStart + ms.
+    static void At(int ms) { stagetest::SetTime(kStart + ms); }
+
+    stagetest::cGameCopy game;
+    cAudioDevice device;
+};
+
+// True when frames a and b hold the same pixels.
+inline bool SameFrame(const stagetest::cFrame& a, const stagetest::cFrame& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    for (size_t k = 0; k < a.pixels.size(); ++k)
+        if (a.pixels[k].r != b.pixels[k].r || a.pixels[k].g != b.pixels[k].g || a.pixels[k].b != b.pixels[k].b)
+            return false;
+    return true;
+}
