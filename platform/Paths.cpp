@@ -216,7 +216,7 @@ std::string PlayerWritePath(const std::string& utf8, bool create)
         return std::string();
     }
     if (create)
-        MakeFolders(folder);
+        MakePlayerFolders(folder);
     return ResolveHere(folder + "/" + file);
 }
 

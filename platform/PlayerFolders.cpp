@@ -114,7 +114,7 @@ ePlayerPath ClassifyGamePath(const std::string& path, std::string* name)
     return ePlayerPath::none;
 }
 
-bool MakeFolders(const std::string& folder)
+bool MakePlayerFolders(const std::string& folder)
 {
     if (folder.empty())
         return false;
@@ -122,7 +122,7 @@ bool MakeFolders(const std::string& folder)
     if (stat(folder.c_str(), &info) == 0)
         return S_ISDIR(info.st_mode);
     const std::size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+    if (slash != std::string::npos && slash > 0 && !MakePlayerFolders(folder.substr(0, slash)))
         return false;
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }

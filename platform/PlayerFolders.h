@@ -45,4 +45,4 @@ ePlayerPath ClassifyGamePath(const std::string& path, std::string* name = nullpt
 
 // Creates a folder and its missing parents (new ones private to the player, as
 // the XDG rules ask). True when the folder exists afterwards.
-bool MakeFolders(const std::string& folder);
+bool MakePlayerFolders(const std::string& folder);
