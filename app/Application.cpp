@@ -38,7 +38,7 @@ std::string musicName;
 namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
-constexpr const char* kCompanion = "./torvane-setup";
+constexpr const char* kCompanion = "torvane-setup";
 constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE;  // 146
 
 void (*exitFunction)(int) = std::exit;
@@ -140,8 +140,11 @@ int RunGame(int argc, char** argv)
     const cDisplayMode mode = ParseDisplayMode(text);
     if (mode.width == 0) {
         // No display mode yet: the companion program chooses one and starts the game again.
-        if (!StartProgram(kCompanion))
-            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n", kCompanion);
+        // An installed game keeps it beside its own executable, apart from the data.
+        const std::string companion = ProgramPath(kCompanion);
+        if (!StartProgram(companion))
+            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n",
+                         companion.c_str());
         return 0;
     }
 

@@ -1,5 +1,8 @@
 #include "GameFolder.h"
 
+#include "Paths.h"
+#include "PlayerFolders.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,10 +10,28 @@
 
 namespace {
 
-bool HasDataFolder()
+bool HasDataFolder(const std::string& folder)
 {
     struct stat info;
-    return stat("F", &info) == 0 && S_ISDIR(info.st_mode);
+    return stat((folder + "/F").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    struct stat x;
+    struct stat y;
+    return stat(a.c_str(), &x) == 0 && stat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// The superuser passes every permission check, so a folder marked read-only
+// (an installed tree, a player's deliberate choice) would still be written by a
+// game started with sudo. Such a folder counts as not writable for it too.
+bool CanWriteFolder(const std::string& folder)
+{
+    struct stat info;
+    if (access(folder.c_str(), W_OK) != 0 || stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return geteuid() != 0 || (info.st_mode & 0222) != 0;
 }
 
 } // namespace
@@ -30,10 +51,50 @@ std::string ExecutableFolder()
 
 bool EnterGameFolder()
 {
-    if (HasDataFolder())
-        return true;
-    const std::string folder = ExecutableFolder();
-    if (folder.empty() || chdir(folder.c_str()) != 0)
+    if (!HasDataFolder(".")) {
+        const std::string folder = ExecutableFolder();
+        if (folder.empty())
+            return false;
+        const std::string installed = folder + "/" + kInstalledDataFolder;
+        const std::string target = !HasDataFolder(folder) && HasDataFolder(installed) ? installed : folder;
+        if (chdir(target.c_str()) != 0 || !HasDataFolder("."))
+            return false;
+    }
+    ChoosePlayerFolders();
+    return true;
+}
+
+bool ChoosePlayerFolders()
+{
+    const std::string executable = ExecutableFolder();
+    const bool installed = !executable.empty() && SameFolder(".", executable + "/" + kInstalledDataFolder);
+    if (!installed && CanWriteFolder(ResolvePath("./F/I"))) {
+        UsePlayerFolders(std::string(), std::string());
         return false;
-    return HasDataFolder();
+    }
+    const std::string config = PlayerConfigFolder();
+    const std::string data = PlayerDataFolder();
+    if (config.empty() || data.empty()) {
+        // No home to write into: the game still runs, its writes simply fail.
+        UsePlayerFolders(std::string(), std::string());
+        return false;
+    }
+    UsePlayerFolders(config, data);
+
+    // First start: the player's options begin as the shipped ones. Until the copy
+    // exists the shipped file is read, so a failed copy loses nothing.
+    const std::string options = "./F/I/Options.ini";
+    std::string defaults;
+    if (!IsRegularFile(ResolveWritePath(options)) && ReadWholeFile(options, defaults))
+        WriteWholeFile(options, defaults);
+    return true;
+}
+
+std::string ProgramPath(const std::string& name)
+{
+    const std::string here = "./" + name;
+    const std::string folder = ExecutableFolder();
+    if (IsRegularFile(here) || folder.empty() || SameFolder(".", folder))
+        return here;
+    return folder + "/" + name;
 }

@@ -1,10 +1,14 @@
 #include "Paths.h"
 
+#include "PlayerFolders.h"
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <strings.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +118,193 @@ bool MatchWildcard(const char* pattern, const char* name)
     return *pattern == '\0';
 }
 
+// The real path for a UTF-8 path, resolved where it stands (the game folder for
+// a relative path): exact names first, otherwise the entry equal without case.
+std::string ResolveHere(const std::string& utf8)
+{
+    if (utf8.empty() || Exists(utf8))
+        return utf8;
+
+    std::string resolved;
+    std::size_t start = 0;
+    bool absolute = utf8[0] == '/';
+    if (absolute) {
+        resolved = "/";
+        start = 1;
+    }
+    bool lost = false;  // a component matched nothing: keep the rest as written
+    while (start <= utf8.size()) {
+        std::size_t end = utf8.find('/', start);
+        if (end == std::string::npos)
+            end = utf8.size();
+        std::string component = utf8.substr(start, end - start);
+        std::string folder = resolved.empty() ? "." : resolved;
+        std::string next = component;
+        if (!lost && !component.empty() && component != "." && component != "..") {
+            std::string candidate = (resolved.empty() || resolved == "/") ? resolved + component
+                                                                          : resolved + "/" + component;
+            if (!Exists(candidate)) {
+                std::string match = FindEntryWithoutCase(folder, component);
+                if (match.empty())
+                    lost = true;
+                else
+                    next = match;
+            }
+        }
+        if (resolved.empty() || resolved == "/")
+            resolved += next;
+        else
+            resolved += "/" + next;
+        if (end == utf8.size())
+            break;
+        if (component.empty() && resolved.back() != '/')
+            resolved += "/";
+        start = end + 1;
+    }
+    return resolved;
+}
+
+// Where a game path is read from when the player's folders are in use, or ""
+// when it is read from the game folder: the player's options once they exist
+// (before, the shipped defaults), always the player's progress, a player's level
+// set when one of that name exists.
+std::string PlayerReadPath(const std::string& utf8)
+{
+    std::string name;
+    switch (ClassifyGamePath(utf8, &name)) {
+    case ePlayerPath::options: {
+        std::string real = ResolveHere(UsedConfigFolder() + "/Options.ini");
+        return Exists(real) ? real : std::string();
+    }
+    case ePlayerPath::progress:
+        return ResolveHere(UsedDataFolder() + "/Niveaux.ini");
+    case ePlayerPath::levelSet: {
+        // Only a file: the listing shows no folder, so a folder must not hide a shipped set.
+        std::string real = ResolveHere(UsedDataFolder() + "/Levels/" + name);
+        struct stat info;
+        return stat(real.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? real : std::string();
+    }
+    case ePlayerPath::levelFolder:
+    case ePlayerPath::none:
+        break;
+    }
+    return std::string();
+}
+
+// Where a write to a game path goes when the player's folders are in use, or ""
+// for the game folder. With create, the player's folder is made when missing.
+std::string PlayerWritePath(const std::string& utf8, bool create)
+{
+    std::string name;
+    std::string folder;
+    std::string file;
+    switch (ClassifyGamePath(utf8, &name)) {
+    case ePlayerPath::options:
+        folder = UsedConfigFolder();
+        file = "Options.ini";
+        break;
+    case ePlayerPath::progress:
+        folder = UsedDataFolder();
+        file = "Niveaux.ini";
+        break;
+    case ePlayerPath::levelSet:
+        folder = ResolveHere(UsedDataFolder() + "/Levels");
+        file = name;
+        break;
+    case ePlayerPath::levelFolder:
+    case ePlayerPath::none:
+        return std::string();
+    }
+    if (create)
+        MakePlayerFolders(folder);
+    return ResolveHere(folder + "/" + file);
+}
+
+// The names of the regular files of a real folder that match mask, in the
+// folder's own order, converted back to Latin-1 where they fit.
+std::vector<std::string> ListFolder(const std::string& realFolder, const std::string& mask)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(realFolder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* entry = readdir(dir)) {
+        if (!MatchWildcard(mask.c_str(), entry->d_name))
+            continue;
+        struct stat info;
+        std::string full = realFolder + "/" + entry->d_name;
+        if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        names.push_back(Utf8ToLatin1(entry->d_name));
+    }
+    closedir(dir);
+    return names;
+}
+
+void (*beforeReplaceHook)() = nullptr;
+
+bool WriteAll(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file at realPath with data: a temporary file in the same folder,
+// synced, then renamed over the old one, then the folder synced.
+bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
+{
+    std::size_t slash = realPath.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : realPath.substr(0, slash == 0 ? 1 : slash);
+    std::string base = slash == std::string::npos ? realPath : realPath.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    std::vector<char> tempName(temp.begin(), temp.end());
+    tempName.push_back('\0');
+
+    int fd = mkstemp(tempName.data());
+    if (fd < 0)
+        return false;
+
+    mode_t mode = 0644;
+    struct stat old;
+    if (stat(realPath.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (ok && beforeReplaceHook)
+        beforeReplaceHook();
+    if (!ok || rename(tempName.data(), realPath.c_str()) != 0) {
+        unlink(tempName.data());
+        return false;
+    }
+    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+bool IsWriteMode(const char* mode)
+{
+    return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
+}
+
 } // namespace
 
 std::string Latin1ToUtf8(const std::string& text)
@@ -157,46 +348,23 @@ std::string Utf8ToLatin1(const std::string& text)
 std::string ResolvePath(const std::string& path)
 {
     std::string utf8 = Latin1ToUtf8(path);
-    if (utf8.empty() || Exists(utf8))
-        return utf8;
+    if (UsingPlayerFolders()) {
+        std::string player = PlayerReadPath(utf8);
+        if (!player.empty())
+            return player;
+    }
+    return ResolveHere(utf8);
+}
 
-    std::string resolved;
-    std::size_t start = 0;
-    bool absolute = utf8[0] == '/';
-    if (absolute) {
-        resolved = "/";
-        start = 1;
+std::string ResolveWritePath(const std::string& path)
+{
+    std::string utf8 = Latin1ToUtf8(path);
+    if (UsingPlayerFolders()) {
+        std::string player = PlayerWritePath(utf8, true);
+        if (!player.empty())
+            return player;
     }
-    bool lost = false;  // a component matched nothing: keep the rest as written
-    while (start <= utf8.size()) {
-        std::size_t end = utf8.find('/', start);
-        if (end == std::string::npos)
-            end = utf8.size();
-        std::string component = utf8.substr(start, end - start);
-        std::string folder = resolved.empty() ? "." : resolved;
-        std::string next = component;
-        if (!lost && !component.empty() && component != "." && component != "..") {
-            std::string candidate = (resolved.empty() || resolved == "/") ? resolved + component
-                                                                          : resolved + "/" + component;
-            if (!Exists(candidate)) {
-                std::string match = FindEntryWithoutCase(folder, component);
-                if (match.empty())
-                    lost = true;
-                else
-                    next = match;
-            }
-        }
-        if (resolved.empty() || resolved == "/")
-            resolved += next;
-        else
-            resolved += "/" + next;
-        if (end == utf8.size())
-            break;
-        if (component.empty() && resolved.back() != '/')
-            resolved += "/";
-        start = end + 1;
-    }
-    return resolved;
+    return ResolveHere(utf8);
 }
 
 bool PathExists(const std::string& path)
@@ -216,38 +384,45 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
 {
     if (path.empty())
         return nullptr;
-    return std::fopen(ResolvePath(path).c_str(), mode);
+    return std::fopen((IsWriteMode(mode) ? ResolveWritePath(path) : ResolvePath(path)).c_str(), mode);
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern)
 {
-    std::vector<std::string> names;
     std::string utf8 = Latin1ToUtf8(pattern);
     std::size_t slash = utf8.rfind('/');
     std::string folder = slash == std::string::npos ? "." : utf8.substr(0, slash == 0 ? 1 : slash);
     std::string mask = slash == std::string::npos ? utf8 : utf8.substr(slash + 1);
-    std::string realFolder = ResolvePath(folder);
 
-    DIR* dir = opendir(realFolder.c_str());
-    if (!dir)
-        return names;
-    while (dirent* entry = readdir(dir)) {
-        if (!MatchWildcard(mask.c_str(), entry->d_name))
-            continue;
-        struct stat info;
-        std::string full = realFolder + "/" + entry->d_name;
-        if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        names.push_back(Utf8ToLatin1(entry->d_name));
+    std::vector<std::string> names;
+    if (UsingPlayerFolders() && ClassifyGamePath(folder) == ePlayerPath::levelFolder) {
+        // The player's sets first; a shipped set of the same name (without case,
+        // as opening it would match) gives way to the player's.
+        names = ListFolder(ResolveHere(UsedDataFolder() + "/Levels"), mask);
+        const std::size_t own = names.size();
+        for (const std::string& name : ListFolder(ResolveHere(folder), mask)) {
+            bool hidden = false;
+            for (std::size_t i = 0; i < own && !hidden; ++i)
+                hidden = SameWithoutCase(names[i], name);
+            if (!hidden)
+                names.push_back(name);
+        }
+    } else {
+        names = ListFolder(ResolveHere(folder), mask);
     }
-    closedir(dir);
     std::sort(names.begin(), names.end(), LessWithoutCase);
     return names;
 }
 
 bool RemoveFile(const std::string& path)
 {
-    return !path.empty() && unlink(ResolvePath(path).c_str()) == 0;
+    if (path.empty())
+        return false;
+    std::string utf8 = Latin1ToUtf8(path);
+    std::string real = UsingPlayerFolders() ? PlayerWritePath(utf8, false) : std::string();
+    if (real.empty())
+        real = ResolveHere(utf8);
+    return unlink(real.c_str()) == 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents)
@@ -268,4 +443,14 @@ bool ReadWholeFile(const std::string& path, std::string& contents)
     }
     std::fclose(file);
     return ok;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& contents)
+{
+    return !path.empty() && ReplaceFileAtomically(ResolveWritePath(path), contents);
+}
+
+void SetBeforeReplaceHook(void (*hook)())
+{
+    beforeReplaceHook = hook;
 }

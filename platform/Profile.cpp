@@ -2,19 +2,12 @@
 
 #include "Paths.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
-
-void (*beforeRenameHook)() = nullptr;
 
 bool SameName(const std::string& a, const char* b)
 {
@@ -172,63 +165,6 @@ ProfileText ReadProfile(const char* path)
     return profile;
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file at realPath with data: a temporary file in the same folder,
-// synced, then renamed over the old one, then the folder synced.
-bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
-{
-    std::size_t slash = realPath.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : realPath.substr(0, slash == 0 ? 1 : slash);
-    std::string base = slash == std::string::npos ? realPath : realPath.substr(slash + 1);
-    std::string temp = folder + "/." + base + ".XXXXXX";
-    std::vector<char> tempName(temp.begin(), temp.end());
-    tempName.push_back('\0');
-
-    int fd = mkstemp(tempName.data());
-    if (fd < 0)
-        return false;
-
-    mode_t mode = 0644;
-    struct stat old;
-    if (stat(realPath.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    if (ok && beforeRenameHook)
-        beforeRenameHook();
-    if (!ok || rename(tempName.data(), realPath.c_str()) != 0) {
-        unlink(tempName.data());
-        return false;
-    }
-    int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
-}
-
 std::size_t CopyCut(const std::string& text, char* buffer, std::size_t bufferSize)
 {
     if (!buffer || bufferSize == 0)
@@ -316,13 +252,12 @@ bool ProfileWriteString(const char* section, const char* key, const char* value,
 {
     if (!section || !key || !path)
         return false;
-    std::string realPath = ResolvePath(path);
     ProfileText profile = ReadProfile(path);
     profile.Set(section, key, value ? value : "");
-    return ReplaceFileAtomically(realPath, profile.Text());
+    return WriteWholeFile(path, profile.Text());
 }
 
 void SetProfileBeforeRenameHook(void (*hook)())
 {
-    beforeRenameHook = hook;
+    SetBeforeReplaceHook(hook);
 }

@@ -1,0 +1,105 @@
+#!/bin/sh
+# Checks an installed tree of the game: the Debian games layout, nothing else,
+# no player's files among the data, and the desktop entry, the metainfo and the
+# manual page through their validators.
+#
+#   check-install.sh ROOT PREFIX [PROGRAMS]
+#
+# ROOT is the DESTDIR (or an unpacked .deb), PREFIX the installation prefix
+# (/usr/local, /usr), PROGRAMS the programs that must be there (default
+# "torvane torvane-setup"; pass "" while they are not built yet).
+# Prints every fault found and exits 1 when there was one.
+set -u
+
+ROOT=$1
+PREFIX=$2
+PROGRAMS=${3-torvane torvane-setup}
+TOP="$ROOT$PREFIX"
+DATA="$TOP/share/games/torvane"
+APP=org.torvane.Torvane
+faults=0
+
+fault() {
+    echo "check-install: $*" >&2
+    faults=$((faults + 1))
+}
+
+need_file() {
+    [ -f "$1" ] || fault "missing $1"
+}
+
+# The programs, executable, in games/.
+for program in $PROGRAMS; do
+    [ -f "$TOP/games/$program" ] && [ -x "$TOP/games/$program" ] || fault "missing program games/$program"
+done
+
+# The data: the shipped options, every data folder, level sets; no player's state.
+need_file "$DATA/F/I/Options.ini"
+grep -q '^Resolution=' "$DATA/F/I/Options.ini" 2>/dev/null || fault "the shipped options hold no display mode"
+for folder in F/I F/T F/W F/M Levels; do
+    [ -n "$(ls -A "$DATA/$folder" 2>/dev/null)" ] || fault "empty or missing data folder $folder"
+done
+ls "$DATA"/Levels/*.niv >/dev/null 2>&1 || fault "no level set in Levels"
+player_files=$(find "$DATA" \( -iname Niveaux.ini -o -name '.*' \) 2>/dev/null)
+[ -z "$player_files" ] || fault "player's or temporary files among the data: $player_files"
+
+# Nothing outside the layout.
+strays=$(cd "$ROOT" && find ".$PREFIX" -type f | sed "s|^\\.$PREFIX/||" | grep -v \
+    -e '^games/' -e '^share/games/torvane/' -e "^share/applications/$APP\\.desktop\$" \
+    -e "^share/metainfo/$APP\\.metainfo\\.xml\$" -e '^share/man/man6/torvane\(-setup\)\?\.6\.gz$' \
+    -e '^share/icons/hicolor/[0-9]*x[0-9]*/apps/torvane\.png$' -e '^share/doc/torvane/')
+[ -z "$strays" ] || fault "files outside the layout: $strays"
+
+# Desktop entry: valid, in the game's categories, both programs as actions.
+DESKTOP="$TOP/share/applications/$APP.desktop"
+need_file "$DESKTOP"
+if [ -f "$DESKTOP" ]; then
+    desktop-file-validate "$DESKTOP" || fault "desktop-file-validate rejects $DESKTOP"
+    grep -qx 'Categories=Game;LogicGame;' "$DESKTOP" || fault "desktop entry: not in Game;LogicGame;"
+    grep -qx 'Exec=torvane' "$DESKTOP" || fault "desktop entry: does not start torvane"
+    grep -qx 'Exec=torvane-setup' "$DESKTOP" || fault "desktop entry: no action starting torvane-setup"
+    grep -q '^Name\[fr\]=' "$DESKTOP" && grep -q '^Comment\[fr\]=' "$DESKTOP" ||
+        fault "desktop entry: no French name or comment"
+fi
+
+# AppStream metainfo: valid without the network, launching this desktop entry.
+METAINFO="$TOP/share/metainfo/$APP.metainfo.xml"
+need_file "$METAINFO"
+if [ -f "$METAINFO" ]; then
+    appstreamcli validate --no-net "$METAINFO" >/dev/null 2>&1 ||
+        fault "appstreamcli rejects $METAINFO: $(appstreamcli validate --no-net "$METAINFO" 2>&1)"
+    grep -q "<launchable type=\"desktop-id\">$APP.desktop</launchable>" "$METAINFO" ||
+        fault "metainfo: does not launch $APP.desktop"
+fi
+
+# Manual pages: the game's renders without warnings; the companion's points to it.
+MAN="$TOP/share/man/man6"
+need_file "$MAN/torvane.6.gz"
+if [ -f "$MAN/torvane.6.gz" ]; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$MAN/torvane.6.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fault "manual page warnings: $warnings"
+    MANWIDTH=80 man -l "$MAN/torvane.6.gz" 2>/dev/null | grep -q 'XDG_DATA_HOME' ||
+        fault "manual page does not render"
+fi
+need_file "$MAN/torvane-setup.6.gz"
+[ "$(gzip -dc "$MAN/torvane-setup.6.gz" 2>/dev/null)" = ".so man6/torvane.6" ] ||
+    fault "torvane-setup.6.gz does not point to torvane.6"
+
+# Icons: every picture the data holds, at its size, in hicolor.
+for icon in "$DATA"/F/T/Icon*.png; do
+    [ -f "$icon" ] || continue
+    size=$(basename "$icon" .png | sed 's/^Icon//')
+    themed="$TOP/share/icons/hicolor/${size}x$size/apps/torvane.png"
+    if ! cmp -s "$icon" "$themed"; then
+        fault "icon of $size pixels missing in hicolor"
+    elif command -v identify >/dev/null 2>&1 &&
+        [ "$(identify -format '%m %wx%h' "$themed" 2>/dev/null)" != "PNG ${size}x$size" ]; then
+        fault "hicolor icon of $size pixels is not a ${size}x$size PNG"
+    fi
+done
+
+if [ "$faults" -ne 0 ]; then
+    echo "check-install: $faults fault(s) in $TOP" >&2
+    exit 1
+fi
+echo "check-install: $TOP is complete"
