@@ -75,8 +75,10 @@ int main(int argc, char** argv)
         RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
-    if (!StartProgram("./torvane")) {
-        Complain("le mode est enregistré, mais ./torvane ne peut pas être lancé");
+    // Beside the game's data in a build, beside this program once installed.
+    const std::string game = ProgramPath("torvane");
+    if (!StartProgram(game)) {
+        Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé");
         return kExitFailed;
     }
     return kExitOk;
