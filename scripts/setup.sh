@@ -11,6 +11,7 @@ libsdl2-dev libopenmpt-dev libsndfile1-dev
 libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
+clang libclang-rt-dev
 "
 
 missing=""
