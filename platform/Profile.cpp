@@ -237,11 +237,15 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
         std::size_t left = room - used;
         if (left < 2)
             break;
-        std::size_t n = name.size() < left - 1 ? name.size() : left - 1;
+        // A zero byte in a name (a damaged file) ends it, as it does where names
+        // are compared; copied whole it would list a second name that no
+        // section has.
+        const std::size_t length = std::strlen(name.c_str());
+        std::size_t n = length < left - 1 ? length : left - 1;
         std::memcpy(buffer + used, name.data(), n);
         used += n;
         buffer[used++] = '\0';
-        if (n < name.size())
+        if (n < length)
             break;
     }
     buffer[used] = '\0';

@@ -6,7 +6,15 @@
 #include <cstdio>
 
 bool IsPlayableSetName(const std::string& setName) {
-    return !setName.empty() && setName.size() <= kMaxSetName;
+    if (setName.empty() || setName.size() > kMaxSetName) return false;
+    // The progress file keeps a set under "[name]" and as "Name=name": a line end
+    // or a closing bracket would end the name early, and blanks around it are
+    // trimmed away when it is read back, so such a set would lose its progress.
+    for (char c : setName) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == ']') return false;
+    }
+    const char first = setName.front(), last = setName.back();
+    return first != ' ' && last != ' ';
 }
 
 int CountLevels(const std::string& fileName) {

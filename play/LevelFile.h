@@ -8,8 +8,9 @@
 constexpr const char* kLevelFolder = "./Levels/";
 constexpr std::size_t kMaxSetName = 28;
 
-// True when the set name fits the game: 1 to 28 characters. The level-set choice
-// offers no other set.
+// True when the set name fits the game: 1 to 28 characters that the progress file
+// can hold as they are (no control characters, no ']', no blank at either end).
+// The level-set choice offers no other set.
 bool IsPlayableSetName(const std::string& setName);
 
 // The number of whole level records of "./Levels/" + fileName; 0 when the file

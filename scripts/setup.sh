@@ -12,6 +12,7 @@ libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
 dpkg-dev file desktop-file-utils appstream man-db
+clang libclang-rt-dev
 "
 
 missing=""

@@ -5,4 +5,14 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"
 JOBS=$(nproc 2>/dev/null || echo 2)
 cd "$ROOT/build"
-"$ROOT/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" "$@"
+status=0
+"$ROOT/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" "$@" || status=$?
+
+# Then every fuzz target for a short while (30 s each, two at a time on two
+# cores: about three minutes), when clang is there and the whole suite passed.
+# TORVANE_FUZZ_SECONDS=0 skips this.
+FUZZ_SECONDS=${TORVANE_FUZZ_SECONDS:-30}
+if [ "$status" -eq 0 ] && [ $# -eq 0 ] && [ "$FUZZ_SECONDS" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
+    "$ROOT/scripts/fuzz.sh" "$FUZZ_SECONDS" -j "$JOBS" || status=$?
+fi
+exit $status

@@ -50,10 +50,27 @@ sf_count_t MemoryTell(void* user)
     return static_cast<MemoryFile*>(user)->position;
 }
 
-// Effects longer than this are refused: the game's effects last seconds.
-constexpr sf_count_t kMaxEffectFrames = 44100 * 120;
+// Effects are WAV files: RIFF, or its 64-bit form RF64, with the form type WAVE.
+// Only such files reach libsndfile, so none of its readers for other formats
+// ever sees a file of the game folder; everything else is tried as a module.
+bool IsWavFile(const std::string& contents)
+{
+    return contents.size() >= 12 && (contents.compare(0, 4, "RIFF") == 0 || contents.compare(0, 4, "RF64") == 0) &&
+           contents.compare(8, 4, "WAVE") == 0;
+}
 
-// Decodes a sound file into stereo floats at rate, or returns false.
+// Number of frames the resampler below makes of `frames` frames at `from` Hz
+// for a device at `to` Hz.
+double ResampledFrames(sf_count_t frames, int from, int to)
+{
+    if (from == to)
+        return static_cast<double>(frames);
+    return std::floor(static_cast<double>(frames - 1) * to / from) + 1;
+}
+
+// Decodes a WAV file into stereo floats at rate, or returns false. The length the
+// header gives is checked before anything is decoded, and decoding stops at it,
+// so memory stays proportional to the sound that is really there.
 bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
 {
     MemoryFile file{&contents, 0};
@@ -64,35 +81,43 @@ bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
     if (!sound)
         return false;
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 384000 ||
-        info.frames <= 0 || info.frames > kMaxEffectFrames) {
+        info.frames <= 0 || ResampledFrames(info.frames, info.samplerate, rate) > kMaxEffectSeconds * rate) {
         sf_close(sound);
         return false;
     }
-    std::vector<float> source(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
-    sf_count_t got = sf_readf_float(sound, source.data(), info.frames);
-    sf_close(sound);
-    if (got <= 0)
-        return false;
 
-    // To stereo: mono is doubled, more channels keep their first two.
-    const size_t frames = static_cast<size_t>(got);
+    // To stereo, a block at a time: mono is doubled, more channels keep their
+    // first two.
     const size_t channels = static_cast<size_t>(info.channels);
-    std::vector<float> stereo(frames * 2);
-    for (size_t i = 0; i < frames; ++i) {
-        stereo[i * 2] = source[i * channels];
-        stereo[i * 2 + 1] = source[i * channels + (channels > 1 ? 1 : 0)];
+    constexpr sf_count_t kBlock = 4096;
+    std::vector<float> block(static_cast<size_t>(kBlock) * channels);
+    std::vector<float> stereo;
+    sf_count_t left = info.frames;
+    while (left > 0) {
+        const sf_count_t got = sf_readf_float(sound, block.data(), std::min(left, kBlock));
+        if (got <= 0)
+            break;
+        for (size_t i = 0; i < static_cast<size_t>(got); ++i) {
+            stereo.push_back(block[i * channels]);
+            stereo.push_back(block[i * channels + (channels > 1 ? 1 : 0)]);
+        }
+        left -= got;
     }
+    sf_close(sound);
+    const size_t frames = stereo.size() / 2;
+    if (frames == 0)
+        return false;
     if (info.samplerate == rate) {
         out = std::move(stereo);
         return true;
     }
     // To the device's rate, by linear interpolation: good enough for effects.
     const double step = static_cast<double>(info.samplerate) / rate;
-    const size_t outFrames = static_cast<size_t>(std::floor((frames - 1) / step)) + 1;
+    const size_t outFrames = static_cast<size_t>(ResampledFrames(static_cast<sf_count_t>(frames), info.samplerate, rate));
     out.resize(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
         double at = i * step;
-        size_t k = static_cast<size_t>(at);
+        size_t k = std::min(static_cast<size_t>(at), frames - 1);
         double f = at - k;
         size_t k1 = std::min(k + 1, frames - 1);
         for (int c = 0; c < 2; ++c)
@@ -118,7 +143,10 @@ std::shared_ptr<cStream> cStream::Create(const std::shared_ptr<cMixer>& mixer, c
     if (!mixer || contents.empty())
         return nullptr;
     std::shared_ptr<cStream> stream(new cStream(mixer));
-    if (!DecodeSound(contents, mixer->SampleRate(), stream->samples)) {
+    if (IsWavFile(contents)) {
+        if (!DecodeSound(contents, mixer->SampleRate(), stream->samples))
+            return nullptr;
+    } else {
         stream->module = OpenModule(contents);
         if (!stream->module)
             return nullptr;

@@ -12,6 +12,10 @@ struct openmpt_module;
 
 class cMixer;
 
+// The longest effect the mixer holds in memory: far above any effect of the game
+// (they last seconds), and at most a few tens of megabytes at any device rate.
+constexpr int kMaxEffectSeconds = 60;
+
 // One playable sound: decoded samples in memory, or a tracker module rendered
 // while it plays. Its position, volume and repeat flag are its own.
 class cStream {
@@ -20,8 +24,11 @@ public:
     cStream(const cStream&) = delete;
     cStream& operator=(const cStream&) = delete;
 
-    // Decodes file contents; the format is found from the bytes. Returns nullptr
-    // when they are neither a sound file nor a tracker module.
+    // Decodes file contents; the format is found from the bytes. A WAV file
+    // (RIFF or RF64) is an effect, decoded whole and converted to the mixer's
+    // rate; an effect that would last longer than kMaxEffectSeconds there is
+    // refused. Anything else is tried as a tracker module, rendered while it
+    // plays. Returns nullptr for what is neither.
     static std::shared_ptr<cStream> Create(const std::shared_ptr<cMixer>& mixer, const std::string& contents);
 
     void Play();
@@ -31,6 +38,8 @@ public:
     void SetVolume(float volume);
     bool IsPlaying() const;
     bool IsModule() const { return module != nullptr; }
+    // Length of an effect in frames at the mixer's rate; 0 for a module.
+    size_t EffectFrames() const { return samples.size() / 2; }
 
     // Adds frames stereo frames into out (interleaved floats); called with the
     // mixer's lock held.

@@ -24,12 +24,21 @@ struct cPicture {
     ~cPicture() { delete[] pixels; }
 };
 
+// Both decoders refuse a picture with a side longer than kMaxPictureSide, and a
+// file too small to hold the picture its header declares, before allocating for
+// it: memory and time stay proportional to the file. On failure the picture is
+// left as it was.
+constexpr unsigned int kMaxPictureSide = 4096;
+
 // JPEG through libjpeg. Greyscale pictures come out as RGB. Returns false, with
-// the library's message on the standard error stream, for a file the decoder
-// rejects, and false for a file that cannot be opened.
+// a message on the standard error stream, for a file the decoder rejects, whose
+// data is corrupt or ends before its last row, or whose declared size is refused;
+// false for a file that cannot be opened.
 bool LoadJpegPicture(const std::string& path, cPicture& picture);
 
-// Windows bitmap. Returns false for a file that is no readable bitmap.
+// Windows bitmap, uncompressed (1 to 32 bits per pixel). Returns false for a file
+// that is no readable bitmap or that does not hold the pixel rows its header
+// declares.
 bool LoadBitmapPicture(const std::string& path, cPicture& picture);
 
 // Loads "./" + name as a texture and leaves it bound. A name containing ".jpg" in

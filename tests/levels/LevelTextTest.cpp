@@ -41,6 +41,7 @@ TEST(LevelText, ErrorsNameTheLine) {
         {"too few rows", "BFCVVVVVVVVVVVVV\nVVVVVVVVVVVVVVVV\n\n", "line 1: a level has 2 rows instead of 12"},
         {"too many rows", Grid('V', "BFCVVVVVVVVVVVVV") + "VVVVVVVVVVVVVVVV\n", "line 13: a level has more than 12 rows"},
         {"a bad count", "# moves: many\n", "line 1: \"moves:\" needs a whole number"},
+        {"a count beyond the int range", "# moves: 4294967299\n", "line 1: \"moves:\" needs a whole number"},
     };
     for (const auto& c : cases) {
         cTextSet set;

@@ -110,6 +110,18 @@ TEST_F(ProfileTest, ListsSectionNamesInFileOrder)
     EXPECT_EQ(std::memcmp(names, expected, sizeof expected), 0);
 }
 
+TEST_F(ProfileTest, AZeroByteEndsASectionName)
+{
+    // Listed whole, "[Left\0Right]" would list a section "Right" that no read finds.
+    dir.Write("F/I/Damaged.ini", std::string("[Left\0Right]\nkey=1\n[Next]\n", 26));
+    char names[64];
+    size_t n = ProfileGetSectionNames(names, sizeof names, "./F/I/Damaged.ini");
+    const char expected[] = "Left\0Next\0";
+    ASSERT_EQ(n, sizeof expected - 1);
+    EXPECT_EQ(std::memcmp(names, expected, sizeof expected), 0);
+    EXPECT_EQ(ProfileGetInt("Left", "key", 0, "./F/I/Damaged.ini"), 1);
+}
+
 TEST_F(ProfileTest, SectionListIsCutAndStillTerminated)
 {
     char names[12];

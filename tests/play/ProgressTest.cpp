@@ -1,5 +1,6 @@
 // The progress rules: "Max", "Nb" and ":LastLevel"/"Name" of the progress file.
 
+#include "LevelFile.h"
 #include "Profile.h"
 #include "Progress.h"
 #include "TempDir.h"
@@ -54,6 +55,25 @@ TEST_F(ProgressFile, TheLastSetReadsEmptyWhenMissingAndIsCutTo32Characters) {
     EXPECT_EQ(ReadLastSet(), "");
     RememberLastSet(std::string(40, 'x'));
     EXPECT_EQ(ReadLastSet(), std::string(32, 'x'));
+}
+
+TEST_F(ProgressFile, EveryPlayableSetNameKeepsItsProgress) {
+    // Names that a level set file may have; those the progress file cannot hold
+    // as written are not playable, and every playable one reads back.
+    const std::string names[] = {"Classique", "a]b", "[x", "x=y", "; z", "#1", " lead", "trail ", "two\nlines",
+                                 "tab\there", "caf\xe9", "[:LastLevel"};
+    for (const std::string& name : names) {
+        if (!IsPlayableSetName(name)) continue;
+        RecordProgress(name, 6);
+        RememberLastSet(name);
+        EXPECT_EQ(Read(name.c_str(), "Nb"), 6) << name;
+        EXPECT_EQ(ReadLastSet(), name) << name;
+    }
+    EXPECT_FALSE(IsPlayableSetName("a]b"));
+    EXPECT_FALSE(IsPlayableSetName(" lead"));
+    EXPECT_FALSE(IsPlayableSetName("trail "));
+    EXPECT_FALSE(IsPlayableSetName("two\nlines"));
+    EXPECT_TRUE(IsPlayableSetName("[x") && IsPlayableSetName("; z") && IsPlayableSetName("caf\xe9"));
 }
 
 TEST(Progress, TheLastSetIsFoundByItsExactName) {

@@ -95,6 +95,21 @@ TEST_F(CorruptPicturesTest, DamagedPicturesLoadOrGiveNoTexture)
     EXPECT_GT(refused, 20);
 }
 
+TEST_F(CorruptPicturesTest, PicturesDeclaringMoreThanTheyHoldGiveNoTexture)
+{
+    dir.Enter();
+    dir.Write("F/T/Huge.bmp", BmpHeaders(16256, 8960, 24, true) + std::string(8, '\0'));
+    dir.Write("F/T/Huge.jpg", ForgedJpeg(11015, 16384));
+    dir.Write("F/T/Short.jpg", ForgedJpeg(256, 256));
+    const int before = gltest::LiveTextureCount();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadTexture("F/T/Huge.bmp", false, false), kNoTexture);
+    EXPECT_EQ(LoadTexture("F/T/Huge.jpg", true, false), kNoTexture);
+    EXPECT_EQ(LoadTexture("F/T/Short.jpg", false, true), kNoTexture);
+    EXPECT_NE(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(gltest::LiveTextureCount(), before);
+}
+
 TEST(CorruptSoundsTest, DamagedSoundsAndModulesOpenOrStayEmpty)
 {
     cTempDir dir;

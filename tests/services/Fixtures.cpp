@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <vector>
 
 #include <jpeglib.h>
 #include <sndfile.h>
@@ -165,4 +167,102 @@ std::string MakeModule(int rows)
     for (unsigned i = 0; i < sampleWords * 2; ++i)
         out += static_cast<char>(i < sampleWords ? 100 : -100);
     return out;
+}
+
+std::string BmpHeaders(uint32_t width, int32_t height, uint16_t bitsPerPixel, bool olderForm)
+{
+    std::string out = "BM";
+    Put32(out, 0);  // file size: not trusted by readers
+    Put32(out, 0);
+    if (olderForm) {
+        Put32(out, 26);  // pixel data offset
+        Put32(out, 12);
+        Put16(out, width);
+        Put16(out, static_cast<uint32_t>(height));
+        Put16(out, 1);
+        Put16(out, bitsPerPixel);
+        return out;
+    }
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, bitsPerPixel);
+    Put32(out, 0);  // uncompressed
+    for (int i = 0; i < 5; ++i)
+        Put32(out, 0);
+    return out;
+}
+
+std::string ForgedJpeg(uint16_t width, uint16_t height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* memory = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &memory, &size);
+    info.image_width = 16;
+    info.image_height = 16;
+    info.input_components = 1;
+    info.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&info);
+    info.write_JFIF_header = FALSE;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> line(16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            line[static_cast<size_t>(x)] = static_cast<unsigned char>((x * 37 + y * 91) & 0xFF);
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const std::string real(reinterpret_cast<char*>(memory), size);
+    std::free(memory);
+
+    // Segments after the start marker: 0xFF, code, big-endian length (itself
+    // included). The frame header holds the height at +5 and the width at +7.
+    std::string out = real.substr(0, 2);
+    for (size_t at = 2; at + 4 <= real.size();) {
+        const unsigned char code = static_cast<unsigned char>(real[at + 1]);
+        const size_t length = static_cast<size_t>(static_cast<unsigned char>(real[at + 2])) << 8 |
+                              static_cast<unsigned char>(real[at + 3]);
+        std::string segment = real.substr(at, 2 + length);
+        if (code == 0xC0) {
+            segment[5] = static_cast<char>(height >> 8);
+            segment[6] = static_cast<char>(height & 0xFF);
+            segment[7] = static_cast<char>(width >> 8);
+            segment[8] = static_cast<char>(width & 0xFF);
+        }
+        if (code != 0xC4)
+            out += segment;
+        if (code == 0xDA) {
+            out += real.substr(at + 2 + length, 24);
+            break;
+        }
+        at += 2 + length;
+    }
+    return out;
+}
+
+void WriteSilence(const std::string& path, int format, int sampleRate, long frames)
+{
+    SF_INFO info;
+    std::memset(&info, 0, sizeof info);
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return;
+    std::vector<short> block(4096, 0);
+    for (long left = frames; left > 0;) {
+        const sf_count_t n = left < 4096 ? left : 4096;
+        sf_writef_short(file, block.data(), n);
+        left -= static_cast<long>(n);
+    }
+    sf_close(file);
 }

@@ -3,6 +3,7 @@
 #include "Board.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -52,7 +53,8 @@ bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error) 
                 const std::string number = Trim(body.substr(6));
                 char* stop = nullptr;
                 const long value = std::strtol(number.c_str(), &stop, 10);
-                if (number.empty() || *stop != '\0' || value < 0) {
+                // A count beyond the int range would wrap to another number.
+                if (number.empty() || *stop != '\0' || value < 0 || value > INT_MAX) {
                     error = "line " + std::to_string(lineNumber) + ": \"moves:\" needs a whole number";
                     return false;
                 }

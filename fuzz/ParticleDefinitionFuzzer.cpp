@@ -1,0 +1,47 @@
+// Particle definition files: any bytes as a definition file, loaded whole by a
+// particle manager as a screen loads its effects. Promises checked:
+//  - one emitter for each section, newest first, so in the reverse of the file;
+//  - each emitter's name is its section's name cut to 10 characters, ended
+//    inside its field, and Find gives the first emitter of a name;
+//  - every emitter starts stopped, without particles, and without a picture
+//    (the fuzz folder holds none);
+//  - the pull is on exactly when "runEjector" reads as 1.
+
+#include "FuzzSupport.h"
+#include "ParticleManager.h"
+#include "Profile.h"
+#include "Texture.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    EnterFuzzFolder();
+    WriteInput("F/I/Fuzz.ini", data, size);
+
+    // The names as the manager reads them: the same call, the same buffer size.
+    char list[2600];
+    ProfileGetSectionNames(list, sizeof list, "./F/I/Fuzz.ini");
+    std::vector<std::string> names;
+    for (const char* name = list; *name; name += std::strlen(name) + 1)
+        names.push_back(name);
+
+    cParticleManager manager(64);
+    manager.Load("F/I/Fuzz.ini", "");
+    const cEmitter* emitter = manager.Emitters();
+    for (size_t i = names.size(); i-- > 0; emitter = emitter->next) {
+        FUZZ_CHECK(emitter != nullptr);
+        FUZZ_CHECK(std::memchr(emitter->name, '\0', cEmitter::kNameLength + 1) != nullptr);
+        FUZZ_CHECK(emitter->name == names[i].substr(0, cEmitter::kNameLength));
+        FUZZ_CHECK(emitter->stopped && emitter->liveParticles == nullptr && emitter->liveCount == 0);
+        FUZZ_CHECK(emitter->texture == kNoTexture);
+        const int pull = ProfileGetInt(names[i].c_str(), "runEjector", 0, "./F/I/Fuzz.ini");
+        FUZZ_CHECK(emitter->runEjector == (pull == 1));
+    }
+    FUZZ_CHECK(emitter == nullptr);
+    for (const cEmitter* e = manager.Emitters(); e; e = e->next)
+        FUZZ_CHECK(manager.Find(e->name) != nullptr && std::strcmp(manager.Find(e->name)->name, e->name) == 0);
+    return 0;
+}
