@@ -174,6 +174,7 @@ TEST_F(CongratulationsTest, ThePaintingStartsBlackAndSurvivesASpoiltBackBuffer)
 TEST_F(CongratulationsTest, ReviewFrames)
 {
     stagetest::PrepareFrame(1024, 768);
+    screentest::ClearGlErrors();
     stagetest::SetTime(0);
     cCongratulations screen(device, 1.0f);
     // The game's pace for the pictures; coarser steps when nobody looks.
@@ -188,6 +189,7 @@ TEST_F(CongratulationsTest, ReviewFrames)
         stagetest::AdvanceTime(step);
     }
     EXPECT_EQ(shots, 3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const stagetest::cFrame frame = stagetest::ReadFrame();
     // The floor fills the middle; the corners hold only what the sparks painted.
     EXPECT_GT(frame.MeanLuma(462, 334, 562, 434), 20.0);
