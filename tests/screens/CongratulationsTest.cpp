@@ -143,30 +143,38 @@ TEST_F(CongratulationsTest, ThePaintingStartsBlackAndSurvivesASpoiltBackBuffer)
     EXPECT_EQ(MagentaPixels(first), 0) << "the first frame starts from black";
     EXPECT_LT(first.MeanLuma(0, 0, 16, 16), 1.0);
 
+    // The first burst paints its trails right of the floor.
     for (int k = 0; k < 30; ++k) {
         SpoilBackBuffer();
         DrawAfter(screen, 40);
     }
-    const stagetest::cFrame later = stagetest::ReadFrame();
-    EXPECT_EQ(MagentaPixels(later), 0);
+    const stagetest::cFrame painted = stagetest::ReadFrame();
+    EXPECT_EQ(MagentaPixels(painted), 0);
+    const int floorRight = painted.width / 2 + painted.height / 4 + 4;
+    ASSERT_GT(painted.MeanLuma(floorRight, 0, painted.width, painted.height), 2.0) << "no trails to keep";
 
-    // Without time passing, a frame over a spoilt buffer repaints the one before;
-    // only the sparks, drawn once more where they stand, change it.
+    // Long enough later that every spark has died: this frame only draws each
+    // one a last time where it stood (brightening, as the first burst does), so
+    // outside the floor nothing of the painting may be darker, and nothing of
+    // what the back buffer held may show.
     SpoilBackBuffer();
-    screen.Draw();
-    const stagetest::cFrame again = stagetest::ReadFrame();
-    std::size_t same = 0;
-    for (std::size_t k = 0; k < again.pixels.size(); ++k) {
-        const gltest::Rgb a = later.pixels[k];
-        const gltest::Rgb b = again.pixels[k];
-        same += a.r == b.r && a.g == b.g && a.b == b.b;
-    }
-    EXPECT_GT(same, again.pixels.size() * 95 / 100);
+    DrawAfter(screen, 5000);
+    const stagetest::cFrame kept = stagetest::ReadFrame();
+    EXPECT_EQ(MagentaPixels(kept), 0);
+    int lost = 0;
+    for (int y = 0; y < kept.height; ++y)
+        for (int x = floorRight; x < kept.width; ++x) {
+            const gltest::Rgb a = painted.At(x, y);
+            const gltest::Rgb b = kept.At(x, y);
+            lost += b.r < a.r || b.g < a.g || b.b < a.b;
+        }
+    EXPECT_EQ(lost, 0) << "pixels of the painting were lost";
 }
 
 TEST_F(CongratulationsTest, ReviewFrames)
 {
     stagetest::PrepareFrame(1024, 768);
+    screentest::ClearGlErrors();
     stagetest::SetTime(0);
     cCongratulations screen(device, 1.0f);
     // The game's pace for the pictures; coarser steps when nobody looks.
@@ -181,6 +189,7 @@ TEST_F(CongratulationsTest, ReviewFrames)
         stagetest::AdvanceTime(step);
     }
     EXPECT_EQ(shots, 3);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const stagetest::cFrame frame = stagetest::ReadFrame();
     // The floor fills the middle; the corners hold only what the sparks painted.
     EXPECT_GT(frame.MeanLuma(462, 334, 562, 434), 20.0);

@@ -310,6 +310,7 @@ TEST_F(GameChoiceTest, TheBurstGoesOffAgainAtTheFourCornersOnceItHasDiedOut)
 TEST_F(GameChoiceTest, ReviewFrames)
 {
     stagetest::PrepareFrame(1024, 768);
+    screentest::ClearGlErrors();
     fs::remove_all("Levels");
     fs::copy(fs::path(TORVANE_GAME_DIR) / "Levels", "Levels");
     WriteProgress("Classique", 6, 4);
@@ -340,6 +341,7 @@ TEST_F(GameChoiceTest, ReviewFrames)
     ASSERT_EQ(choice.level, 4);
     DrawAfter(choice, 40);
     screentest::Review("choice_level_stage");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 } // namespace

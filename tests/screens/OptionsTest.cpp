@@ -243,6 +243,7 @@ TEST_F(OptionsTest, TheConfirmationHoldsUntilAnsweredAndYesErasesTheRecords)
 TEST_F(OptionsTest, ReviewFrames)
 {
     stagetest::PrepareFrame(1024, 768);
+    screentest::ClearGlErrors();
     WriteLevels(7, 4);
     cSettings settings;
     cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
@@ -267,6 +268,7 @@ TEST_F(OptionsTest, ReviewFrames)
         confirm.Draw();
     }
     screentest::Review("options_confirm");
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     const stagetest::cFrame asking = stagetest::ReadFrame();
     // The panel darkens the middle of the screen; the sides stay as they were.
     EXPECT_LT(asking.MeanLuma(400, 250, 624, 300), 0.6 * browsing.MeanLuma(400, 250, 624, 300));

@@ -5,6 +5,8 @@
 #include "Audio.h"
 #include "StageHarness.h"
 
+#include <GL/gl.h>
+
 #include <string>
 
 namespace screentest {
@@ -25,6 +27,14 @@ inline bool Sounded(const cSound& sound)
 inline void Hush(const cSound& sound)
 {
     sound.Stop();
+}
+
+// Forgets earlier GL errors (the frame set-up's multisample hint is unknown to
+// some drivers), so that a later glGetError speaks of the screen alone.
+inline void ClearGlErrors()
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
 }
 
 // Writes a review picture of the last frame when TORVANE_REVIEW_DIR is set.

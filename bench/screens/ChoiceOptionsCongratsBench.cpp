@@ -1,0 +1,88 @@
+// Frame times of the level-set choice (at rest, turning, level stage), the
+// options screen (browsing, with the question) and the congratulations screen
+// (its copy of the painting included) at 1024 x 768, each next to the empty
+// frame of the same run, measured again just before each screen so that a busy
+// machine weighs on both alike. Run from anywhere under
+// scripts/with-display.sh; it reads the built game folder and writes nothing
+// there.
+//   choice_options_congrats_bench [frames]
+
+#include "Congratulations.h"
+#include "FrameTimes.h"
+#include "GameChoice.h"
+#include "Options.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+int frames = 300;
+
+void Measure(const std::string& name, const std::function<void()>& draw)
+{
+    const cFrameStats empty = TimeEmptyFrames(frames);
+    const cFrameStats screen = TimeFrames(draw, frames);
+    PrintFrameStats("  empty frame", empty, empty);
+    PrintFrameStats(name, screen, empty);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        frames = std::atoi(argv[1]);
+    if (!OpenFrameWindow(1024, 768)) {
+        std::fprintf(stderr, "no display: run under scripts/with-display.sh\n");
+        return 1;
+    }
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    std::printf("1024 x 768, %d samples per pixel, %d frames per figure\n", samples, frames);
+    if (chdir(TORVANE_GAME_DIR) != 0) {
+        std::fprintf(stderr, "no game folder at %s\n", TORVANE_GAME_DIR);
+        return 1;
+    }
+    {
+        cGameChoice choice{cAudioDevice(), 1.0f};
+        // What every screen but the last pays first: the picture over the whole window.
+        Measure("background picture alone", [&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+            glTranslated(0.0, 0.0, -1.8);
+            glCallList(choice.backgroundList);
+        });
+        Measure("choice at rest", [&] { choice.Draw(); });
+        Measure("choice turning", [&] {
+            if (choice.scrollStart == 0)
+                choice.OnSpecialKey(keys::kRight, 0, 0);
+            choice.Draw();
+        });
+        while (choice.scrollStart != 0)
+            choice.Draw();
+        choice.level = 0;  // the level stage, whatever the progress file holds
+        choice.maxLevel = 3;
+        Measure("choice level stage", [&] { choice.Draw(); });
+    }
+    {
+        cSettings settings;
+        cOptions options(cAudioDevice(), &settings, cSound(), settings.GetSoundVolume());
+        Measure("options", [&] { options.Draw(); });
+        options.confirming = true;
+        Measure("options confirming", [&] { options.Draw(); });
+    }
+    {
+        cCongratulations congratulations(cAudioDevice(), 1.0f);
+        Measure("congratulations", [&] { congratulations.Draw(); });
+    }
+    return 0;
+}
