@@ -68,8 +68,9 @@ TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
                 for (int frames = 0; game.move.moving; ++frames) {
                     ASSERT_LT(frames, 100) << "move " << m + 1 << " never comes to rest";
                     Frame(game, kFrameMs);
-                    if (!last)
+                    if (!last) {
                         ASSERT_EQ(game.level, static_cast<int>(n)) << "solved early, at move " << m + 1;
+                    }
                 }
             }
             // The frame in which the last slide rested started what follows.
