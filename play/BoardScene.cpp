@@ -23,7 +23,7 @@
 
 namespace {
 
-// Size of the backdrop box and how its pictures are tilted toward the board.
+// Side of the backdrop box, centred on the origin around the whole scene.
 constexpr float kRoomSide = 400.0f;
 
 // Height of the wall blocks.

@@ -5,7 +5,9 @@
 //
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
-// every run draws the same flames; a slide back and forth keeps the ball rolling.
+// every run draws the same flames; in the last two series the ball keeps
+// sliding round. The window's samples per pixel are printed: the game asks for
+// a multisampled window, which the software rasteriser pays for on every pixel.
 
 #include "Clock.h"
 #include "FrameTimes.h"
