@@ -23,7 +23,7 @@
 
 namespace {
 
-// Size of the backdrop box and how its pictures are tilted toward the board.
+// Side of the backdrop box, centred on the origin around the whole scene.
 constexpr float kRoomSide = 400.0f;
 
 // Height of the wall blocks.
@@ -72,74 +72,141 @@ void RotationMatrix(double angle, double a, double b, double c, float matrix[16]
         for (int column = 0; column < 3; ++column) matrix[column * 4 + row] = static_cast<float>(r[row][column]);
 }
 
-// One wall block at column x, row z, its corner at the model-view origin. The
-// wall picture is spread over four by four cells, so neighbouring tops join up.
-// A side that touches another wall is neither drawn nor darkened.
-void DrawWallBlock(const cBoard& board, int x, int z, unsigned int wallTexture, unsigned int shadeTexture) {
+// A vertex of the cell whose corner is at (ox, 0, oz).
+void CellVertex(float s, float t, float ox, float oz, float x, float y, float z) {
+    glTexCoord2f(s, t);
+    glVertex3f(ox + x, y, oz + z);
+}
+
+// The four vertical faces of a cell, from height 0 to h, in their drawing order.
+void LeftSide(float h, float ox, float oz) {
+    CellVertex(0, 0, ox, oz, 0, h, 1);
+    CellVertex(1, 0, ox, oz, 0, h, 0);
+    CellVertex(1, 1, ox, oz, 0, 0, 0);
+    CellVertex(0, 1, ox, oz, 0, 0, 1);
+}
+
+void RightSide(float h, float ox, float oz) {
+    CellVertex(0, 0, ox, oz, 1, h, 0);
+    CellVertex(1, 0, ox, oz, 1, h, 1);
+    CellVertex(1, 1, ox, oz, 1, 0, 1);
+    CellVertex(0, 1, ox, oz, 1, 0, 0);
+}
+
+void NearSide(float h, float ox, float oz) {
+    CellVertex(1, 0, ox, oz, 1, h, 1);
+    CellVertex(0, 0, ox, oz, 0, h, 1);
+    CellVertex(0, 1, ox, oz, 0, 0, 1);
+    CellVertex(1, 1, ox, oz, 1, 0, 1);
+}
+
+void FarSide(float h, float ox, float oz) {
+    CellVertex(1, 0, ox, oz, 0, h, 0);
+    CellVertex(0, 0, ox, oz, 1, h, 0);
+    CellVertex(0, 1, ox, oz, 1, 0, 0);
+    CellVertex(1, 1, ox, oz, 0, 0, 0);
+}
+
+// Which sides of the wall block at (x, z) are open: a side that touches another
+// wall is neither drawn nor darkened. A cell off the grid is never a wall.
+struct cOpenSides {
+    bool far, near, left, right;
+};
+
+cOpenSides OpenSides(const cBoard& board, int x, int z) {
     auto isWall = [&](int column, int row) { return board.GetCell(column, row) == kCellWall; };
-    const bool farOpen = !isWall(x, z - 1);
-    const bool nearOpen = !isWall(x, z + 1);
-    const bool leftOpen = !isWall(x - 1, z);
-    const bool rightOpen = !isWall(x + 1, z);
+    return {!isWall(x, z - 1), !isWall(x, z + 1), !isWall(x - 1, z), !isWall(x + 1, z)};
+}
+
+// The textured sides of the wall block at column x, row z. The wall picture is
+// spread over four by four cells, so neighbouring blocks join up.
+void WallSides(const cBoard& board, int x, int z) {
+    const cOpenSides open = OpenSides(board, x, z);
     const float h = kWallHeight;
+    const float ox = static_cast<float>(x), oz = static_cast<float>(z);
     const float s0 = Quarter(x), s1 = s0 + 0.25f;
     const float t0 = Quarter(z), t1 = t0 + 0.25f;
-
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, wallTexture);
-    glBegin(GL_QUADS);
     // The far side faces away from every camera but the one from above, which
     // sees it only on the near half of the board.
-    if (z >= 6 && farOpen) {
+    if (z >= 6 && open.far) {
         const float u = Quarter(z - 1);
-        Vertex(s0, u + 0.125f, 0, 0, 0);
-        Vertex(s0, u + 0.25f, 0, h, 0);
-        Vertex(s1, u + 0.25f, 1, h, 0);
-        Vertex(s1, u + 0.125f, 1, 0, 0);
+        CellVertex(s0, u + 0.125f, ox, oz, 0, 0, 0);
+        CellVertex(s0, u + 0.25f, ox, oz, 0, h, 0);
+        CellVertex(s1, u + 0.25f, ox, oz, 1, h, 0);
+        CellVertex(s1, u + 0.125f, ox, oz, 1, 0, 0);
     }
-    if (nearOpen) {
-        Vertex(s1, t1, 1, h, 1);
-        Vertex(s0, t1, 0, h, 1);
-        Vertex(s0, t1 + 0.125f, 0, 0, 1);
-        Vertex(s1, t1 + 0.125f, 1, 0, 1);
+    if (open.near) {
+        CellVertex(s1, t1, ox, oz, 1, h, 1);
+        CellVertex(s0, t1, ox, oz, 0, h, 1);
+        CellVertex(s0, t1 + 0.125f, ox, oz, 0, 0, 1);
+        CellVertex(s1, t1 + 0.125f, ox, oz, 1, 0, 1);
     }
-    if (leftOpen) {
+    if (open.left) {
         const float v = Quarter(x - 1);
-        Vertex(v + 1.0f, t1, 0, h, 1);
-        Vertex(v + 1.0f, t0, 0, h, 0);
-        Vertex(v + 0.875f, t0, 0, 0, 0);
-        Vertex(v + 0.875f, t1, 0, 0, 1);
+        CellVertex(v + 1.0f, t1, ox, oz, 0, h, 1);
+        CellVertex(v + 1.0f, t0, ox, oz, 0, h, 0);
+        CellVertex(v + 0.875f, t0, ox, oz, 0, 0, 0);
+        CellVertex(v + 0.875f, t1, ox, oz, 0, 0, 1);
     }
-    if (rightOpen) {
+    if (open.right) {
         const float w = Quarter(x + 1);
-        Vertex(w, t0, 1, h, 0);
-        Vertex(w, t1, 1, h, 1);
-        Vertex(w + 0.125f, t1, 1, 0, 1);
-        Vertex(w + 0.125f, t0, 1, 0, 0);
+        CellVertex(w, t0, ox, oz, 1, h, 0);
+        CellVertex(w, t1, ox, oz, 1, h, 1);
+        CellVertex(w + 0.125f, t1, ox, oz, 1, 0, 1);
+        CellVertex(w + 0.125f, t0, ox, oz, 1, 0, 0);
     }
-    glEnd();
+}
 
-    // The sides are darkened toward the floor: the frame is multiplied by one
-    // minus the shade picture.
+// The darkening of the open sides (the far one in every row).
+void WallShade(const cBoard& board, int x, int z) {
+    const cOpenSides open = OpenSides(board, x, z);
+    const float ox = static_cast<float>(x), oz = static_cast<float>(z);
+    if (open.near) NearSide(kWallHeight, ox, oz);
+    if (open.far) FarSide(kWallHeight, ox, oz);
+    if (open.left) LeftSide(kWallHeight, ox, oz);
+    if (open.right) RightSide(kWallHeight, ox, oz);
+}
+
+void WallTop(int x, int z) {
+    const float h = kWallHeight;
+    const float ox = static_cast<float>(x), oz = static_cast<float>(z);
+    const float s0 = Quarter(x), s1 = s0 + 0.25f;
+    const float t0 = Quarter(z), t1 = t0 + 0.25f;
+    CellVertex(s1, t0, ox, oz, 1, h, 0);
+    CellVertex(s0, t0, ox, oz, 0, h, 0);
+    CellVertex(s0, t1, ox, oz, 0, h, 1);
+    CellVertex(s1, t1, ox, oz, 1, h, 1);
+}
+
+// Every wall block of the board: first all textured sides, then the darkening
+// of those sides, then all tops. Each face is depth-tested against the others,
+// so the picture is the one block after block would give, with three batches
+// instead of a change of texture and blending for every block.
+void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shadeTexture) {
+    auto eachWall = [&](void (*face)(const cBoard&, int, int)) {
+        glBegin(GL_QUADS);
+        for (int z = 0; z < kBoardRows; ++z)
+            for (int x = 0; x < kBoardColumns; ++x)
+                if (board.GetCell(x, z) == kCellWall) face(board, x, z);
+        glEnd();
+    };
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, wallTexture);
+    eachWall(WallSides);
+
+    // The frame is multiplied by one minus the shade picture: the sides darken
+    // toward the floor.
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glBindTexture(GL_TEXTURE_2D, shadeTexture);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    if (nearOpen) DrawNearSide(h);
-    if (farOpen) DrawFarSide(h);
-    if (leftOpen) DrawLeftSide(h);
-    if (rightOpen) DrawRightSide(h);
+    eachWall(WallShade);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 
     glBindTexture(GL_TEXTURE_2D, wallTexture);
-    glBegin(GL_QUADS);
-    Vertex(s1, t0, 1, h, 0);
-    Vertex(s0, t0, 0, h, 0);
-    Vertex(s0, t1, 0, h, 1);
-    Vertex(s1, t1, 1, h, 1);
-    glEnd();
+    eachWall([](const cBoard&, int x, int z) { WallTop(x, z); });
 }
 
 // One quad of the backdrop box, with its picture.
@@ -154,37 +221,25 @@ void RoomFace(unsigned int texture, const float (&corners)[4][5]) {
 
 void DrawLeftSide(float h) {
     glBegin(GL_QUADS);
-    Vertex(0, 0, 0, h, 1);
-    Vertex(1, 0, 0, h, 0);
-    Vertex(1, 1, 0, 0, 0);
-    Vertex(0, 1, 0, 0, 1);
+    LeftSide(h, 0, 0);
     glEnd();
 }
 
 void DrawRightSide(float h) {
     glBegin(GL_QUADS);
-    Vertex(0, 0, 1, h, 0);
-    Vertex(1, 0, 1, h, 1);
-    Vertex(1, 1, 1, 0, 1);
-    Vertex(0, 1, 1, 0, 0);
+    RightSide(h, 0, 0);
     glEnd();
 }
 
 void DrawNearSide(float h) {
     glBegin(GL_QUADS);
-    Vertex(1, 0, 1, h, 1);
-    Vertex(0, 0, 0, h, 1);
-    Vertex(0, 1, 0, 0, 1);
-    Vertex(1, 1, 1, 0, 1);
+    NearSide(h, 0, 0);
     glEnd();
 }
 
 void DrawFarSide(float h) {
     glBegin(GL_QUADS);
-    Vertex(1, 0, 0, h, 0);
-    Vertex(0, 0, 1, h, 0);
-    Vertex(0, 1, 1, 0, 0);
-    Vertex(1, 1, 0, 0, 0);
+    FarSide(h, 0, 0);
     glEnd();
 }
 
@@ -325,15 +380,7 @@ void cGame::BuildLevelScene() {
 
     wallList = glGenLists(1);
     glNewList(wallList, GL_COMPILE);
-    for (int z = 0; z < kBoardRows; ++z) {
-        for (int x = 0; x < kBoardColumns; ++x) {
-            if (board.GetCell(x, z) != kCellWall) continue;
-            glPushMatrix();
-            glTranslatef(static_cast<float>(x), 0.0f, static_cast<float>(z));
-            DrawWallBlock(board, x, z, wallTexture, shadeTexture);
-            glPopMatrix();
-        }
-    }
+    DrawWalls(board, wallTexture, shadeTexture);
     glEndList();
 
     if (flameEmitter != nullptr) flameEmitter->Start(-1);

@@ -41,14 +41,16 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
     ASSERT_FALSE(game.finished);
     for (int k = 0; k < 40; ++k)
         Frame(game, 25);
-    // Slide the ball somewhere that puts out a flame, if any direction does.
-    for (int key : {keys::kLeft, keys::kUp, keys::kRight, keys::kDown}) {
-        const int before = game.board.flameCount;
+    // Slide the ball round to put a few flames out, leaving smoke.
+    const int flamesAtStart = game.board.flameCount;
+    for (int key : {keys::kLeft, keys::kUp, keys::kRight, keys::kDown, keys::kLeft, keys::kUp}) {
+        if (flamesAtStart - game.board.flameCount >= 4)
+            break;
         game.OnSpecialKey(key, 0, 0);
         FramesUntilRest(game, 20);
-        if (game.board.flameCount < before && !game.board.IsSolved())
-            break;
     }
+    ASSERT_EQ(game.level, 5);
+    EXPECT_LT(game.board.flameCount, flamesAtStart);
     for (int k = 0; k < 60; ++k)
         Frame(game, 25);
     for (char mode = '1'; mode <= '7'; ++mode) {

@@ -29,6 +29,7 @@ struct cPolygon {
         double x, y, z;   // world
         double s, t;      // texture coordinates
         double wx, wy;    // window pixels
+        double r, g, b;   // colour
     };
     std::vector<cVertex> vertices;
     // Cross product of the first edges: the front side's direction, from the

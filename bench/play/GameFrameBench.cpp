@@ -1,0 +1,112 @@
+// Frame times of the play screen on the busiest shipped level (the most flames,
+// then the most walls) at 1024 x 768, next to the empty frame (clear and swap)
+// of the same run. The screen runs in a private copy of the built game folder,
+// so the progress it records on leaving never touches the player's.
+//
+// Run on the virtual display; compare with all cores and with
+// `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
+// every run draws the same flames; in the last two series the ball keeps
+// sliding round. The window's samples per pixel are printed: the game asks for
+// a multisampled window, which the software rasteriser pays for on every pixel.
+
+#include "Clock.h"
+#include "FrameTimes.h"
+#include "Game.h"
+#include "LevelFile.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kFrames = 300;
+
+struct cBusiest {
+    std::string set;
+    int level = -1;
+    int flames = -1;
+    int walls = -1;
+};
+
+cBusiest FindBusiestLevel() {
+    cBusiest best;
+    for (const auto& entry : fs::directory_iterator("./Levels")) {
+        if (entry.path().extension() != ".niv") continue;
+        std::vector<std::string> records;
+        std::size_t trailing = 0;
+        if (!ReadLevelRecords(entry.path().string(), records, trailing)) continue;
+        for (std::size_t n = 0; n < records.size(); ++n) {
+            int flames = 0, walls = 0;
+            for (char c : records[n]) {
+                flames += c == 'F';
+                walls += c == 'W';
+            }
+            if (flames > best.flames || (flames == best.flames && walls > best.walls)) {
+                best = {entry.path().stem().string(), static_cast<int>(n), flames, walls};
+            }
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int main() {
+    if (!OpenFrameWindow(kWidth, kHeight)) {
+        std::fprintf(stderr, "no display\n");
+        return 1;
+    }
+    char folder[] = "/tmp/torvane-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return 1;
+    for (const char* part : {"F", "Levels"})
+        fs::copy(fs::path(TORVANE_GAME_DIR) / part, fs::path(folder) / part, fs::copy_options::recursive);
+    fs::current_path(folder);
+
+    const cBusiest busiest = FindBusiestLevel();
+    std::printf("play screen on %s level %d (%d flames, %d walls), %d x %d, LP_NUM_THREADS=%s\n",
+                busiest.set.c_str(), busiest.level, busiest.flames, busiest.walls, kWidth, kHeight,
+                std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(all)");
+
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    std::printf("samples per pixel: %d\n", samples);
+    const cFrameStats empty = TimeEmptyFrames(kFrames);
+    PrintFrameStats("empty frame", empty, empty);
+    {
+        SetManualClock(100000);
+        cGame game(busiest.set.c_str(), busiest.level, cAudioDevice(), 0.0f);
+        // Let the flames grow to their full height first.
+        auto frame = [&] {
+            AdvanceManualClock(16);
+            game.Draw();
+        };
+        TimeFrames(frame, 1, 120);
+        PrintFrameStats("play, resting", TimeFrames(frame, kFrames), empty);
+        for (unsigned char mode : {'1', '7'}) {
+            game.OnKey(mode, 0, 0);
+            int key = 100;
+            auto rolling = [&] {
+                if (!game.move.moving) {
+                    key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
+                    game.OnSpecialKey(key, 0, 0);
+                }
+                frame();
+            };
+            PrintFrameStats(std::string("play, camera ") + static_cast<char>(mode) + ", moves", TimeFrames(rolling, kFrames),
+                            empty);
+            game.OnSpecialKey(2, 0, 0);
+        }
+    }
+    fs::current_path("/");
+    fs::remove_all(folder);
+    return 0;
+}
