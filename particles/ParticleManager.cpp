@@ -36,8 +36,7 @@ cParticleManager::cParticleManager(int32_t newCapacity)
 cParticleManager::~cParticleManager()
 {
     delete[] poolBlock;
-    textures->Clear();
-    delete textures;
+    delete textures;  // with the particle pictures it loaded
     if (ownsEmitters) {
         while (emitters) {
             cEmitter* emitter = emitters;

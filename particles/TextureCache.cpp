@@ -2,10 +2,14 @@
 
 #include "Texture.h"
 
+#include <GL/gl.h>
+
 #include <cstring>
 
 cTextureCache::~cTextureCache()
 {
+    for (const cTextureEntry* entry = entries; entry; entry = entry->next)
+        glDeleteTextures(1, &entry->texture);
     Clear();
 }
 

@@ -5,7 +5,9 @@
 // them the texture that was loaded first. A picture that could not be loaded is
 // not remembered, so the next emitter that names it tries the file again.
 // Clearing the cache forgets the entries only: the textures stay in the OpenGL
-// context, where the screen's other drawing may still use them.
+// context, where the screen's other drawing may still use them. Destroying the
+// cache (with its screen) deletes the textures it loaded, so that screen after
+// screen the particle pictures do not pile up in the context.
 
 struct cTextureEntry {
     cTextureEntry* next;
@@ -16,7 +18,7 @@ struct cTextureEntry {
 class cTextureCache {
 public:
     cTextureCache() = default;
-    ~cTextureCache();
+    ~cTextureCache();  // deletes the textures still listed
     cTextureCache(const cTextureCache&) = delete;
     cTextureCache& operator=(const cTextureCache&) = delete;
 

@@ -559,9 +559,22 @@ TEST_F(EmitterTest, TexturesAreSharedAndMissingOnesRetried)
         ++entries;
     EXPECT_EQ(entries, 2);
 
+    const GLuint spot = textured.Find("A")->texture;
+    const GLuint later = textured.Find("C")->texture;
+    {
+        // The screen goes, and its particle pictures with it.
+        cParticleManager other(10);
+        other.Load("F/I/Tex.ini", "A");
+        const GLuint otherSpot = other.Find("A")->texture;
+        ASSERT_NE(otherSpot, kNoTexture);
+        ASSERT_NE(otherSpot, spot);
+    }
+    EXPECT_EQ(glIsTexture(spot), GL_TRUE) << "another manager's pictures stay";
+    EXPECT_EQ(gltest::NextTextureName(), later + 1) << "the destroyed manager's picture is deleted";
+
     textured.Textures().Clear();
     EXPECT_EQ(textured.Textures().Entries(), nullptr);
-    EXPECT_EQ(glIsTexture(textured.Find("A")->texture), GL_TRUE) << "clearing deletes no texture";
+    EXPECT_EQ(glIsTexture(spot), GL_TRUE) << "clearing deletes no texture";
 }
 
 // A 2 x 2 texture with nearest filtering, so each quadrant of a square shows one

@@ -284,7 +284,7 @@ TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
         EXPECT_EQ(ReadProgress("Test", "Nb"), 0);
         // Every texture of the screen is gone again (the font's and the
         // particles' pictures included).
-        EXPECT_LE(gltest::LiveTextureCount(), textures + 2);
+        EXPECT_EQ(gltest::LiveTextureCount(), textures);
     }
 }
 
