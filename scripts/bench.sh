@@ -1,11 +1,45 @@
 #!/bin/sh
-# Builds, then runs every benchmark on the virtual display (some draw with GL).
+# Builds, then runs the benchmarks on the virtual display from the game folder:
+#   scripts/bench.sh            everything: the hot paths (particles, sliding,
+#                               solver, decoding, mixing), then the frame table
+#   scripts/bench.sh frames     only the frame table: every screen's frame times
+#                               next to the empty frame of the same run, with all
+#                               cores and pinned to two (taskset -c 0,1,
+#                               LP_NUM_THREADS=2), the start-up time to the first
+#                               intro frame, the screen switches and the resident
+#                               memory on each screen
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-"$ROOT/scripts/build.sh"
+"$ROOT/scripts/build.sh" >/dev/null
 cd "$ROOT/build/game"
-for b in "$ROOT"/build/bench/*; do
-    [ -x "$b" ] || continue
-    echo "== $(basename "$b")"
-    "$ROOT/scripts/with-display.sh" "$b" "$@"
+BENCH="$ROOT/build/bench"
+FRAME_BENCHES="intro_menu_help_bench game_frame_bench choice_options_congrats_bench"
+
+run() {
+    echo "== $*"
+    "$ROOT/scripts/with-display.sh" "$@"
+}
+
+if [ "${1:-}" != "frames" ]; then
+    for b in "$BENCH"/*; do
+        [ -x "$b" ] || continue
+        case " $FRAME_BENCHES startup_bench switch_bench " in
+            *" $(basename "$b") "*) continue ;;
+        esac
+        run "$b" "$@"
+    done
+fi
+
+for cores in all two; do
+    echo
+    echo "######## frame table, $cores cores"
+    if [ "$cores" = all ]; then
+        pin=""
+    else
+        pin="taskset -c 0,1 env LP_NUM_THREADS=2"
+    fi
+    for b in $FRAME_BENCHES switch_bench; do
+        [ -x "$BENCH/$b" ] && run $pin "$BENCH/$b"
+    done
+    [ -x "$BENCH/startup_bench" ] && run $pin "$BENCH/startup_bench" 10
 done
