@@ -31,10 +31,21 @@ void Pause()
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
+// Runs under a slow wrapper (valgrind) stretch every wait by this factor.
+int TimeScale()
+{
+    static const int scale = [] {
+        const char* text = std::getenv("TORVANE_E2E_TIME_SCALE");
+        const int value = text ? std::atoi(text) : 1;
+        return value > 1 ? value : 1;
+    }();
+    return scale;
+}
+
 template <typename Condition>
 bool WaitUntil(Condition condition, int timeoutMs)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(static_cast<long>(timeoutMs) * TimeScale());
     for (;;) {
         if (condition())
             return true;
@@ -197,7 +208,21 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
         const int out = open((dir / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        // TORVANE_E2E_WRAPPER runs the program under another one ("valgrind
+        // --error-exitcode=99 ..."), split at blanks.
+        std::vector<std::string> words;
+        if (const char* wrapper = std::getenv("TORVANE_E2E_WRAPPER")) {
+            std::istringstream in(wrapper);
+            std::string word;
+            while (in >> word)
+                words.push_back(word);
+        }
+        words.push_back(path);
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     status = -1;
