@@ -119,13 +119,21 @@ void cHelp::Draw()
     AdvanceWave(ElapsedMilliseconds());
     ShapeSheet(FirstIndex());
 
-    // The sheet is opaque, in the white left by the background.
+    // The sheet is opaque, in the white left by the background. It is drawn
+    // without multisampling: its quads are a few pixels each, so nearly every
+    // pixel lies on some quad's edge, and a software renderer then works out
+    // coverage per sample almost everywhere, which more than doubles the cost of
+    // the frame. Inside the sheet the edges are shared and multisampling changes
+    // nothing; only the sheet's outline, dark on the dark background, loses its
+    // smoothing.
     glDisable(GL_BLEND);
+    glDisable(GL_MULTISAMPLE);
     glBindTexture(GL_TEXTURE_2D, helpTexture);
     glInterleavedArrays(GL_T2F_V3F, 0, sheet.data());
     glDrawArrays(GL_QUADS, 0, kSheetCells * kSheetCells * 4);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_MULTISAMPLE);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)
