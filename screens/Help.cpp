@@ -11,8 +11,8 @@
 
 namespace {
 
-// The turn as the table has always been built with; it is a hair above 2 pi, so
-// the last entry is a tiny positive number rather than 0.
+// One turn, written to ten digits: a hair above 2 pi, so the table's last entry
+// is a tiny positive number rather than 0.
 constexpr double kTurn = 6.283185308;
 
 } // namespace
