@@ -18,6 +18,7 @@
 #include "Clock.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -50,8 +51,18 @@ void Report(const char* name, cStage& stage, int frames, const std::function<voi
 
 int main(int argc, char** argv)
 {
-    const int frames = argc > 1 ? std::max(50, std::atoi(argv[1])) : 600;
-    const std::string only = argc > 2 ? argv[2] : "";
+    // Options meant for the other benchmarks of scripts/bench.sh ("--...") are
+    // left alone.
+    int frames = 600;
+    std::string only;
+    for (int k = 1, plain = 0; k < argc; ++k) {
+        if (argv[k][0] == '-')
+            continue;
+        if (plain++ == 0)
+            frames = std::max(50, std::atoi(argv[k]));
+        else
+            only = argv[k];
+    }
     auto wanted = [&](const char* screen) { return only.empty() || only == screen; };
     if (!std::filesystem::exists("F"))
         std::filesystem::current_path(TORVANE_GAME_DIR);
