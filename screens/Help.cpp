@@ -11,8 +11,8 @@
 
 namespace {
 
-// The turn as the table has always been built with; it is a hair above 2 pi, so
-// the last entry is a tiny positive number rather than 0.
+// One turn, written to ten digits: a hair above 2 pi, so the table's last entry
+// is a tiny positive number rather than 0.
 constexpr double kTurn = 6.283185308;
 
 } // namespace
@@ -105,13 +105,11 @@ void cHelp::Draw()
     glLoadIdentity();
     gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
 
+    // The sheet, close to the eye with its top leaning away, covers most of the
+    // background, so it is drawn first and the depth test then skips the hidden
+    // part of the background. Both are opaque: the picture is the same as with
+    // the background drawn first.
     glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -1.8f);
-    glColor4f(1, 1, 1, 1);
-    glCallList(backgroundList);
-    glPopMatrix();
-
-    // Close to the eye, the top leaning away, the unit sheet centred.
     glTranslatef(0.0f, 0.0f, 3.175f);
     glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-0.5f, -0.5f, 0.0f);
@@ -119,13 +117,27 @@ void cHelp::Draw()
     AdvanceWave(ElapsedMilliseconds());
     ShapeSheet(FirstIndex());
 
-    // The sheet is opaque, in the white left by the background.
+    // Opaque and white. Drawn without multisampling: its quads are a few pixels
+    // each, so nearly every pixel lies on some quad's edge, and a software
+    // renderer then works out coverage per sample almost everywhere, which more
+    // than doubles the cost of the frame. Inside the sheet the edges are shared
+    // and multisampling changes nothing; only the sheet's outline, dark on the
+    // dark background, loses its smoothing.
     glDisable(GL_BLEND);
+    glDisable(GL_MULTISAMPLE);
+    glColor4f(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, helpTexture);
     glInterleavedArrays(GL_T2F_V3F, 0, sheet.data());
     glDrawArrays(GL_QUADS, 0, kSheetCells * kSheetCells * 4);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_MULTISAMPLE);
+    glPopMatrix();
+
+    glPushMatrix();
+    glTranslatef(0.0f, 0.0f, -1.8f);
+    glCallList(backgroundList);
+    glPopMatrix();
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

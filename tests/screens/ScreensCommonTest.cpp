@@ -51,7 +51,7 @@ TEST_F(ScreensCommonTest, IntroAndHelpLeaveOnEnterSpaceAndEscapeOnly)
     }
 }
 
-TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesOnAndCulling)
+TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesCullingAndMultisampling)
 {
     const cMaker makers[] = {
         [](cAudioDevice d) { return std::make_unique<cIntro>(d, 1.0f); },
@@ -71,6 +71,7 @@ TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesOnAndCulling)
             EXPECT_FALSE(glIsEnabled(GL_BLEND));
             EXPECT_TRUE(depthMask);
             EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+            EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
             GLint mode = 0;
             glGetIntegerv(GL_MATRIX_MODE, &mode);
             EXPECT_EQ(mode, GL_MODELVIEW);
