@@ -17,12 +17,6 @@
 #include <functional>
 #include <string>
 
-// Every allocation of the process goes through these, the libraries' included;
-// they forward to the C library's own allocator and add up what was asked.
-extern "C" void* __libc_malloc(size_t size);
-extern "C" void* __libc_calloc(size_t count, size_t size);
-extern "C" void* __libc_realloc(void* block, size_t size);
-
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<size_t> requested{0};
@@ -33,6 +27,26 @@ void Count(size_t size)
         requested.fetch_add(size, std::memory_order_relaxed);
 }
 } // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer the allocator is the sanitizer's: it reports every
+// allocation, the libraries' included, to this hook.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+namespace {
+void CountHook(const volatile void*, size_t size)
+{
+    Count(size);
+}
+void IgnoreFree(const volatile void*) {}
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountHook, IgnoreFree);
+} // namespace
+#else
+// Every allocation of the process goes through these, the libraries' included;
+// they forward to the C library's own allocator and add up what was asked.
+extern "C" void* __libc_malloc(size_t size);
+extern "C" void* __libc_calloc(size_t count, size_t size);
+extern "C" void* __libc_realloc(void* block, size_t size);
 
 extern "C" void* malloc(size_t size)
 {
@@ -51,6 +65,7 @@ extern "C" void* realloc(void* block, size_t size)
     Count(size);
     return __libc_realloc(block, size);
 }
+#endif
 
 namespace {
 
