@@ -2,6 +2,7 @@
 
 #include "DisplayMode.h"
 #include "GameFolder.h"
+#include "GlState.h"
 #include "Random.h"
 #include "Spawn.h"
 #include "Stage.h"
@@ -165,15 +166,7 @@ void InitApplication()
 {
     SetClockSource(ToolkitClock);
 
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_MULTISAMPLE);
-    glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    SetFixedGlState();
 
     glutCloseFunc(Shutdown);
     glutReshapeFunc(ReshapeCallback);
@@ -199,13 +192,7 @@ void ReshapeCallback(int, int)
     // full screen first.
     if (!fullScreenWindow)
         glutReshapeWindow(width, height);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    // A minimised window may report a height of 0.
-    gluPerspective(45.0, static_cast<double>(width) / (height > 0 ? height : 1), 0.95, 1000.0);
+    SetWindowProjection(width, height);
 }
 
 void DisplayCallback()

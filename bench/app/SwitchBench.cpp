@@ -5,6 +5,7 @@
 // finishes. Run from the game folder.
 
 #include "Application.h"
+#include "GameRun.h"
 #include "FrameTimes.h"
 #include "Stage.h"
 
@@ -27,24 +28,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    return 0;
-}
 
 // The shipped level with the most flames (each one an effect), and among those
 // the most walls: the heaviest scene to build and draw.
@@ -122,13 +109,13 @@ int main(int argc, char** argv)
         currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
         ChangeMusic("./F/M/intro.it");
         DrawFor(30);
-        introKb = std::max(introKb, ResidentKilobytes());
+        introKb = std::max(introKb, e2e::ResidentKilobytes());
         size_t row = 0;
         auto step = [&](auto prepare) {
             prepare();
             table[row].ms.push_back(TimedSwitch());
             DrawFor(30);
-            table[row].residentKb = std::max(table[row].residentKb, ResidentKilobytes());
+            table[row].residentKb = std::max(table[row].residentKb, e2e::ResidentKilobytes());
             ++row;
         };
         step([] {});

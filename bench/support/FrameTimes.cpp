@@ -1,5 +1,7 @@
 #include "FrameTimes.h"
 
+#include "GlState.h"
+
 #include <GL/freeglut.h>
 #include <GL/glu.h>
 
@@ -49,22 +51,8 @@ bool OpenFrameWindow(int width, int height)
     glutSwapBuffers();
     glutMainLoopEvent();
 
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_MULTISAMPLE);
-    glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDisable(GL_BLEND);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / height, 0.95, 1000.0);
+    SetFixedGlState();
+    SetWindowProjection(width, height);
     return true;
 }
 

@@ -407,6 +407,19 @@ double MeanBrightness(const std::string& png, double x0, double y0, double x1, d
     return std::atof(mean.c_str());
 }
 
+long ResidentKilobytes(int pid)
+{
+    std::ifstream status(pid ? "/proc/" + std::to_string(pid) + "/status" : std::string("/proc/self/status"));
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
 double Loudness(const std::vector<short>& samples, size_t from, size_t to)
 {
     to = std::min(to, samples.size());

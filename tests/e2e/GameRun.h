@@ -101,6 +101,9 @@ std::string Run(const std::string& command, int* status = nullptr);
 // from the top left), through ImageMagick. -1 when the file cannot be read.
 double MeanBrightness(const std::string& png, double x0 = 0, double y0 = 0, double x1 = 1, double y1 = 1);
 
+// The resident memory of a process (this one for pid 0), in kB; 0 when gone.
+long ResidentKilobytes(int pid = 0);
+
 // Root-mean-square level of samples, 0..1.
 double Loudness(const std::vector<short>& samples, size_t from = 0, size_t to = static_cast<size_t>(-1));
 

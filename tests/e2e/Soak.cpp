@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,19 +24,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long ResidentKilobytes(int pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    return 0;
-}
 
 // Keys with weights: mostly moves and confirmations, rarely Escape.
 struct cWeightedKey {
@@ -111,7 +97,7 @@ int main(int argc, char** argv)
             ++keysSent;
             std::this_thread::sleep_for(std::chrono::milliseconds(40 + NextRandom() % 120));
             if (Clock::now() >= nextSample) {
-                lastRss = ResidentKilobytes(pid);
+                lastRss = e2e::ResidentKilobytes(pid);
                 if (!firstRss)
                     firstRss = lastRss;
                 peak = std::max(peak, lastRss);

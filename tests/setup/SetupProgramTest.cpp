@@ -392,7 +392,7 @@ protected:
         const int rows = std::min<int>(static_cast<int>(modes.size()), setuplayout::kMaxRows);
         const int y = setuplayout::RowMiddlePixel(row, rows, setuplayout::kWindowHeight);
         Shell("xdotool mousemove --window " + window + " 320 " + std::to_string(y) + " click --window " + window +
-              " --repeat " + std::to_string(count) + " --delay 80 1 2>/dev/null");
+              " --repeat " + std::to_string(count) + " --delay 30 1 2>/dev/null");
     }
 
     int Preselected() const { return PreselectedChoice(modes, ReadModeAsGame(configured.c_str())); }

@@ -1,6 +1,7 @@
 #include "StageHarness.h"
 
 #include "Clock.h"
+#include "GlState.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -35,29 +36,15 @@ void PrepareFrame(int width, int height)
         glutMainLoopEvent();
         glFinish();
     }
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_MULTISAMPLE);
-    glHint(GL_MULTISAMPLE_FILTER_HINT_NV, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDisable(GL_BLEND);
+    SetFixedGlState();
     glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
     glColor4f(1, 1, 1, 1);
     glDrawBuffer(GL_BACK);
     glReadBuffer(GL_BACK);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / (height > 0 ? height : 1), 0.95, 1000.0);
+    SetWindowProjection(width, height);
 }
 
 void SetTime(int milliseconds)

@@ -1,0 +1,14 @@
+#pragma once
+// The OpenGL state the game sets once at start-up and every screen relies on,
+// and the projection of the window, shared by the game, its screen tests and
+// its frame benchmarks so that all three draw under the very same state.
+
+// Smooth shading, depth test less-or-equal, multisampling with its best filter,
+// the best perspective correction, 2-D texturing, back-face culling, the depth
+// test, and the additive blend function (source alpha, one) with blending off.
+void SetFixedGlState();
+
+// Viewport over the whole window and a 45-degree perspective from 0.95 to 1000
+// with the window's aspect (a height of 0, as a minimised window may report,
+// counts as 1). The model-view matrix is reset and the projection left selected.
+void SetWindowProjection(int width, int height);
