@@ -201,10 +201,14 @@ void DisplayCallback()
         return;
     currentStage->Draw();
     glutSwapBuffers();
-    static bool firstFrame = true;
-    if (firstFrame) {
-        firstFrame = false;
-        Trace("frame first");
+    // The trace says when each screen's first frame is on its way to the
+    // screen, so that tests take their pictures of the screen they expect.
+    static const cStage* drawn = nullptr;
+    if (TraceEnabled() && drawn != currentStage) {
+        if (!drawn)
+            Trace("frame first");
+        drawn = currentStage;
+        Trace("drawn %s", StageName(currentStage));
     }
     StageSwitch();
 }

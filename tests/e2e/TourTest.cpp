@@ -121,8 +121,34 @@ protected:
         return value;
     }
 
+    // Waits until the screen shown last in the trace has drawn its first frame.
+    bool WaitForFirstFrame()
+    {
+        return WaitUntilTrace([](const std::vector<std::string>& lines) {
+            for (size_t k = lines.size(); k-- > 0;) {
+                if (lines[k].rfind("drawn ", 0) == 0)
+                    return true;
+                if (lines[k].rfind("stage ", 0) == 0)
+                    return false;
+            }
+            return false;
+        });
+    }
+
+    template <typename Condition>
+    bool WaitUntilTrace(Condition condition)
+    {
+        for (int k = 0; k < 1500; ++k) {
+            if (condition(game.TraceLines()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::string Shot(const std::string& name)
     {
+        EXPECT_TRUE(WaitForFirstFrame()) << name;
         const std::string path = game / (name + ".png");
         EXPECT_TRUE(game.Screenshot(path)) << name;
         if (const char* keep = std::getenv("TORVANE_SHOTS_DIR"))
