@@ -6,6 +6,7 @@
 // own Levels folder, and write nothing under the prefix.
 
 #include "GameRun.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -83,33 +84,6 @@ void SetWritable(const std::string& folder, bool writable)
         fs::permissions(entry.path(), bits, how);
     fs::permissions(folder, bits, how);
 }
-
-class cScopedEnv {
-public:
-    cScopedEnv(const char* variable, const char* value) : name(variable)
-    {
-        const char* old = std::getenv(variable);
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        if (value)
-            setenv(variable, value, 1);
-        else
-            unsetenv(variable);
-    }
-    ~cScopedEnv()
-    {
-        if (had)
-            setenv(name, previous.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string previous;
-};
 
 class InstalledGameTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "Paths.h"
 #include "PlayerFolders.h"
 #include "Profile.h"
+#include "ScopedEnv.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,34 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kShippedOptions = "[Options]\nResolution=1024x768:0@0\n\n[Music]\nVolume=7\n";
-
-// Sets an environment variable for the life of the object (unset for nullptr).
-class cScopedEnv {
-public:
-    cScopedEnv(const char* variable, const char* value) : name(variable)
-    {
-        const char* old = std::getenv(variable);
-        had = old != nullptr;
-        if (had)
-            previous = old;
-        if (value)
-            setenv(variable, value, 1);
-        else
-            unsetenv(variable);
-    }
-    ~cScopedEnv()
-    {
-        if (had)
-            setenv(name, previous.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-private:
-    const char* name;
-    bool had = false;
-    std::string previous;
-};
 
 // Every file under a folder with its contents, to show that nothing changed.
 std::map<std::string, std::string> Snapshot(const std::string& folder)
