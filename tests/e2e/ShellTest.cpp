@@ -84,8 +84,13 @@ TEST(ShellTest, AFullScreenModeTheDisplayCannotGiveFallsBackToAFullScreenWindow)
     // The virtual display offers only its own 1280 x 1024.
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 1024);
-    ASSERT_TRUE(game.Screenshot("fullscreen.png"));
-    EXPECT_GT(e2e::MeanBrightness(game / "fullscreen.png"), 1.0);
+    // The intro fades its first picture in over the whole screen.
+    double brightness = 0;
+    for (int k = 0; k < 100 && brightness <= 1.0; ++k) {
+        ASSERT_TRUE(game.Screenshot("fullscreen.png"));
+        brightness = e2e::MeanBrightness(game / "fullscreen.png");
+    }
+    EXPECT_GT(brightness, 1.0);
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
 }
