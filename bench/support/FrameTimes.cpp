@@ -3,7 +3,6 @@
 #include "GlState.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <chrono>

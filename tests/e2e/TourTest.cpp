@@ -124,23 +124,14 @@ protected:
     // Waits until the screen shown last in the trace has drawn its first frame.
     bool WaitForFirstFrame()
     {
-        return WaitUntilTrace([](const std::vector<std::string>& lines) {
-            for (size_t k = lines.size(); k-- > 0;) {
-                if (lines[k].rfind("drawn ", 0) == 0)
-                    return true;
-                if (lines[k].rfind("stage ", 0) == 0)
-                    return false;
-            }
-            return false;
-        });
-    }
-
-    template <typename Condition>
-    bool WaitUntilTrace(Condition condition)
-    {
         for (int k = 0; k < 1500; ++k) {
-            if (condition(game.TraceLines()))
-                return true;
+            const std::vector<std::string> lines = game.TraceLines();
+            for (size_t n = lines.size(); n-- > 0;) {
+                if (lines[n].rfind("drawn ", 0) == 0)
+                    return true;
+                if (lines[n].rfind("stage ", 0) == 0)
+                    break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;

@@ -501,7 +501,6 @@ TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
     EXPECT_TRUE(WaitFor([&] { return folder.GameRan(); }));
 }
 
-#ifdef TORVANE_GAME_PROGRAM
 // The process running the program at path, or -1.
 pid_t ProcessRunning(const std::string& path)
 {
@@ -554,6 +553,5 @@ TEST(SetupFromTheGameTest, TheGameWithoutADisplayModeRunsTheRealChooser)
     EXPECT_TRUE(ended) << "Escape ends the chooser";
     EXPECT_EQ(game.Read("F/I/Options.ini"), kOptions);
 }
-#endif
 
 } // namespace

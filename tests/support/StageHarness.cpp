@@ -4,7 +4,6 @@
 #include "GlState.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
