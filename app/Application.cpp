@@ -86,9 +86,14 @@ void RandomMusic(const char* prefix, int choices, const char* extension)
     ChangeMusic(name);
 }
 
+// Counts the screens made current. A new screen may be allocated where the one
+// just deleted was, so its address cannot tell whether it has been drawn yet.
+unsigned long stageSerial = 0;
+
 void SetStage(cStage* stage)
 {
     currentStage = stage;
+    ++stageSerial;
     Trace("stage %s", StageName(stage));
 }
 
@@ -202,11 +207,15 @@ void DisplayCallback()
     glutSwapBuffers();
     // The trace says when each screen's first frame is on its way to the
     // screen, so that tests take their pictures of the screen they expect.
+    // A screen is known by the serial number SetStage gave it (and by its
+    // address, for a screen made current some other way).
     static const cStage* drawn = nullptr;
-    if (TraceEnabled() && drawn != currentStage) {
+    static unsigned long drawnSerial = 0;
+    if (TraceEnabled() && (drawn != currentStage || drawnSerial != stageSerial)) {
         if (!drawn)
             Trace("frame first");
         drawn = currentStage;
+        drawnSerial = stageSerial;
         Trace("drawn %s", StageName(currentStage));
     }
     StageSwitch();
@@ -247,8 +256,11 @@ void StageSwitch()
     cStage* stage = currentStage;
     if (!stage || !stage->finished)
         return;
-    Replay(switchSound, false);
+    // The options may have changed the sound volume since the switch sound was
+    // opened: it follows the volume of now, silent at 0.
     const float volume = SoundVolume();
+    switchSound.SetVolume(volume);
+    Replay(switchSound, false);
 
     if (dynamic_cast<cIntro*>(stage)) {
         delete stage;

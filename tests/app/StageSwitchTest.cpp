@@ -15,8 +15,16 @@
 
 #include "Clock.h"
 #include "Mixer.h"
+#include "ScopedEnv.h"
+#include "TempDir.h"
+#include "Trace.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -194,6 +202,74 @@ TEST_F(StageSwitchTest, WithTheMusicVolumeAtZeroEveryPieceIsOpenedButNoneStarts)
     EXPECT_TRUE(std::regex_match(musicName, std::regex("\\./F/M/[0-3]\\.it"))) << musicName;
     EXPECT_FALSE(music.IsEmpty());
     EXPECT_FALSE(music.IsPlaying());
+}
+
+// The volume set in the options holds for the switch sound too: at 0 the
+// switch out of the options is silent, at 10 it is heard.
+TEST_F(StageSwitchTest, TheSwitchSoundFollowsTheSoundVolumeOfNow)
+{
+    for (const unsigned short level : {0, 10}) {
+        SCOPED_TRACE(level);
+        settings->SetSoundVolume(level);
+        cOptions* options = Show<cOptions>(audioDevice, settings, music, 1.0f);
+        options->finished = true;
+        StageSwitch();
+        ASSERT_NE(currentStage, nullptr);
+        EXPECT_EQ(typeid(*currentStage), typeid(cMenu));
+        std::vector<short> output(2 * 4410);
+        audioDevice.MixOffline(output.data(), 4410);
+        int peak = 0;
+        for (short sample : output)
+            peak = std::max(peak, std::abs(static_cast<int>(sample)));
+        if (level == 0)
+            EXPECT_EQ(peak, 0);
+        else
+            EXPECT_GT(peak, 1000);
+        delete currentStage;
+        currentStage = nullptr;
+    }
+}
+
+// Every screen made current reports its first frame, also one allocated at the
+// address of the screen just deleted (which happens often between the menu and
+// the options or help).
+TEST_F(StageSwitchTest, EveryNewScreenReportsItsFirstFrameOnce)
+{
+    cTempDir dir;
+    const std::string traceName = dir / "trace";
+    cScopedEnv trace("TORVANE_TRACE", traceName.c_str());
+    if (!TraceEnabled())
+        GTEST_SKIP() << "the trace was opened before this test; run it alone (ctest does)";
+    std::vector<const void*> addresses;
+    Show<cMenu>(audioDevice, 1.0f);
+    for (int round = 0; round < 12; ++round) {
+        DisplayCallback();  // first frame of the screen
+        DisplayCallback();  // and a second one, which says nothing
+        addresses.push_back(currentStage);
+        if (cMenu* menu = dynamic_cast<cMenu*>(currentStage))
+            menu->selected = round % 4 == 0 ? 1 : 2;
+        currentStage->finished = true;
+        StageSwitch();
+    }
+    DisplayCallback();
+
+    std::ifstream in(traceName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("stage ", 0) == 0 || line.rfind("drawn ", 0) == 0)
+            lines.push_back(line);
+    // "drawn menu" first, then for each switch "stage X" then "drawn X".
+    ASSERT_EQ(lines.size(), 1u + 2u * 12u);
+    EXPECT_EQ(lines[0], "drawn menu");
+    for (std::size_t k = 1; k < lines.size(); k += 2) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(lines[k].rfind("stage ", 0), 0u);
+        EXPECT_EQ(lines[k + 1], "drawn " + lines[k].substr(6));
+    }
+    int reused = 0;
+    for (std::size_t k = 1; k < addresses.size(); ++k)
+        reused += addresses[k] == addresses[k - 1] ? 1 : 0;
+    std::printf("screens at the address of the one before: %d of %zu\n", reused, addresses.size() - 1);
 }
 
 } // namespace
