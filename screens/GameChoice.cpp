@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -191,7 +192,12 @@ void cGameChoice::Draw()
     gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawListAt(backgroundList, 0.0, 0.0, -1.8);
+    glPushMatrix();
+    glTranslated(0.0, 0.0, -1.8);
+    const double cover = CoverScale(7.0, 4.375 + 1.8);
+    glScaled(cover, cover, 1.0);
+    glCallList(backgroundList);
+    glPopMatrix();
     DrawListAt(titleList, 0.0, 1.0, 0.0);
     DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
     DrawListAt(bigRightList, 1.9, -0.7, 0.0);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "LeaveKey.h"
 #include "Texture.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -136,6 +137,8 @@ void cHelp::Draw()
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -1.8f);
+    const double cover = CoverScale(7.0, 4.375 + 1.8);
+    glScaled(cover, cover, 1.0);
     glCallList(backgroundList);
     glPopMatrix();
 }

@@ -3,9 +3,13 @@
 #include "Clock.h"
 #include "LeaveKey.h"
 #include "Texture.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -133,9 +137,14 @@ void cIntro::Draw()
         glPopMatrix();
     }
 
+    // The version in the bottom right corner, kept inside a window narrower than
+    // 4:3 (at 5:4 the place of a 4:3 window would cut its last letter).
     glPushMatrix();
     glColor4f(1, 1, 1, 1);
-    glTranslatef(1.4f, -1.2f, 0.0f);
+    double halfWidth = 0.0, halfHeight = 0.0;
+    ViewHalfExtent(3.0, halfWidth, halfHeight);
+    const double versionHalf = 0.07 * (0.5 * cFont::kPenAdvance * std::strlen(kVersion) + 0.375);
+    glTranslated(std::min(1.4, halfWidth - 0.05 - versionHalf), -1.2, 0.0);
     glScalef(0.07f, 0.07f, 0.07f);
     font->Print(kVersion, 0, true);
     glPopMatrix();

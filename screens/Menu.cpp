@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "Random.h"
 #include "Texture.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -108,6 +109,9 @@ void cMenu::Draw()
 
     glPushMatrix();
     glTranslatef(0.0f, 0.0f, -1.8f);
+    // Sized for the window: a wide one sees more of the background, never a band.
+    const double cover = CoverScale(7.0, 4.375 + 1.8);
+    glScaled(cover, cover, 1.0);
     glColor4f(1, 1, 1, 1);
     glCallList(backgroundList);
     glPopMatrix();

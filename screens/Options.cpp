@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "Progress.h"
 #include "Texture.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -99,6 +100,8 @@ void cOptions::Draw()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glPushMatrix();
     glTranslated(0.0, 0.0, -1.8);
+    const double cover = CoverScale(7.0, 4.375 + 1.8);
+    glScaled(cover, cover, 1.0);
     glCallList(backgroundList);
     glPopMatrix();
 

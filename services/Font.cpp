@@ -10,10 +10,26 @@ constexpr int kCells = 256;
 constexpr int kSetSize = 128;  // glyph set g starts at cell g * 128
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 127;
+constexpr int kFirstAccented = 0xE0;  // Latin-1 small letters with accents
+constexpr int kAccentedCells = 96;    // they fill rows 6 and 7 of each set
 
-bool Drawable(unsigned char c)
+// Latin-1 capitals 0xC0 to 0xDF have no glyph of their own: each is drawn as its
+// letter without the accent ("École" as "Ecole", as French capitals often are),
+// or, for the three without a plain letter, as the small one.
+constexpr char kCapitalStandIns[33] = "AAAAAA\xE6" "CEEEEIIIIDNOOOOOxOUUUUY\xFE" "s";
+
+// The cell of a byte inside its glyph set, or -1 when the font has no glyph for it.
+int CellOf(unsigned char c)
 {
-    return c >= kFirstCode && c <= kLastCode;
+    if (c >= kFirstCode && c <= kLastCode)
+        return c - kFirstCode;
+    if (c >= kFirstAccented)
+        return kAccentedCells + (c - kFirstAccented);
+    if (c >= 0xC0)
+        return CellOf(static_cast<unsigned char>(kCapitalStandIns[c - 0xC0]));
+    if (c == 0xA0)  // no-break space
+        return 0;
+    return -1;
 }
 
 } // namespace
@@ -65,10 +81,10 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     // Characters without a glyph are left out, as if they were not in the text.
     int count = 0;
     for (const char* p = text; *p; ++p)
-        count += Drawable(static_cast<unsigned char>(*p)) ? 1 : 0;
+        count += CellOf(static_cast<unsigned char>(*p)) >= 0 ? 1 : 0;
 
     glBindTexture(GL_TEXTURE_2D, texture);
-    glListBase(listBase + glyphSet * kSetSize - kFirstCode);
+    glListBase(listBase + glyphSet * kSetSize);
     glPushMatrix();
     if (centred)
         glTranslatef(-0.5f * kPenAdvance * static_cast<float>(count), 0.0f, 0.0f);
@@ -77,8 +93,9 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
     int used = 0;
     for (const char* p = text;; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (c != 0 && Drawable(c))
-            chunk[used++] = c;
+        const int cell = c != 0 ? CellOf(c) : -1;
+        if (cell >= 0)
+            chunk[used++] = static_cast<unsigned char>(cell);
         if ((c == 0 || used == static_cast<int>(sizeof chunk)) && used > 0) {
             glCallLists(used, GL_UNSIGNED_BYTE, chunk);
             used = 0;

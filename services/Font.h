@@ -2,8 +2,10 @@
 // One-line texts drawn with a bitmap font.
 //
 // The font picture is a grid of 16 x 16 cells. Two glyph sets share it: set 0 in
-// rows 0 to 5 and set 1 in rows 8 to 13, each holding the codes 32 to 127 in
-// order. Each cell is compiled into a display list that draws the glyph as a
+// rows 0 to 7 and set 1 in rows 8 to 15, each holding the codes 32 to 127 in
+// order in its first six rows, then the Latin-1 small letters 0xE0 to 0xFF (the
+// accented letters of French among them) in its last two. Texts are Latin-1:
+// set names come from UTF-8 file names converted on listing. Each cell is compiled into a display list that draws the glyph as a
 // 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen
 // 0.625 units to the right, so a whole text costs a single list call.
 
@@ -22,8 +24,9 @@ public:
 
     // Draws text in the current colour at the model-view origin, in font units,
     // centred on x = 0 when centred is set. Leaves the model-view matrix as it was
-    // and the font texture bound. Bytes outside 32..127 and glyph sets other than
-    // 0 and 1 draw nothing.
+    // and the font texture bound. Latin-1 capitals 0xC0..0xDF are drawn without
+    // their accent and 0xA0 as a space; other bytes outside 32..127 and 0xE0..0xFF,
+    // and glyph sets other than 0 and 1, draw nothing.
     void Print(const char* text, unsigned char glyphSet, bool centred) const;
 
     unsigned int texture = 0;   // font picture

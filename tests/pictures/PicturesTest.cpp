@@ -174,9 +174,10 @@ TEST_F(PicturesTest, GlyphsOfBothSetsLieWithinThePenAdvance)
     const int cell = width / 16;
     const int advance = cell * 5 / 8;  // 0.625 of the cell
     for (int set = 0; set < 2; ++set) {
-        for (int code = 32; code < 128; ++code) {
+        // Codes 32 to 127, then the Latin-1 small letters 0xE0 to 0xFF.
+        for (int code = 32; code < 256; code = code == 127 ? 0xE0 : code + 1) {
             SCOPED_TRACE("glyph set " + std::to_string(set) + ", code " + std::to_string(code));
-            const int index = set * 128 + code - 32;
+            const int index = set * 128 + (code < 128 ? code - 32 : 96 + code - 0xE0);
             // Beyond the pen advance only compression noise may remain.
             EXPECT_LT(Ink(font, width, index, advance, cell), 40);
             if (code == 32 || code == 127) {
@@ -186,10 +187,6 @@ TEST_F(PicturesTest, GlyphsOfBothSetsLieWithinThePenAdvance)
             }
         }
     }
-    // The rows that no text draws are left black.
-    for (int row : {6, 7, 14, 15})
-        for (int column = 0; column < 16; ++column)
-            EXPECT_LT(Ink(font, width, row * 16 + column, 0, cell), 40) << "row " << row;
 }
 
 TEST_F(PicturesTest, CapitalsSitOnTheMiddleLineOfTheirCell)

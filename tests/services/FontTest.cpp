@@ -117,14 +117,45 @@ TEST_F(FontTest, TextsWithoutGlyphsDrawNothing)
     cFont font("F/T/Font.bmp", false);
     auto pixels = Draw(font, "", 0, true);
     EXPECT_TRUE(IsBlank(At(pixels, 0.3)));
-    // Bytes without a glyph are left out: "A\xC8\x1F" "B" draws as "AB".
-    pixels = Draw(font, "A\xC8\x1F" "B", 0, false);
+    // Bytes without a glyph are left out: "A\x85\x1F\xAB" "B" draws as "AB".
+    pixels = Draw(font, "A\x85\x1F\xAB" "B", 0, false);
     EXPECT_TRUE(ShowsCell(At(pixels, 0.3), 33));
     EXPECT_TRUE(ShowsCell(At(pixels, 1.2), 34));
     EXPECT_TRUE(IsBlank(At(pixels, 1.7)));
     pixels = Draw(font, "AB", 2, false);
     EXPECT_TRUE(IsBlank(At(pixels, 0.3))) << "no glyph set 2";
     font.Print(nullptr, 0, false);
+}
+
+// Latin-1 text: the small letters 0xE0..0xFF have cells of their own after the
+// set's last row of codes; capitals lose their accent; all of them count when
+// a text is centred.
+TEST_F(FontTest, AccentedLettersOfLatin1)
+{
+    cFont font("F/T/Font.bmp", false);
+    struct Case {
+        const char* text;
+        unsigned char set;
+        int cell;
+    } cases[] = {
+        {"\xE9", 0, 96 + 9},    // é: row 6, column 9
+        {"\xE0", 0, 96},        // à: the first of them
+        {"\xFF", 0, 127},       // ÿ: the last cell of set 0
+        {"\xE7", 1, 128 + 103}, // ç in set 1: row 14
+        {"\xC9", 0, 37},        // É as E
+        {"\xC7", 1, 128 + 35},  // Ç as C
+        {"\xA0", 0, 0},         // no-break space as a space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto pixels = Draw(font, c.text, c.set, false);
+        EXPECT_TRUE(ShowsCell(At(pixels, 0.5), c.cell));
+    }
+    // "D\xE9fis" (5 letters) centred starts at -0.3125 x 5; é is the second glyph.
+    auto pixels = Draw(font, "D\xE9" "fis", 0, true);
+    EXPECT_TRUE(IsBlank(At(pixels, -1.62)));
+    EXPECT_TRUE(ShowsCell(At(pixels, -1.5), 36));
+    EXPECT_TRUE(ShowsCell(At(pixels, -0.6), 105));
 }
 
 TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)

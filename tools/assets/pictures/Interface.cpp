@@ -7,6 +7,7 @@
 #include "Style.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,12 +49,24 @@ void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
     const float baseline = std::min(kCell * 0.5f + kCapHeight * 0.5f - 2, kCell - 2 - descent);
     const int maxWidth = kAdvance - 2 * kSide;
 
-    for (int code = 33; code < 127; ++code) {
-        const std::string text(1, static_cast<char>(code));
+    // Codes 33 to 126 in the first six rows; the Latin-1 small letters 0xE0 to
+    // 0xFF (French accents among them) in the two rows after them.
+    std::vector<std::pair<int, int>> cells;  // code, index inside the set
+    for (int code = 33; code < 127; ++code)
+        cells.emplace_back(code, code - 32);
+    for (int code = 0xE0; code <= 0xFF; ++code)
+        cells.emplace_back(code, 96 + code - 0xE0);
+    for (const auto& [code, index] : cells) {
+        std::string text;
+        if (code < 0x80) {
+            text = std::string(1, static_cast<char>(code));
+        } else {
+            text += static_cast<char>(0xC0 | (code >> 6));
+            text += static_cast<char>(0x80 | (code & 0x3F));
+        }
         cTextMask g = RenderText(font, text, size);
         if (g.mask.width > maxWidth)
             g = RenderText(font, text, size, 0, 0, static_cast<float>(maxWidth) / g.mask.width);
-        const int index = code - 32;
         const int cellX = (index % 16) * kCell;
         const int cellY = (firstRow + index / 16) * kCell;
         const int ox = cellX + (kAdvance - g.mask.width) / 2;
