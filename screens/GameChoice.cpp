@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "LevelFile.h"
 #include "Paths.h"
+#include "PlayerFolders.h"
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
@@ -11,9 +12,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -35,6 +39,72 @@ void DeleteTexture(unsigned int texture)
 {
     if (texture != kNoTexture)
         glDeleteTextures(1, &texture);
+}
+
+// The set's name along its tilt must end inside the window and between the title
+// and the bottom edge at every shape of window: a longer name is drawn smaller.
+constexpr double kNameScale = 0.4;
+constexpr double kNameRoom = 3.6;
+// In the level stage the name stands level between the title and the panel.
+constexpr double kStageNameScale = 0.3;
+constexpr double kStageNameRoom = 2.5;
+constexpr double kStageNameY = 0.33;
+constexpr double kPanelDrop = 0.15;  // the level stage's panel sits this much lower
+
+// The width of a text in font units: the pen advances, and the last glyph's quad
+// reaching beyond its advance.
+double TextWidth(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    return length ? cFont::kPenAdvance * static_cast<double>(length) + (1.0 - cFont::kPenAdvance) : 0.0;
+}
+
+// A name that stayed UTF-8 on listing has characters beyond Latin-1, which the
+// font cannot draw: Latin-1 ones keep their letter, the French ligatures become
+// two letters, anything else a question mark.
+std::string DrawableName(const std::string& name)
+{
+    // Latin1ToUtf8 gives back unchanged only text that is UTF-8 already.
+    const bool beyondAscii = std::any_of(name.begin(), name.end(), [](char c) { return (c & 0x80) != 0; });
+    if (!beyondAscii || Latin1ToUtf8(name) != name)
+        return name;  // Latin-1 (or plain ASCII)
+    std::string out;
+    for (std::size_t i = 0; i < name.size();) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        unsigned long code = extra ? c & (0x3Fu >> extra) : c;
+        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < name.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(name[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+        i += static_cast<std::size_t>(extra) + 1;
+        if (code == 0x152)
+            out += "OE";
+        else if (code == 0x153)
+            out += "oe";
+        else if (code <= 0xFF)
+            out += static_cast<char>(code);
+        else
+            out += '?';
+    }
+    return out;
+}
+
+// Where the player puts level sets, as shown on the screen: the player's own
+// folder when the game uses one, else the game folder's; the home folder as "~".
+std::string LevelFolderShown()
+{
+    std::string folder;
+    if (UsingPlayerFolders()) {
+        folder = UsedDataFolder() + "/Levels/";
+    } else {
+        std::error_code error;
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        folder = error ? std::string("Levels/") : (here / "Levels").string() + "/";
+    }
+    const char* home = std::getenv("HOME");
+    const std::size_t homeLength = home ? std::strlen(home) : 0;
+    if (homeLength > 1 && folder.compare(0, homeLength, home) == 0 && folder[homeLength] == '/')
+        folder = "~" + folder.substr(homeLength);
+    return DrawableName(Utf8ToLatin1(folder));
 }
 
 // A scroll is marked by its start time, and 0 means "no scroll"; a key pressed
@@ -77,10 +147,10 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
     glBegin(GL_QUADS);
-    glVertex3d(-1.25, -1.7, 0.0);
-    glVertex3d(1.25, -1.7, 0.0);
-    glVertex3d(1.25, 0.3, 0.0);
-    glVertex3d(-1.25, 0.3, 0.0);
+    glVertex3d(-1.25, -1.7 - kPanelDrop, 0.0);
+    glVertex3d(1.25, -1.7 - kPanelDrop, 0.0);
+    glVertex3d(1.25, 0.3 - kPanelDrop, 0.0);
+    glVertex3d(-1.25, 0.3 - kPanelDrop, 0.0);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glEndList();
@@ -94,6 +164,7 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     for (const std::string& file : ListFiles(std::string(kLevelFolder) + "*.niv"))
         if (file.size() > kExtensionLength && IsPlayableSetName(file.substr(0, file.size() - kExtensionLength)))
             setFiles.push_back(file);
+    levelFolderText = LevelFolderShown();
     RestartListing();
 
     // Open on the set started last, recognised by its exact name only.
@@ -136,11 +207,13 @@ void cGameChoice::ShowCurrentSet()
     if (setFiles.empty()) {
         setName[0] = '\0';
         countText[0] = '\0';
+        shownName.clear();
         return;
     }
     const std::string& file = setFiles[static_cast<std::size_t>(setIndex)];
     const std::string name = file.substr(0, file.size() - kExtensionLength);
     std::snprintf(setName, sizeof setName, "%s", name.c_str());
+    shownName = DrawableName(setName);
     const int count = CountLevels(file);
     std::snprintf(countText, sizeof countText, "%d%s", count, count == 1 ? " niveau" : " niveaux");
 }
@@ -202,46 +275,14 @@ void cGameChoice::Draw()
     DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
     DrawListAt(bigRightList, 1.9, -0.7, 0.0);
 
-    // The set's name and count, tilted; while turning they spin away and fade.
-    glPushMatrix();
-    if (scrollStart == 0) {
-        glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
-        glTranslated(0.0, -0.7, 0.0);
-        glRotated(30.0, 0.0, 0.0, 1.0);
-    } else {
-        glColor4d(1.0, 0.2, 0.2, 1.0 - t);
-        glTranslated(0.0, -0.7, -50.0 * t);
-        glRotated(scrollStart < 0 ? 30.0 + 360.0 * t : 30.0 - 360.0 * t, 0.0, 0.0, 1.0);
-    }
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    glScaled(0.4, 0.4, 0.4);
-    glTranslated(0.0, 0.5, 0.0);
-    font->Print(setName, 0, true);
-    glTranslated(0.0, -1.0, 0.0);
-    font->Print(countText, 0, true);
-    glPopMatrix();
-
-    if (level >= 0) {
-        glPushMatrix();
-        glCallList(panelList);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        glCallList(captionList);
-        DrawListAt(smallLeftList, -0.9, -0.9, 0.0);
-        DrawListAt(smallRightList, 0.9, -0.9, 0.0);
-        glEnable(GL_BLEND);
-        glDisable(GL_DEPTH_TEST);
-        // Our font centres a text on its ink, so the number stands midway
-        // between the small arrows without a further shift.
-        glTranslated(0.0, -0.9, 0.0);
-        glScaled(0.7, 0.7, 0.7);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
-        font->Print(number, 0, true);
-        glPopMatrix();
-    }
+    if (setFiles.empty())
+        DrawNoSetMessage();
+    else if (level >= 0)
+        DrawLevelStage();
+    else
+        DrawSetName(t);
 
     if (explosion && !explosion->IsAlive()) {
         const int spot = NextRandom() * 4 / (kRandomMax + 1);
@@ -253,6 +294,90 @@ void cGameChoice::Draw()
 
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+// The set's name and count, tilted; while turning they spin away and fade.
+void cGameChoice::DrawSetName(double t) const
+{
+    glPushMatrix();
+    if (scrollStart == 0) {
+        glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
+        glTranslated(0.0, -0.7, 0.0);
+        glRotated(30.0, 0.0, 0.0, 1.0);
+    } else {
+        glColor4d(1.0, 0.2, 0.2, 1.0 - t);
+        glTranslated(0.0, -0.7, -50.0 * t);
+        glRotated(scrollStart < 0 ? 30.0 + 360.0 * t : 30.0 - 360.0 * t, 0.0, 0.0, 1.0);
+    }
+    glPushMatrix();
+    const double nameScale = FitScale(kNameScale, TextWidth(shownName.c_str()), kNameRoom);
+    glScaled(nameScale, nameScale, nameScale);
+    glTranslated(0.0, 0.5 * kNameScale / nameScale, 0.0);
+    font->Print(shownName.c_str(), 0, true);
+    glPopMatrix();
+    glScaled(kNameScale, kNameScale, kNameScale);
+    glTranslated(0.0, -0.5, 0.0);
+    font->Print(countText, 0, true);
+    glPopMatrix();
+}
+
+// The level stage: the set's name level above the panel, which holds the
+// caption, the small arrows and the level number.
+void cGameChoice::DrawLevelStage() const
+{
+    glPushMatrix();
+    glTranslated(0.0, kStageNameY, 0.0);
+    const double nameScale = FitScale(kStageNameScale, TextWidth(shownName.c_str()), kStageNameRoom);
+    glScaled(nameScale, nameScale, nameScale);
+    glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
+    font->Print(shownName.c_str(), 0, true);
+    glPopMatrix();
+
+    glPushMatrix();
+    glCallList(panelList);
+    glTranslated(0.0, -kPanelDrop, 0.0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glCallList(captionList);
+    DrawListAt(smallLeftList, -0.9, -0.9, 0.0);
+    DrawListAt(smallRightList, 0.9, -0.9, 0.0);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    // Our font centres a text on its ink, so the number stands midway
+    // between the small arrows without a further shift.
+    glTranslated(0.0, -0.9, 0.0);
+    glScaled(0.7, 0.7, 0.7);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
+    font->Print(number, 0, true);
+    glPopMatrix();
+}
+
+// No set in the folders: the arrows turn through nothing, so the screen says
+// that none was found and where the files go.
+void cGameChoice::DrawNoSetMessage() const
+{
+    // Between the big arrows.
+    constexpr double kMessageRoom = 2.9;
+    const struct {
+        const char* text;
+        double y, scale, room;
+        float red, green, blue;
+    } lines[] = {
+        {"Aucun jeu de niveaux trouv\xE9", 0.05, 0.22, kMessageRoom, 1.0f, 0.2f, 0.2f},
+        {"Placez vos jeux (fichiers .niv) dans :", -0.3, 0.15, kMessageRoom, 1.0f, 1.0f, 1.0f},
+        {levelFolderText.c_str(), -0.65, 0.15, kMessageRoom, 1.0f, 1.0f, 1.0f},
+    };
+    for (const auto& line : lines) {
+        glPushMatrix();
+        glTranslated(0.0, line.y, 0.0);
+        const double scale = FitScale(line.scale, TextWidth(line.text), line.room);
+        glScaled(scale, scale, scale);
+        glColor4f(line.red, line.green, line.blue, 1.0f);
+        font->Print(line.text, 0, true);
+        glPopMatrix();
+    }
 }
 
 void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)

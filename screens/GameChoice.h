@@ -13,6 +13,11 @@
 // order on every machine, and leaves out sets whose names the play screen could
 // not open. The screen switch reads startGame, setName and level when finished is
 // set: with startGame it builds the play screen, without it returns to the menu.
+//
+// Names are held as Latin-1 bytes, as the listing gives them (UTF-8 file names
+// converted where every letter fits), so the 28-letter limit counts letters and
+// the font draws the accents. A name too long for the room is drawn smaller.
+// Without any set the screen says so, and where sets go.
 
 #include "Stage.h"
 
@@ -60,10 +65,16 @@ public:
     int32_t level;                  // the chosen level; -1 in the set stage
     char setName[33];
 
+    std::string shownName;          // setName as the font draws it
+    std::string levelFolderText;    // where sets go, said when there is none
+
 private:
     void RestartListing();
     void ShowCurrentSet();
     void StepRight();
     void StepLeft();
     void StartGame();
+    void DrawSetName(double t) const;
+    void DrawLevelStage() const;
+    void DrawNoSetMessage() const;
 };

@@ -8,6 +8,8 @@
 #include "Profile.h"
 #include "Progress.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -342,6 +344,171 @@ TEST_F(GameChoiceTest, ReviewFrames)
     DrawAfter(choice, 40);
     screentest::Review("choice_level_stage");
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Pixels of the set name's red.
+bool IsNameRed(gltest::Rgb p)
+{
+    return p.r > 230 && p.g < 100 && p.b < 100;  // the frames of the pictures are darker
+}
+
+struct cInk {
+    int count = 0, left = 1 << 20, right = -1, bottom = 1 << 20, top = -1;
+};
+
+// The red ink of a frame inside a rectangle (x and y from the bottom left).
+cInk RedInk(const stagetest::cFrame& frame, int x0, int y0, int x1, int y1)
+{
+    cInk ink;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (IsNameRed(frame.At(x, y))) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.bottom = std::min(ink.bottom, y);
+                ink.top = std::max(ink.top, y);
+            }
+    return ink;
+}
+
+// A frame of a screen built without its particle file, so that no spark of the
+// burst counts as part of a text.
+stagetest::cFrame QuietFrame(cGameChoice& choice)
+{
+    EXPECT_EQ(choice.explosion, nullptr) << "call NoSparks before building the screen";
+    choice.Draw();
+    return stagetest::ReadFrame();
+}
+void NoSparks()
+{
+    fs::remove("F/I/Partie.ini");
+}
+
+// A set whose UTF-8 file name has accents: listed as Latin-1, counted in
+// letters, drawn with its accent, and its progress found again under its name.
+TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
+{
+    NoSparks();
+    WriteSet("D\xC3\xA9" "fis perso", 3 * 192);             // "Défis perso"
+    WriteSet("\xC3\x89t\xC3\xA9 \xC3\xA0 la for\xC3\xAAt du grand nord", 192);   // 28 letters, 32 bytes
+    WriteSet("\xC3\x89t\xC3\xA9 \xC3\xA0 la for\xC3\xAAt du grand nords", 192);  // 29 letters
+    WriteSet("Defis perso", 3 * 192);
+    {
+        cGameChoice choice(device, 1.0f);
+        ASSERT_EQ(choice.setFiles.size(), 3u);
+        EXPECT_EQ(choice.setFiles[0], "Defis perso.niv");
+        EXPECT_EQ(choice.setFiles[1], "D\xE9" "fis perso.niv");
+        EXPECT_EQ(choice.setFiles[2], "\xC9t\xE9 \xE0 la for\xEAt du grand nord.niv");
+
+        // The two names differ by the accent only: the frames differ by a few
+        // pixels, a small part of the name's ink (a dropped letter would move
+        // every letter of the centred name).
+        stagetest::PrepareFrame(512, 384);
+        const stagetest::cFrame plain = QuietFrame(choice);
+        Turn(choice, keys::kRight);
+        ASSERT_STREQ(choice.setName, "D\xE9" "fis perso");
+        const stagetest::cFrame accented = QuietFrame(choice);
+        screentest::Review("choice_accented_name");
+        int differing = 0;
+        for (std::size_t k = 0; k < plain.pixels.size(); ++k)
+            differing += IsNameRed(plain.pixels[k]) != IsNameRed(accented.pixels[k]);
+        const int ink = RedInk(plain, 0, 0, plain.width, plain.height).count;
+        EXPECT_GT(differing, 10);
+        EXPECT_LT(differing, ink / 6) << "of " << ink << " red pixels";
+
+        choice.OnKey(keys::kEnter, 0, 0);
+        EXPECT_TRUE(choice.finished) << "no progress yet: starts at once";
+        RecordProgress(choice.setName, 2);
+    }
+    // Written and read back: the next choice opens on the set with its progress.
+    cGameChoice again(device, 1.0f);
+    ASSERT_STREQ(again.setName, "D\xE9" "fis perso");
+    again.OnKey(keys::kEnter, 0, 0);
+    EXPECT_FALSE(again.finished);
+    EXPECT_EQ(again.level, 2);
+    EXPECT_EQ(again.maxLevel, 2);
+}
+
+// The longest names the choice offers stay inside the window, at its narrowest
+// shape (5:4) and the usual ones, without reaching up into the title.
+TEST_F(GameChoiceTest, ATwentyEightLetterNameFitsInsideTheWindow)
+{
+    NoSparks();
+    const std::string longest = "Les vingt-huit lettres WWWWW";
+    ASSERT_EQ(longest.size(), 28u);
+    WriteSet(longest, 192);
+    for (const auto& [width, height] : {std::pair{320, 256}, std::pair{320, 240}, std::pair{384, 216}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        stagetest::PrepareFrame(width, height);
+        cGameChoice choice(device, 1.0f);
+        ASSERT_EQ(choice.setName, longest);
+        const stagetest::cFrame frame = QuietFrame(choice);
+        const cInk ink = RedInk(frame, 0, 0, width, height);
+        ASSERT_GT(ink.count, 100);
+        EXPECT_GT(ink.left, 2);
+        EXPECT_LT(ink.right, width - 3);
+        EXPECT_GT(ink.bottom, 2);
+        // Below the title, which ends at 0.5 units above the middle of a window
+        // 2 x 4.375 tan 22.5° units high.
+        EXPECT_LT(ink.top, height * (0.5 + 0.5 / (2 * 4.375 * std::tan(22.5 * 3.14159265358979 / 180.0))));
+    }
+    stagetest::PrepareFrame(1280, 1024);
+    cGameChoice choice(device, 1.0f);
+    QuietFrame(choice);
+    screentest::Review("choice_long_name_5x4");
+}
+
+// In the level stage the name stands above the panel: none of its red lies on
+// the panel, and it is drawn whole.
+TEST_F(GameChoiceTest, TheLevelStageKeepsTheNameOffItsPanel)
+{
+    NoSparks();
+    WriteSet("Apprentissage", 10 * 192);
+    WriteProgress("Apprentissage", 6, 2);
+    stagetest::PrepareFrame(1024, 768);
+    cGameChoice choice(device, 1.0f);
+    const cInk alone = RedInk(QuietFrame(choice), 0, 0, 1024, 768);
+    choice.OnKey(keys::kEnter, 0, 0);
+    ASSERT_EQ(choice.level, 2);
+    const stagetest::cFrame frame = QuietFrame(choice);
+    screentest::Review("choice_level_stage_name");
+    // The panel spans x from -1.25 to 1.25 and y from -1.85 to 0.15 at the
+    // depth of the texts, where one unit is 768 / 2 / (4.375 tan 22.5°) pixels;
+    // the caption on it reaches up to 0.1, the title down to 0.5.
+    const double unit = 384.0 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    const int x0 = static_cast<int>(512 - 1.25 * unit), x1 = static_cast<int>(512 + 1.25 * unit);
+    const int panelTop = static_cast<int>(384 + 0.15 * unit);
+    const int captionTop = static_cast<int>(384 + 0.1 * unit);
+    const int titleBottom = static_cast<int>(384 + 0.5 * unit);
+    const cInk name = RedInk(frame, 0, captionTop + 2, 1024, titleBottom);
+    EXPECT_GT(name.count, alone.count / 4) << "the name is drawn between the title and the panel";
+    EXPECT_GT(name.bottom, panelTop) << "the panel's edge crosses the name";
+    EXPECT_GT(name.left, x0);
+    EXPECT_LT(name.right, x1);
+}
+
+// Without any set the screen says so, in French, with the folder the sets go in.
+TEST_F(GameChoiceTest, NoSetSaysSoAndWhereSetsGo)
+{
+    NoSparks();
+    stagetest::PrepareFrame(1024, 768);
+    cGameChoice choice(device, 1.0f);
+    ASSERT_TRUE(choice.setFiles.empty());
+    const std::string folder = choice.levelFolderText;
+    EXPECT_EQ(folder.substr(folder.size() - 8), "/Levels/");
+    const stagetest::cFrame frame = QuietFrame(choice);
+    screentest::Review("choice_no_set");
+    // The red line, and white text below it and at the bottom.
+    const cInk said = RedInk(frame, 0, 0, 1024, 768);
+    EXPECT_GT(said.count, 200);
+    int white = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const gltest::Rgb p = frame.At(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    EXPECT_GT(white, 200);
 }
 
 } // namespace
