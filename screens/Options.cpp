@@ -23,6 +23,10 @@ const char* const kScaleText = "0 1 2 3 4 5 6 7 8 9 10";
 
 // The selected "Annuler les records" spans 19 * 0.625 * 0.25 = 2.97 units.
 constexpr double kPanelHalfWidth = 1.6;
+// The lines stand at 1.5, 0.5, -0.5 and -1.5, the sound scale at 0.2; the
+// answers at -1.0.
+constexpr double kPanelTop = 0.36;
+constexpr double kPanelBottom = -1.25;
 
 // A volume of the settings (0.0 to 1.0) as the nearest level 0 to 10.
 uint16_t LevelOf(float volume)
@@ -53,17 +57,19 @@ cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music,
 
     // Drawn with blending on, this multiplies what lies behind by 0.3. It is
     // wide enough to cover the selected erase line and the sound scale, so no
-    // letter of them sticks out beside the question.
+    // letter of them sticks out beside the question, and its edges run between
+    // the lines (below "Volume des sons", above the line back to the menu), so
+    // that no text is dimmed in one half only.
     panelList = glGenLists(1);
     glNewList(panelList, GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
     glColor4f(0.7f, 0.7f, 0.7f, 0.0f);
     glBegin(GL_QUADS);
-    glVertex3d(-kPanelHalfWidth, -1.5, 0.0);
-    glVertex3d(kPanelHalfWidth, -1.5, 0.0);
-    glVertex3d(kPanelHalfWidth, 0.5, 0.0);
-    glVertex3d(-kPanelHalfWidth, 0.5, 0.0);
+    glVertex3d(-kPanelHalfWidth, kPanelBottom, 0.0);
+    glVertex3d(kPanelHalfWidth, kPanelBottom, 0.0);
+    glVertex3d(kPanelHalfWidth, kPanelTop, 0.0);
+    glVertex3d(-kPanelHalfWidth, kPanelTop, 0.0);
     glEnd();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_TEXTURE_2D);

@@ -10,6 +10,8 @@
 #include "Progress.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <vector>
 
@@ -273,6 +275,38 @@ TEST_F(OptionsTest, ReviewFrames)
     // The panel darkens the middle of the screen; the sides stay as they were.
     EXPECT_LT(asking.MeanLuma(400, 250, 624, 300), 0.6 * browsing.MeanLuma(400, 250, 624, 300));
     EXPECT_NEAR(asking.MeanLuma(0, 0, 100, 100), browsing.MeanLuma(0, 0, 100, 100), 5.0);
+}
+
+// The confirmation panel dims what lies behind it; its edges run between the
+// lines, so each line above and below it is dimmed whole or not at all, never in
+// one half only.
+TEST_F(OptionsTest, TheConfirmationPanelCutsNoLineInHalf)
+{
+    std::filesystem::remove("F/I/OptionsPS.ini");  // no marker: the frames differ by the panel only
+    stagetest::PrepareFrame(1024, 768);
+    cOptions options(device, nullptr, cSound(), 1.0f);
+    Press(options, keys::kDown, 2);
+    options.Draw();
+    const stagetest::cFrame browsing = stagetest::ReadFrame();
+    options.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(options.confirming);
+    options.Draw();
+    const stagetest::cFrame asking = stagetest::ReadFrame();
+    screentest::Review("options_confirm_lines");
+
+    // One unit at the texts' depth in pixels.
+    const double unit = 384.0 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    const int x0 = static_cast<int>(512 - 1.0 * unit), x1 = static_cast<int>(512 + 1.0 * unit);
+    for (const double line : {1.5, 0.5, -0.5, -1.5}) {
+        SCOPED_TRACE(line);
+        const int middle = static_cast<int>(384 + line * unit);
+        const int half = static_cast<int>(0.09 * unit);
+        const double top = asking.MeanLuma(x0, middle, x1, middle + half) /
+                           browsing.MeanLuma(x0, middle, x1, middle + half);
+        const double bottom = asking.MeanLuma(x0, middle - half, x1, middle) /
+                              browsing.MeanLuma(x0, middle - half, x1, middle);
+        EXPECT_NEAR(top, bottom, 0.15) << "top half at " << top << ", bottom half at " << bottom;
+    }
 }
 
 } // namespace
