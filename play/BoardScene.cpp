@@ -417,18 +417,23 @@ void cGame::DrawScene() {
     glDepthMask(GL_TRUE);
     glCallList(wallList);
 
-    glPushMatrix();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
-    glMultMatrixf(ballMatrix);
-    glCallList(ballList);
-    glPopMatrix();
+    // A piece the level lacks has no place on the board and is not drawn.
+    if (board.hasBall) {
+        glPushMatrix();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
+        glMultMatrixf(ballMatrix);
+        glCallList(ballList);
+        glPopMatrix();
+    }
 
-    glPushMatrix();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glTranslatef(cubePos.x, 0.0f, cubePos.y);
-    glCallList(cubeList);
-    glPopMatrix();
+    if (board.hasCube) {
+        glPushMatrix();
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glTranslatef(cubePos.x, 0.0f, cubePos.y);
+        glCallList(cubeList);
+        glPopMatrix();
+    }
 
     // The effects, far rows first, smoke under the flames of its row. Each
     // effect is advanced at the first cell that shows it in this frame and only

@@ -127,6 +127,7 @@ void cGame::StartLevel(bool keepLevel) {
         return;
     }
     levelLoaded = true;
+    loadedBoard = board;
     if (!keepLevel) {
         DeleteLevelScene();
         Replay(applauseSound, false);
@@ -216,7 +217,9 @@ void cGame::DrawOverlay() {
     glTranslatef(width - s, height - s, 0.0f);
     glScalef(s, s, s);
     glRotatef(45.0f, 1.0f, 1.0f, 0.278f);
-    if (board.ballActive) {
+    if (!board.ActivePiecePresent()) {
+        // A level with neither piece: nothing for the arrows to move.
+    } else if (board.ballActive) {
         glCallList(ballList);
     } else {
         glTranslatef(-0.5f, -0.5f, -0.5f);
@@ -287,9 +290,12 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
     case keys::kF2: {
         // The level is read into a scratch board first: a read that fails (the
         // set file vanished meanwhile) leaves the level as it was, instead of a
-        // board without flames that would count as solved.
+        // board without flames that would count as solved. The scratch board
+        // starts from the level as it was loaded: a last record cut short keeps
+        // the cells that its first load kept from the level before, pieces
+        // included, so the restart gives the very same level.
         const std::string fileName = std::string(setName) + ".niv";
-        cBoard fresh;
+        cBoard fresh = loadedBoard;
         cPiecePos freshBall = ballPos;
         cPiecePos freshCube = cubePos;
         if (fresh.Load(fileName.c_str(), level, freshBall, freshCube)) {

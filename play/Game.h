@@ -55,6 +55,7 @@ public:
     char setName[kSetNameSize];
     cMoveState move;              // moving, moveDx, moveDy, moveSpeed, startSoundPending
     cBoard board;
+    cBoard loadedBoard;           // the level as StartLevel read it; F2 reads the record over it again
     std::uint8_t cameraMode;      // 1 to 7
     GLUquadric* quadric;
     cPiecePos ballPos, cubePos;

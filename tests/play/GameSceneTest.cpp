@@ -189,4 +189,38 @@ TEST_F(GameSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
     EXPECT_EQ(at[0], at[1]);
 }
 
+// A level without the ball (or the cube) leaves that piece without a place:
+// nothing of it is drawn, not even at the cell (0, 0) its position starts at.
+TEST_F(GameSceneTest, APieceTheLevelLacksIsNotDrawn)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        bool drawnAtOrigin;
+    } cases[] = {
+        {"no ball", {"", "", "", "", "", "VVVVVVVVVVFV", "", "", "VVVVVVVVVVVVC"}, false},
+        {"no cube", {"", "", "", "", "", "VVVVVVVVVVFV", "", "", "VVVVVVVVVVVVB"}, false},
+        {"the ball at the origin", {"BVVVVVVVVVVVVVVC", "", "", "", "", "VVVVVVVVVVFV"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSet("Test", {c.rows});
+        cGame game("Test", 0, cAudioDevice(), 0.0f);
+        ASSERT_FALSE(game.finished);
+        Frame(game, 16);
+        LookThrough(game);
+        const std::vector<cPolygon> polygons = CapturePolygons([&] {
+            glMatrixMode(GL_MODELVIEW);
+            game.DrawScene();
+        });
+        glMatrixMode(GL_PROJECTION);
+        // Above the floor of cell (0, 0): only a piece stands there.
+        int above = 0;
+        for (const cPolygon& p : polygons)
+            for (const auto& v : p.vertices)
+                above += v.x > 0.02 && v.x < 0.98 && v.z > 0.02 && v.z < 0.98 && v.y > 0.05 && v.y < 1.05;
+        EXPECT_EQ(above > 0, c.drawnAtOrigin) << above << " vertices";
+    }
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -340,6 +341,45 @@ TEST_F(GameTest, RestartPutsTheLevelBackAndAFailedOneChangesNothing)
     EXPECT_FALSE(game.finished);
     EXPECT_FALSE(game.completed);
     EXPECT_EQ(game.level, 0);
+}
+
+// A last record cut short by the end of its file keeps, on its first load, the
+// cells of the level played before it beyond its end, here the cube. F2 gives
+// that very level back, the cube included, also after the cube has moved.
+TEST_F(GameTest, RestartOnAShortLastRecordGivesTheLevelAsFirstLoaded)
+{
+    std::string file = MakeRecord({"", "", "", "", "", "", "", "", "", "", "BVVFVVVVVVVVVVVV", "VVVVVCVVVVVVVVVV"});
+    file += MakeRecord({"VFVVVVVVVVVVVVVV"}).substr(0, 100);
+    std::ofstream("./Levels/Court.niv", std::ios::binary | std::ios::trunc) << file;
+    cGame game("Court", 0, device, 1.0f);
+    Frame(game, 16);
+    game.OnSpecialKey(keys::kRight, 0, 0);
+    FramesUntilRest(game, 16);
+    Frame(game, 16);
+    ASSERT_EQ(game.level, 1);
+    ASSERT_TRUE(game.board.hasCube);
+    ASSERT_EQ(game.board.flameCount, 1);
+    EXPECT_EQ(game.cubePos.x, 5.0f);
+    EXPECT_EQ(game.cubePos.y, 11.0f);
+
+    for (const bool moveFirst : {false, true}) {
+        SCOPED_TRACE(moveFirst ? "after a move of the cube" : "at once");
+        if (moveFirst) {
+            if (game.board.ballActive)
+                game.OnKey(keys::kEnter, 0, 0);
+            ASSERT_FALSE(game.board.ballActive);
+            game.OnSpecialKey(keys::kUp, 0, 0);
+            FramesUntilRest(game, 16);
+            ASSERT_NE(game.cubePos.y, 11.0f);
+        }
+        game.OnSpecialKey(keys::kF2, 0, 0);
+        EXPECT_TRUE(game.board.hasCube);
+        EXPECT_TRUE(game.board.ActivePiecePresent());
+        EXPECT_EQ(game.cubePos.x, 5.0f);
+        EXPECT_EQ(game.cubePos.y, 11.0f);
+        EXPECT_EQ(game.board.GetCell(5, 11), kCellCube);
+        EXPECT_EQ(game.board.flameCount, 1);
+    }
 }
 
 } // namespace
