@@ -167,7 +167,7 @@ const cSoundCase kSounds[] = {
     {"pop.wav", 1, 0.03, 0.3},      {"44mag.wav", 1, 0.5, 3.0},   {"cloak.wav", 1, 0.3, 1.5},
     {"affair.wav", 1, 0.15, 1.0},   {"tut.wav", 1, 0.05, 0.4},    {"ball.wav", 1, 0.2, 1.5},
     {"cube.wav", 1, 0.2, 1.5},      {"Torvane.wav", 1, 0.4, 2.5}, {"change.wav", 1, 0.01, 0.2},
-    {"applaus.wav", 2, 2.5, 3.6},   {"cannon.wav", 1, 0.8, 3.5},
+    {"applaus.wav", 2, 2.5, 3.6},   {"cannon.wav", 1, 0.8, 1.5},  // ends before the next burst
 };
 
 class Sound : public ::testing::TestWithParam<cSoundCase> {};

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using screentest::Hush;
@@ -193,6 +195,39 @@ TEST_F(CongratulationsTest, ReviewFrames)
     const stagetest::cFrame frame = stagetest::ReadFrame();
     // The floor fills the middle; the corners hold only what the sparks painted.
     EXPECT_GT(frame.MeanLuma(462, 334, 562, 434), 20.0);
+}
+
+// Every burst is heard: the output, mixed in step with the frames, starts a
+// shot after a moment of silence at each burst, the opening one included. The
+// shot is replayed without rewinding, so one still playing would swallow the
+// next burst's.
+TEST_F(CongratulationsTest, EveryBurstIsHeardInTheOutput)
+{
+    cAudioDevice mixed = cAudioDevice::CreateOffline(22050);
+    stagetest::SetTime(0);
+    cCongratulations screen(mixed, 1.0f);
+    ASSERT_NE(screen.explosion, nullptr);
+    ASSERT_FALSE(screen.cannonSound.IsEmpty());
+    constexpr int kFrameMs = 20;
+    constexpr int kFrameSamples = 22050 * kFrameMs / 1000;
+    std::vector<short> output(2 * kFrameSamples);
+    int bursts = 1;  // the one on opening
+    int shots = 0;
+    int quietMs = 1000;  // silence before the screen opened
+    for (int ms = 0; ms < 20000; ms += kFrameMs) {
+        bursts += screen.explosion->IsAlive() ? 0 : 1;
+        screen.Draw();
+        mixed.MixOffline(output.data(), kFrameSamples);
+        int peak = 0;
+        for (short v : output)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
+        if (peak > 4000 && quietMs >= 100)
+            ++shots;
+        quietMs = peak < 300 ? quietMs + kFrameMs : 0;
+        stagetest::AdvanceTime(kFrameMs);
+    }
+    EXPECT_GE(bursts, 9);
+    EXPECT_EQ(shots, bursts);
 }
 
 } // namespace

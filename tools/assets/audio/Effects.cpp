@@ -258,10 +258,13 @@ std::vector<int16_t> Applause(cRandom& random)
     return ToPcm16(both);
 }
 
-// A firework's boom: a deep thump with a long rolling tail.
+// A firework's boom: a deep thump with a rolling tail. It lasts 1.4 s, less
+// than the shortest time between two bursts of the congratulations screen
+// (about 1.75 s), which replays it without rewinding: a boom still playing when
+// the next burst goes off would swallow that burst's own.
 std::vector<int16_t> Cannon(cRandom& random)
 {
-    std::vector<double> dry = Silence(2.2);
+    std::vector<double> dry = Silence(1.4);
     cBiquad low, mid;
     low.LowPass(R, 180, 0.8);
     mid.LowPass(R, 1200, 0.7);
@@ -273,9 +276,9 @@ std::vector<int16_t> Cannon(cRandom& random)
         dry[i] = Decay(t, 0.22) * std::sin(phase) + 2.5 * Decay(t, 0.15) * low.Process(n) +
                  0.6 * Decay(t, 0.03) * mid.Process(n);
     }
-    std::vector<double> s = Silence(2.2);
-    AddTail(s, dry, random, 1.6, 0.6, 900, 0.3);
-    return Finish(s, 0.0015, 0.4, 0.85);
+    std::vector<double> s = Silence(1.4);
+    AddTail(s, dry, random, 1.6, 0.38, 900, 0.3);
+    return Finish(s, 0.0015, 0.35, 0.85);
 }
 
 } // namespace
