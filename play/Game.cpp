@@ -3,6 +3,7 @@
 #include "Trace.h"
 
 #include "Clock.h"
+#include "Paths.h"
 #include "Progress.h"
 #include "Texture.h"
 
@@ -133,7 +134,8 @@ void cGame::StartLevel(bool keepLevel) {
         Replay(applauseSound, false);
     }
     BuildLevelScene();
-    Trace("level %s %d", setName, level);
+    // The game holds set names in Latin-1; the trace is read as UTF-8 text.
+    Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
 }
 
 void cGame::FollowCamera(float t) {

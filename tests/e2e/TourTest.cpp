@@ -214,6 +214,41 @@ TEST_F(TourTest, ASmallSetPlayedToItsEndIsCongratulated)
     EXPECT_TRUE(game.WaitForTrace("stage choice", e2e::kLongWait, from));
 }
 
+// A player's folder without any set: the choice says so. Then a set of the
+// player's own with an accented UTF-8 file name: listed, played under its name,
+// its progress written and found again by the next choice.
+TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(game / "Levels"))
+        std::filesystem::remove(entry.path());
+    StartGame();
+    ToMenu();
+    MenuItem(0, "choice");
+    EXPECT_GT(ShotUntil("no-set", RedFraction, 0.001), 0.001) << "the red line saying that no set was found";
+
+    // Two levels; the first is solved by the ball to the right.
+    const std::string first = "BVVFVVVVVVVVVVVC" + std::string(192 - 16, 'V');
+    const std::string second = "VVVVVVVVVVVVVVVV" + std::string(16, 'V') + "BVVVFVVVVVVVVVVC" + std::string(192 - 48, 'V');
+    game.WriteFile("Levels/D\xC3\xA9" "fis perso.niv", first + second);
+    ASSERT_TRUE(Press("Escape", "stage menu"));
+    MenuItem(0, "choice");
+    EXPECT_GT(ShotUntil("accented-choice", RedFraction, 0.003), 0.003);
+    ASSERT_TRUE(Press("Return", "stage game"));
+    ASSERT_TRUE(game.WaitForTrace("level D\xC3\xA9" "fis perso 0"));
+    ASSERT_TRUE(Press("Right", "level D\xC3\xA9" "fis perso 1"));
+    ASSERT_TRUE(Press("Escape", "stage choice"));
+
+    // The progress file keeps the name as the game holds it, in Latin-1.
+    const std::string progress = Progress();
+    EXPECT_EQ(ReadProfileValue(progress, "D\xE9" "fis perso", "Max"), "1") << progress;
+    EXPECT_EQ(ReadProfileValue(progress, ":LastLevel", "Name"), "D\xE9" "fis perso") << progress;
+    // Found again: Enter opens the level stage on level 1, Enter plays it.
+    ASSERT_TRUE(WaitForFirstFrame());
+    ASSERT_TRUE(game.Key("Return"));
+    EXPECT_GT(ShotUntil("accented-level-stage", RedFraction, 0.001), 0.001);
+    ASSERT_TRUE(Press("Return", "level D\xC3\xA9" "fis perso 1")) << Trace();
+}
+
 TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
 {
     game.WriteFile("F/I/Niveaux.ini", "[Apprentissage]\nMax=3\nNb=2\n\n[:LastLevel]\nName=Apprentissage\n");
