@@ -430,6 +430,17 @@ TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
     EXPECT_EQ(again.maxLevel, 2);
 }
 
+// A file name with letters beyond Latin-1 keeps its UTF-8 name (so the play
+// screen opens that very file) and is drawn with stand-ins the font has.
+TEST_F(GameChoiceTest, ANameBeyondLatin1IsDrawnWithStandIns)
+{
+    WriteSet("C\xC5\x93ur \xE2\x99\xA5 \xC3\xA9t\xC3\xA9", 192);  // "Cœur ♥ été"
+    cGameChoice choice(device, 1.0f);
+    ASSERT_EQ(choice.setFiles.size(), 1u);
+    EXPECT_STREQ(choice.setName, "C\xC5\x93ur \xE2\x99\xA5 \xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(choice.shownName, "Coeur ? \xE9t\xE9");
+}
+
 // The longest names the choice offers stay inside the window, at its narrowest
 // shape (5:4) and the usual ones, without reaching up into the title.
 TEST_F(GameChoiceTest, ATwentyEightLetterNameFitsInsideTheWindow)
