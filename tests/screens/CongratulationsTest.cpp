@@ -182,8 +182,15 @@ TEST_F(CongratulationsTest, ReviewFrames)
     // The game's pace for the pictures; coarser steps when nobody looks.
     const int step = stagetest::ReviewDir().empty() ? 100 : 20;
     int shots = 0;
+    double sides = 0;  // the brightness beside the floor, summed every 500 ms
+    int samples = 0;
     for (int ms = 0; ms <= 20000; ms += step) {
         screen.Draw();
+        if (ms % 500 == 0) {
+            const stagetest::cFrame now = stagetest::ReadFrame();
+            sides += (now.MeanLuma(0, 0, 300, 768) + now.MeanLuma(724, 0, 1024, 768)) / 2;
+            ++samples;
+        }
         if (ms == 1000 || ms == 5000 || ms == 20000) {
             screentest::Review("congratulations_" + std::to_string(ms / 1000) + "s");
             ++shots;
@@ -195,6 +202,8 @@ TEST_F(CongratulationsTest, ReviewFrames)
     const stagetest::cFrame frame = stagetest::ReadFrame();
     // The floor fills the middle; the corners hold only what the sparks painted.
     EXPECT_GT(frame.MeanLuma(462, 334, 562, 434), 20.0);
+    // The bursts light up the whole window around it, not a few faint sparks.
+    EXPECT_GT(sides / samples, 3.0) << "a faint burst of tiny sparks shows below 1";
 }
 
 // Every burst is heard: the output, mixed in step with the frames, starts a
