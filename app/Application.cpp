@@ -3,6 +3,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "GlState.h"
+#include "QuitSignals.h"
 #include "Random.h"
 #include "Spawn.h"
 #include "Stage.h"
@@ -148,6 +149,7 @@ int RunGame(int argc, char** argv)
         return 0;
     }
 
+    CatchQuitSignals();
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(kDisplayMode);
@@ -197,6 +199,8 @@ void ReshapeCallback(int, int)
 void DisplayCallback()
 {
     if (closing || !currentStage)
+        return;
+    if (EndOnQuitSignal())
         return;
     currentStage->Draw();
     glutSwapBuffers();
@@ -310,7 +314,22 @@ void StageSwitch()
     }
 }
 
+bool EndOnQuitSignal()
+{
+    const int signal = PendingQuitSignal();
+    if (signal == 0 || closing)
+        return false;
+    Trace("signal %d", signal);
+    ShutdownWithStatus(QuitExitStatus(signal));
+    return true;
+}
+
 void Shutdown()
+{
+    ShutdownWithStatus(0);
+}
+
+void ShutdownWithStatus(int status)
 {
     if (closing)
         return;
@@ -326,6 +345,6 @@ void Shutdown()
         currentStage = nullptr;
     }
     glutLeaveMainLoop();
-    Trace("exit 0");
-    exitFunction(0);
+    Trace("exit %d", status);
+    exitFunction(status);
 }

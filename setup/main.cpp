@@ -5,6 +5,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "QuitSignals.h"
 #include "ScreenQuery.h"
 #include "Spawn.h"
 
@@ -71,8 +72,13 @@ int main(int argc, char** argv)
     }
 
     const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    // Before the window opens its audio: Ctrl+C, kill and a logout close the
+    // window without a change, and the program ends with 128 + the signal.
+    CatchQuitSignals();
     const cChooserResult result =
         RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    if (const int signal = PendingQuitSignal())
+        return QuitExitStatus(signal);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
     // Beside the game's data in a build, beside this program once installed.
