@@ -154,7 +154,7 @@ int RunGame(int argc, char** argv)
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(kDisplayMode);
     if (mode.bits == 0)
-        OpenWindow(mode);
+        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
     else
         OpenFullScreen(text, mode);
 

@@ -1,5 +1,7 @@
 #include "GameRun.h"
 
+#include "FreshGame.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -90,9 +92,7 @@ std::string Run(const std::string& command, int* status)
 
 cGameRun::cGameRun()
 {
-    for (const auto& entry : fs::directory_iterator(TORVANE_GAME_DIR))
-        fs::copy(entry.path(), fs::path(dir.Path()) / entry.path().filename(),
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    CopyFreshGame(dir.Path());
     StartDisplay();
 }
 
@@ -243,6 +243,21 @@ unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
         WaitUntil([&] { return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running(); },
                   timeoutMs);
     }
+    return window;
+}
+
+unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
+{
+    window = 0;
+    WaitUntil([&] {
+        const std::string out = OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") +
+                                          " 2>/dev/null");
+        window = std::strtoul(out.c_str(), nullptr, 10);
+        return window != 0;
+    }, timeoutMs);
+    if (window)
+        WaitUntil([&] { return Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0; },
+                  timeoutMs);
     return window;
 }
 
