@@ -8,7 +8,12 @@ namespace fs = std::filesystem;
 
 void CopyFreshGame(const std::string& target, std::initializer_list<const char*> names)
 {
-    const fs::path game = TORVANE_GAME_DIR;
+    CopyFreshGameFrom(TORVANE_GAME_DIR, target, names);
+}
+
+void CopyFreshGameFrom(const std::string& from, const std::string& target, std::initializer_list<const char*> names)
+{
+    const fs::path game = from;
     std::vector<fs::path> entries;
     if (names.size() == 0) {
         for (const auto& entry : fs::directory_iterator(game))

@@ -13,3 +13,7 @@
 // Copies the entries `names` of the built game folder (every entry when the
 // list is empty) into the existing folder target, then resets F/I as above.
 void CopyFreshGame(const std::string& target, std::initializer_list<const char*> names = {});
+
+// The same from another game folder.
+void CopyFreshGameFrom(const std::string& game, const std::string& target,
+                       std::initializer_list<const char*> names = {});
