@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "DisplayMode.h"
+#include "GameCommandLine.h"
 #include "GameFolder.h"
 #include "GlState.h"
 #include "QuitSignals.h"
@@ -134,6 +135,9 @@ void ChangeMusic(const char* fileName)
 
 int RunGame(int argc, char** argv)
 {
+    const int early = HandleGameArguments(argc, argv);
+    if (early >= 0)
+        return early;
     EnterGameFolder();
 
     char text[kResolutionBuffer] = {};

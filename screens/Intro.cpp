@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "LeaveKey.h"
 #include "Texture.h"
+#include "Version.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -10,7 +11,7 @@
 namespace {
 
 const char* const kPictureFiles[cIntro::kPictureCount] = {"F/T/Orlen.jpg", "F/T/Presente.jpg", "F/T/Torvane.jpg"};
-const char* const kVersion = " v1.2.1 FR";
+const char* const kVersion = " v" TORVANE_VERSION " FR";
 
 } // namespace
 
