@@ -71,6 +71,20 @@ TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
     EXPECT_EQ(dir.Read("trace.log"), "") << "no program started anything";
 }
 
+TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
+{
+    cTempDir dir;
+    const std::string page = TORVANE_SOURCE_DIR "/docs/torvane-tools.1";
+    const cRun run = RunIn(dir, "MANWIDTH=80 man --warnings -l " + page);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "") << "warnings of the manual page";
+    for (const cProgram& program : kPrograms) {
+        if (program.path.rfind(TORVANE_BIN_DIR, 0) == 0)
+            EXPECT_NE(run.out.find(program.name + " "), std::string::npos) << program.name;
+    }
+    EXPECT_NE(run.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+}
+
 TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
 {
     cTempDir dir;
