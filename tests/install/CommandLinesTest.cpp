@@ -79,8 +79,9 @@ TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "") << "warnings of the manual page";
     for (const cProgram& program : kPrograms) {
-        if (program.path.rfind(TORVANE_BIN_DIR, 0) == 0)
+        if (program.path.rfind(TORVANE_BIN_DIR, 0) == 0) {
             EXPECT_NE(run.out.find(program.name + " "), std::string::npos) << program.name;
+        }
     }
     EXPECT_NE(run.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
 }
