@@ -171,6 +171,11 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
     const std::string options = config + "/torvane/Options.ini";
     EXPECT_EQ(ReadFile(options), shipped);
 
+    // The companion's usage names the options file of the player's folder.
+    const std::string usage = e2e::Run("'" + top + "/games/torvane-setup' --help", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(usage.find(config + "/torvane/Options.ini"), std::string::npos) << usage;
+
     // A volume change lands in the player's options.
     ASSERT_TRUE(Press("space", "stage menu"));
     MenuItem(1, "options");

@@ -225,6 +225,8 @@ TEST(SetupCommandLineTest, UsageMistakesAndAFileThatCannotBeWritten)
     cProgramFolder::cRun run = folder.Run({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--set"), std::string::npos);
+    EXPECT_NE(run.out.find(folder.Path("F/I/Options.ini")), std::string::npos)
+        << "the usage names the file really written: " << run.out;
 
     run = folder.Run({"--frobnicate"});
     EXPECT_EQ(run.status, 2);
