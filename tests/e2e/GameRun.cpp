@@ -96,12 +96,49 @@ cGameRun::cGameRun()
     StartDisplay();
 }
 
+namespace {
+
+// Programs that the game started detached (the companion, the game started
+// again by it) are no children of the test: they are found by their working
+// folder inside the test's folder, and ended before it is removed.
+void KillProgramsIn(const std::string& folder)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t process = static_cast<pid_t>(std::atol(name.c_str()));
+        std::error_code unreadable;
+        const std::string cwd = fs::read_symlink(entry.path() / "cwd", unreadable).string();
+        if (process != getpid() && !unreadable && (cwd == folder || cwd.rfind(folder + "/", 0) == 0)) {
+            kill(process, SIGKILL);
+            found.push_back(process);
+        }
+    }
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto ended = [](pid_t process) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    };
+    for (pid_t process : found)
+        WaitUntil([&] { return ended(process); }, 2000);
+}
+
+} // namespace
+
 cGameRun::~cGameRun()
 {
     if (pid > 0 && Running()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    KillProgramsIn(dir.Path());
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
