@@ -79,8 +79,14 @@ done
 echo "== lintian"
 if ! command -v lintian >/dev/null 2>&1; then
     fault "lintian is missing (scripts/setup.sh installs it)"
-elif ! lintian --fail-on error,warning --tag-display-limit 0 "$DEB" 2>/dev/null; then
-    fault "lintian reports errors or warnings (above)"
+else
+    # lintian leaves a scratch file behind in its temporary folder: it gets one
+    # of its own, removed afterwards.
+    mkdir -p "$OUT/lintian-tmp"
+    if ! TMPDIR="$OUT/lintian-tmp" lintian --fail-on error,warning --tag-display-limit 0 "$DEB" 2>/dev/null; then
+        fault "lintian reports errors or warnings (above)"
+    fi
+    rm -rf "$OUT/lintian-tmp"
 fi
 
 if [ "$faults" -ne 0 ]; then
