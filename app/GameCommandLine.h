@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line. The game has no options of its own besides --help
-// and --version; the toolkit's own options (-display NAME, -geometry SPEC,
+// and --version; the toolkit's own options (-display NAME, -geometry WxH+X+Y,
 // -direct, -indirect, -iconic, -gldebug, -sync) go on to the toolkit as they
 // always did. Anything else is refused before a window opens.
 
