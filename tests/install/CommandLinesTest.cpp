@@ -68,6 +68,10 @@ TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
         EXPECT_EQ(unknown.out, "");
         EXPECT_NE(unknown.err.find("--no-such-option"), std::string::npos) << unknown.err;
     }
+    // The toolkit's own options are no mistake.
+    const cRun toolkit = RunIn(dir, TORVANE_GAME_DIR "/torvane -iconic -display :0 -geometry 640x480+0+0 --version");
+    EXPECT_EQ(toolkit.status, 0) << toolkit.err;
+    EXPECT_EQ(toolkit.out, "torvane " TORVANE_VERSION "\n");
     EXPECT_EQ(dir.Read("trace.log"), "") << "no program started anything";
 }
 
