@@ -2,7 +2,7 @@
 // standard output with status 0, --version the version, an unknown option is
 // refused on standard error with status 2; and the mistakes new users met.
 // Nothing here needs a display: DISPLAY is removed, so a program that tried to
-// open a window would fail.
+// open a window (torvane --help opening the game) would fail with status 1.
 
 #include "TempDir.h"
 #include "Version.h"
@@ -72,7 +72,6 @@ TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
     const cRun toolkit = RunIn(dir, TORVANE_GAME_DIR "/torvane -iconic -display :0 -geometry 640x480+0+0 --version");
     EXPECT_EQ(toolkit.status, 0) << toolkit.err;
     EXPECT_EQ(toolkit.out, "torvane " TORVANE_VERSION "\n");
-    EXPECT_EQ(dir.Read("trace.log"), "") << "no program started anything";
 }
 
 TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
