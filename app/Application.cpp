@@ -1,8 +1,10 @@
 #include "Application.h"
 
 #include "DisplayMode.h"
+#include "GameCommandLine.h"
 #include "GameFolder.h"
 #include "GlState.h"
+#include "QuitSignals.h"
 #include "Random.h"
 #include "Spawn.h"
 #include "Stage.h"
@@ -138,6 +140,9 @@ void ChangeMusic(const char* fileName)
 
 int RunGame(int argc, char** argv)
 {
+    const int early = HandleGameArguments(argc, argv);
+    if (early >= 0)
+        return early;
     EnterGameFolder();
 
     char text[kResolutionBuffer] = {};
@@ -153,11 +158,12 @@ int RunGame(int argc, char** argv)
         return 0;
     }
 
+    CatchQuitSignals();
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(kDisplayMode);
     if (mode.bits == 0)
-        OpenWindow(mode);
+        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
     else
         OpenFullScreen(text, mode);
 
@@ -202,6 +208,8 @@ void ReshapeCallback(int, int)
 void DisplayCallback()
 {
     if (closing || !currentStage)
+        return;
+    if (EndOnQuitSignal())
         return;
     currentStage->Draw();
     glutSwapBuffers();
@@ -322,7 +330,22 @@ void StageSwitch()
     }
 }
 
+bool EndOnQuitSignal()
+{
+    const int signal = PendingQuitSignal();
+    if (signal == 0 || closing)
+        return false;
+    Trace("signal %d", signal);
+    ShutdownWithStatus(QuitExitStatus(signal));
+    return true;
+}
+
 void Shutdown()
+{
+    ShutdownWithStatus(0);
+}
+
+void ShutdownWithStatus(int status)
 {
     if (closing)
         return;
@@ -338,6 +361,6 @@ void Shutdown()
         currentStage = nullptr;
     }
     glutLeaveMainLoop();
-    Trace("exit 0");
-    exitFunction(0);
+    Trace("exit %d", status);
+    exitFunction(status);
 }

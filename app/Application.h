@@ -44,6 +44,14 @@ void StageSwitch();
 // process with 0. A second call while shutting down does nothing.
 void Shutdown();
 
+// The same, ending the process with status.
+void ShutdownWithStatus(int status);
+
+// Called between frames: when SIGINT, SIGTERM or SIGHUP has come
+// (QuitSignals.h), traces "signal N" and shuts down with 128 + N, as if the
+// window had been closed. Returns true when it did.
+bool EndOnQuitSignal();
+
 // Opens music from fileName into `music` at the music volume, remembering the name.
 void ChangeMusic(const char* fileName);
 

@@ -29,3 +29,9 @@ cDisplayMode ParseDisplayMode(const char* text);
 // is 2 or more, otherwise "W x H : bits" rebuilt without the refresh. out must
 // hold kResolutionBuffer characters; out may be text itself.
 void GameModeString(const char* text, const cDisplayMode& mode, char* out);
+
+// A window larger than the screen would open partly out of sight: such a mode
+// becomes the largest window of the same aspect that fits on the screen (sides
+// rounded down, at least 1). A window that fits, a full-screen mode, and a
+// screen of unknown size (a side of 0 or less) leave the mode as it is.
+cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight);

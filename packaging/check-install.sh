@@ -72,18 +72,27 @@ if [ -f "$METAINFO" ]; then
         fault "metainfo: does not launch $APP.desktop"
 fi
 
-# Manual pages: the game's renders without warnings; the companion's points to it.
+# Manual pages: the game's and the companion's render without warnings, and
+# say what they must.
 MAN="$TOP/share/man/man6"
-need_file "$MAN/torvane.6.gz"
-if [ -f "$MAN/torvane.6.gz" ]; then
-    warnings=$(MANWIDTH=80 man --warnings -l "$MAN/torvane.6.gz" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fault "manual page warnings: $warnings"
-    MANWIDTH=80 man -l "$MAN/torvane.6.gz" 2>/dev/null | grep -q 'XDG_DATA_HOME' ||
-        fault "manual page does not render"
-fi
-need_file "$MAN/torvane-setup.6.gz"
-[ "$(gzip -dc "$MAN/torvane-setup.6.gz" 2>/dev/null)" = ".so man6/torvane.6" ] ||
-    fault "torvane-setup.6.gz does not point to torvane.6"
+for page in torvane:XDG_DATA_HOME torvane-setup:--no-start; do
+    name=${page%%:*}
+    need_file "$MAN/$name.6.gz"
+    [ -f "$MAN/$name.6.gz" ] || continue
+    warnings=$(MANWIDTH=80 man --warnings -l "$MAN/$name.6.gz" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fault "manual page $name(6) warnings: $warnings"
+    MANWIDTH=80 man -l "$MAN/$name.6.gz" 2>/dev/null | grep -q -e "${page#*:}" ||
+        fault "manual page $name(6) does not render"
+done
+
+# The package's documentation: the copyright file and the changelog.
+DOC="$TOP/share/doc/torvane"
+need_file "$DOC/copyright"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$DOC/copyright" 2>/dev/null ||
+    fault "the copyright file is not machine-readable"
+need_file "$DOC/changelog.Debian.gz"
+gzip -dc "$DOC/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q '^torvane (' ||
+    fault "the changelog does not begin with an entry of torvane"
 
 # Icons: every picture the data holds, at its size, in hicolor.
 for icon in "$DATA"/F/T/Icon*.png; do

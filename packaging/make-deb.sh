@@ -1,8 +1,9 @@
 #!/bin/sh
 # Builds the Debian package from a configured and built tree with CPack's DEB
 # generator, prints its fields, its file list and its dependencies, and checks
-# them: the unpacked package must pass check-install.sh under /usr, and every
-# library a packaged program needs must come from a package named in Depends.
+# them: the unpacked package must pass check-install.sh under /usr, every
+# library a packaged program needs must come from a package named in Depends,
+# and lintian must report no error and no warning.
 #
 #   make-deb.sh BUILD_DIR OUT_DIR
 #
@@ -72,6 +73,21 @@ for program in $programs; do
     done
 done
 [ -z "$programs" ] || [ -n "$depends" ] || fault "no dependencies found for the programs"
+
+# Debian's own checks: errors and warnings are faults (the informational tags
+# are printed with them, for the record).
+echo "== lintian"
+if ! command -v lintian >/dev/null 2>&1; then
+    fault "lintian is missing (scripts/setup.sh installs it)"
+else
+    # lintian leaves a scratch file behind in its temporary folder: it gets one
+    # of its own, removed afterwards.
+    mkdir -p "$OUT/lintian-tmp"
+    if ! TMPDIR="$OUT/lintian-tmp" lintian --fail-on error,warning --tag-display-limit 0 "$DEB" 2>/dev/null; then
+        fault "lintian reports errors or warnings (above)"
+    fi
+    rm -rf "$OUT/lintian-tmp"
+fi
 
 if [ "$faults" -ne 0 ]; then
     echo "make-deb: $faults fault(s)" >&2

@@ -51,15 +51,23 @@ std::string ExecutableFolder()
 
 bool EnterGameFolder()
 {
-    if (!HasDataFolder(".")) {
-        const std::string folder = ExecutableFolder();
-        if (folder.empty())
-            return false;
+    // The data beside the program comes first, so that a working folder that
+    // happens to hold an unrelated (or empty) "F" is never taken for the game's.
+    const std::string folder = ExecutableFolder();
+    std::string target;
+    if (!folder.empty()) {
         const std::string installed = folder + "/" + kInstalledDataFolder;
-        const std::string target = !HasDataFolder(folder) && HasDataFolder(installed) ? installed : folder;
-        if (chdir(target.c_str()) != 0 || !HasDataFolder("."))
-            return false;
+        if (HasDataFolder(folder))
+            target = folder;
+        else if (HasDataFolder(installed))
+            target = installed;
     }
+    // Only a program with no data of its own (a test, a copied binary) plays
+    // from the working folder.
+    if (!target.empty() && chdir(target.c_str()) != 0)
+        return false;
+    if (!HasDataFolder("."))
+        return false;
     ChoosePlayerFolders();
     return true;
 }

@@ -2,9 +2,9 @@
 // Finding the game folder, and where the files the game writes live.
 //
 // The game reads everything relative to its working folder ("./F/...",
-// "./Levels/..."). Started from elsewhere (a desktop launcher, a terminal in
-// another folder), it first changes to the folder of its own executable, where
-// the build puts the data; an installed game finds its data beside the folder of
+// "./Levels/..."). Wherever it is started from (a desktop launcher, a terminal
+// in another folder), it first changes to the folder of its own executable,
+// where the build puts the data; an installed game finds its data beside the folder of
 // its programs, in kInstalledDataFolder, wherever the installation prefix put
 // both. No path is compiled in.
 //
@@ -22,10 +22,11 @@ constexpr const char* kInstalledDataFolder = "../share/games/torvane";
 // system cannot tell.
 std::string ExecutableFolder();
 
-// When the working folder holds no "F" folder, changes to the executable's
-// folder, or when that holds none either, to the installed data folder beside
-// it. Then chooses where the player's files live (ChoosePlayerFolders). Returns
-// true when the working folder holds an "F" folder afterwards.
+// Changes to the executable's folder when it holds an "F" folder, otherwise to
+// the installed data folder beside it when that holds one; only when neither
+// does, the working folder stays. Then chooses where the player's files live
+// (ChoosePlayerFolders). Returns true when the working folder holds an "F"
+// folder afterwards.
 bool EnterGameFolder();
 
 // For the game folder that is the working folder: uses the player's folders

@@ -2,6 +2,8 @@
 
 #include "Paths.h"
 
+#include <cerrno>
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,7 +30,9 @@ bool StartProgram(const std::string& path)
         _exit(rc == 0 ? 0 : 1);
     }
     int status = 0;
-    while (waitpid(middle, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t waited;
+    do
+        waited = waitpid(middle, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    return waited == middle && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "LeaveKey.h"
 #include "Texture.h"
+#include "Version.h"
 #include "ViewExtent.h"
 
 #include <GL/gl.h>
@@ -14,7 +15,7 @@
 namespace {
 
 const char* const kPictureFiles[cIntro::kPictureCount] = {"F/T/Orlen.jpg", "F/T/Presente.jpg", "F/T/Torvane.jpg"};
-const char* const kVersion = " v1.2.1 FR";
+const char* const kVersion = " v" TORVANE_VERSION " FR";
 
 } // namespace
 

@@ -18,15 +18,32 @@ BUILD="$ROOT/build-fuzz"
 SECONDS_EACH=30
 JOBS=1
 TARGETS=""
+ALL="profile level_file level_text jpeg bitmap sound particles settings progress"
+usage() {
+    sed -n 's/^# \{0,1\}//; 2,/^set -eu/p' "$0" | sed '/^set -eu/d'
+    echo "Targets: $ALL"
+}
+refuse() {
+    echo "fuzz: $*" >&2
+    echo "fuzz: see scripts/fuzz.sh --help" >&2
+    exit 2
+}
+is_whole() {
+    case "$1" in '' | *[!0-9]*) return 1 ;; *) return 0 ;; esac
+}
 while [ $# -gt 0 ]; do
     case "$1" in
-    -j) JOBS=$2; shift 2 ;;
-    -j*) JOBS=${1#-j}; shift ;;
-    [0-9]*) SECONDS_EACH=$1; shift ;;
-    *) TARGETS="$TARGETS $1"; shift ;;
+    -h | --help) usage; exit 0 ;;
+    --version) echo "fuzz.sh of Torvane $(sed -n 's/^project(Torvane VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"; exit 0 ;;
+    -j) [ $# -ge 2 ] && is_whole "$2" || refuse "-j needs a number of jobs"; JOBS=$2; shift 2 ;;
+    -j*) is_whole "${1#-j}" || refuse "-j needs a number of jobs"; JOBS=${1#-j}; shift ;;
+    -*) refuse "unknown option $1" ;;
+    [0-9]*) is_whole "$1" || refuse "SECONDS is a whole number, not $1"; SECONDS_EACH=$1; shift ;;
+    *)
+        case " $ALL " in *" $1 "*) ;; *) refuse "no fuzz target $1 (targets: $ALL)" ;; esac
+        TARGETS="$TARGETS $1"; shift ;;
     esac
 done
-ALL="profile level_file level_text jpeg bitmap sound particles settings progress"
 [ -n "$TARGETS" ] || TARGETS=$ALL
 
 if ! command -v clang++ >/dev/null 2>&1; then

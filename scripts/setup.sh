@@ -11,7 +11,8 @@ libsdl2-dev libopenmpt-dev libsndfile1-dev
 libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
-dpkg-dev file desktop-file-utils appstream man-db
+dpkg-dev file desktop-file-utils appstream man-db lintian
+valgrind
 clang libclang-rt-dev
 "
 

@@ -1,5 +1,7 @@
 #!/bin/sh
-# Sets everything up, builds, and runs the whole test suite on a virtual display.
+# Sets everything up, builds everything (the game, the tools, the tests and the
+# benchmarks), and runs the whole test suite on a virtual display. Arguments go
+# to ctest (-R REGEX runs some tests, and skips the fuzz runs).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh"
@@ -8,9 +10,9 @@ cd "$ROOT/build"
 status=0
 "$ROOT/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" "$@" || status=$?
 
-# Then every fuzz target for a short while (30 s each, two at a time on two
-# cores: about three minutes), when clang is there and the whole suite passed.
-# TORVANE_FUZZ_SECONDS=0 skips this.
+# Then every fuzz target for a short while (30 s each, as many side by side as
+# the machine has cores: about two and a half minutes on two), when clang is
+# there and the whole suite passed. TORVANE_FUZZ_SECONDS=0 skips this.
 FUZZ_SECONDS=${TORVANE_FUZZ_SECONDS:-30}
 if [ "$status" -eq 0 ] && [ $# -eq 0 ] && [ "$FUZZ_SECONDS" -gt 0 ] && command -v clang++ >/dev/null 2>&1; then
     "$ROOT/scripts/fuzz.sh" "$FUZZ_SECONDS" -j "$JOBS" || status=$?

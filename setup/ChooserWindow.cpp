@@ -1,5 +1,6 @@
 #include "ChooserWindow.h"
 
+#include "QuitSignals.h"
 #include "SetupLayout.h"
 #include "Settings.h"
 
@@ -75,6 +76,24 @@ void MouseCallback(int button, int state, int x, int y)
     AfterInput();
 }
 
+// The window waits for input without drawing, so a timer looks for a signal
+// asking the program to end (QuitSignals.h) a few times a second. It ends as a
+// closed window does: nothing is saved.
+constexpr int kSignalCheckMs = 100;
+
+void SignalCheckTimer(int)
+{
+    if (!screen)
+        return;
+    if (PendingQuitSignal() != 0) {
+        Finish();
+        result.outcome = cSetupScreen::eOutcome::cancelled;
+        glutLeaveMainLoop();
+        return;
+    }
+    glutTimerFunc(kSignalCheckMs, SignalCheckTimer, 0);
+}
+
 void CloseCallback()
 {
     // The window is going: whatever was chosen, nothing is saved.
@@ -118,6 +137,7 @@ cChooserResult RunChooserWindow(const char* programName, int screenWidth, int sc
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
     glutMouseFunc(MouseCallback);
+    glutTimerFunc(kSignalCheckMs, SignalCheckTimer, 0);
     glutMainLoop();
 
     Finish();

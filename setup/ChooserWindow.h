@@ -12,7 +12,8 @@ struct cChooserResult {
 
 constexpr const char* kChooserTitle = "Torvane 1.2 - Mode d'affichage";
 
-// Opens the window and runs it to its end. Closing the window counts as
-// leaving without a change. programName goes to the toolkit as argv[0].
+// Opens the window and runs it to its end. Closing the window, and a signal
+// that asks the program to end (QuitSignals.h), count as leaving without a
+// change. programName goes to the toolkit as argv[0].
 cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
                                 const std::vector<cDisplayMode>& choices, int preselected, bool startsGame);

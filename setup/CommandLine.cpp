@@ -22,10 +22,13 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
     request = cSetupRequest();
     bool chosen = false;
     bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else if (arg == "--no-start") {
             request.noStart = true;
         } else if (arg == "--list") {
@@ -50,13 +53,16 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
     }
     if (help)
         request.action = cSetupRequest::eAction::help;
+    else if (version)
+        request.action = cSetupRequest::eAction::version;
     return true;
 }
 
-std::string SetupUsage()
+std::string SetupUsage(const std::string& optionsFile)
 {
-    return "Usage : torvane-setup [--no-start] | --list | --set MODE | --help\n"
-           "Choisit le mode d'affichage de Torvane et l'enregistre dans F/I/Options.ini.\n"
+    return "Usage : torvane-setup [--no-start] | --list | --set MODE | --help | --version\n"
+           "Choisit le mode d'affichage de Torvane et l'enregistre dans\n"
+           "  " + optionsFile + "\n"
            "\n"
            "  (sans option)  ouvre la fenêtre de choix ; Entrée enregistre et lance le jeu,\n"
            "                 Échap quitte sans rien changer\n"
@@ -64,11 +70,13 @@ std::string SetupUsage()
            "  --list         affiche les modes proposés, un par ligne\n"
            "  --set MODE     vérifie et enregistre MODE sans ouvrir de fenêtre\n"
            "  --help         affiche cette aide\n"
+           "  --version      affiche la version\n"
            "\n"
            "MODE : largeur x hauteur[:bits[@fréquence]]\n"
            "  1024x768          une fenêtre de 1024 × 768\n"
            "  1920x1080:32@60   plein écran, 32 bits, 60 Hz\n"
            "\n"
            "Codes de sortie : 0 réussi, 1 pas d'écran ou fichier impossible à écrire,\n"
-           "2 mode invalide ou option inconnue (rien n'est écrit).\n";
+           "2 mode invalide ou option inconnue (rien n'est écrit) ; fermée par Ctrl+C,\n"
+           "SIGTERM ou SIGHUP, la fenêtre ne change rien et sort avec 128 + le signal.\n";
 }

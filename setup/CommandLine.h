@@ -7,6 +7,7 @@
 //   torvane-setup --list          prints the modes the window would offer
 //   torvane-setup --set TEXT      checks and writes one mode, no window
 //   torvane-setup --help
+//   torvane-setup --version
 
 #include <string>
 
@@ -16,7 +17,7 @@ constexpr int kExitFailed = 1;  // no display, or the options file could not be 
 constexpr int kExitUsage = 2;   // an invalid mode or an unknown option; nothing written
 
 struct cSetupRequest {
-    enum class eAction { window, list, set, help };
+    enum class eAction { window, list, set, help, version };
     eAction action = eAction::window;
     std::string modeText;  // for set
     bool noStart = false;
@@ -26,5 +27,5 @@ struct cSetupRequest {
 // message in error, for an unknown option, a missing value or two actions.
 bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error);
 
-// The text --help prints.
-std::string SetupUsage();
+// The text --help prints, naming the options file the program writes.
+std::string SetupUsage(const std::string& optionsFile = "F/I/Options.ini");

@@ -5,11 +5,16 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "QuitSignals.h"
 #include "ScreenQuery.h"
+#include "PlayerFolders.h"
 #include "Spawn.h"
+#include "Version.h"
 
 #include <cstdio>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +39,18 @@ int SetMode(const std::string& text)
     return kExitOk;
 }
 
+// The options file as the player finds it: in the player's folder for an
+// installed game, in the game folder otherwise.
+std::string OptionsFileShown()
+{
+    if (UsingPlayerFolders())
+        return UsedConfigFolder() + "/Options.ini";
+    char here[4096];
+    if (!getcwd(here, sizeof here))
+        return "F/I/Options.ini";
+    return std::string(here) + "/F/I/Options.ini";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -49,7 +66,10 @@ int main(int argc, char** argv)
     }
     switch (request.action) {
     case cSetupRequest::eAction::help:
-        std::fputs(SetupUsage().c_str(), stdout);
+        std::fputs(SetupUsage(OptionsFileShown()).c_str(), stdout);
+        return kExitOk;
+    case cSetupRequest::eAction::version:
+        PrintVersion("torvane-setup");
         return kExitOk;
     case cSetupRequest::eAction::set:
         return SetMode(request.modeText);
@@ -71,8 +91,13 @@ int main(int argc, char** argv)
     }
 
     const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    // Before the window opens its audio: Ctrl+C, kill and a logout close the
+    // window without a change, and the program ends with 128 + the signal.
+    CatchQuitSignals();
     const cChooserResult result =
         RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    if (const int signal = PendingQuitSignal())
+        return QuitExitStatus(signal);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
     // Beside the game's data in a build, beside this program once installed.

@@ -74,4 +74,34 @@ TEST(DisplayModeTest, GameModeStringKeepsTheTextAsReadWhenTheRefreshCounts)
     EXPECT_STREQ(out, "800x600:16@60 ");
 }
 
+TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
+{
+    struct FitCase {
+        cDisplayMode asked;
+        int screenWidth, screenHeight;
+        int width, height;
+    };
+    const FitCase cases[] = {
+        {{1024, 768, 0, 0}, 1280, 1024, 1024, 768},   // fits: unchanged
+        {{1280, 1024, 0, 0}, 1280, 1024, 1280, 1024}, // exactly the screen
+        {{1024, 768, 0, 0}, 800, 600, 800, 600},      // same aspect, smaller screen
+        {{2560, 1600, 0, 0}, 1280, 1024, 1280, 800},  // wider than the screen
+        {{1000, 2000, 0, 0}, 1280, 1024, 512, 1024},  // taller than the screen
+        {{1920, 1080, 0, 0}, 1366, 768, 1365, 768},   // rounded down, never over
+        {{16384, 1, 0, 0}, 1280, 1024, 1280, 1},      // a side never reaches 0
+        {{2560, 1600, 32, 60}, 1280, 1024, 2560, 1600}, // full screen: the toolkit's business
+        {{2560, 1600, 0, 0}, 0, 0, 2560, 1600},       // screen size unknown
+        {{0, 0, 0, 0}, 1280, 1024, 0, 0},
+    };
+    for (const FitCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.asked.width) + "x" + std::to_string(c.asked.height) + " on " +
+                     std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight));
+        const cDisplayMode fitted = FitWindowOnScreen(c.asked, c.screenWidth, c.screenHeight);
+        EXPECT_EQ(fitted.width, c.width);
+        EXPECT_EQ(fitted.height, c.height);
+        EXPECT_EQ(fitted.bits, c.asked.bits);
+        EXPECT_EQ(fitted.refresh, c.asked.refresh);
+    }
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "GameRun.h"
 
+#include "FreshGame.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -90,11 +92,45 @@ std::string Run(const std::string& command, int* status)
 
 cGameRun::cGameRun()
 {
-    for (const auto& entry : fs::directory_iterator(TORVANE_GAME_DIR))
-        fs::copy(entry.path(), fs::path(dir.Path()) / entry.path().filename(),
-                 fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    CopyFreshGame(dir.Path());
     StartDisplay();
 }
+
+namespace {
+
+// Programs that the game started detached (the companion, the game started
+// again by it) are no children of the test: they are found by their working
+// folder inside the test's folder, and ended before it is removed.
+void KillProgramsIn(const std::string& folder)
+{
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const pid_t process = static_cast<pid_t>(std::atol(name.c_str()));
+        std::error_code unreadable;
+        const std::string cwd = fs::read_symlink(entry.path() / "cwd", unreadable).string();
+        if (process != getpid() && !unreadable && (cwd == folder || cwd.rfind(folder + "/", 0) == 0)) {
+            kill(process, SIGKILL);
+            found.push_back(process);
+        }
+    }
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto ended = [](pid_t process) {
+        std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return true;
+        const size_t close = line.rfind(')');
+        return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    };
+    for (pid_t process : found)
+        WaitUntil([&] { return ended(process); }, 2000);
+}
+
+} // namespace
 
 cGameRun::~cGameRun()
 {
@@ -102,6 +138,7 @@ cGameRun::~cGameRun()
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    KillProgramsIn(dir.Path());
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
@@ -243,6 +280,21 @@ unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
         WaitUntil([&] { return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running(); },
                   timeoutMs);
     }
+    return window;
+}
+
+unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
+{
+    window = 0;
+    WaitUntil([&] {
+        const std::string out = OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") +
+                                          " 2>/dev/null");
+        window = std::strtoul(out.c_str(), nullptr, 10);
+        return window != 0;
+    }, timeoutMs);
+    if (window)
+        WaitUntil([&] { return Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0; },
+                  timeoutMs);
     return window;
 }
 

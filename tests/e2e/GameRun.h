@@ -22,8 +22,9 @@ constexpr int kLongWait = 30000;  // ms
 
 class cGameRun {
 public:
-    // Copies build/game (programs, F, Levels) into a fresh folder. The options
-    // file is the one the build ships unless WriteOptions replaces it.
+    // Copies build/game (programs, F, Levels) into a fresh folder as a new
+    // player finds it (FreshGame.h): the shipped options, which set no display
+    // mode, unless WriteOptions replaces them; no progress.
     cGameRun();
     ~cGameRun();  // kills the game if it still runs
     cGameRun(const cGameRun&) = delete;
@@ -45,6 +46,9 @@ public:
     // The window titled title that belongs to the game, 0 when none shows up in time.
     unsigned long WaitForWindow(int timeoutMs = kLongWait, const std::string& title = "Torvane 1.2");
     unsigned long Window() const { return window; }
+    // The same for a window of another process of the game (one the program
+    // started detached): waits for the title whether or not the program runs.
+    unsigned long AdoptWindow(const std::string& title, int timeoutMs = kLongWait);
 
     // The trace so far, one entry per line.
     std::vector<std::string> TraceLines() const;

@@ -41,6 +41,28 @@ TEST(ShellTest, WithoutADisplayModeStartsTheCompanionAndOpensNoWindow)
     }
 }
 
+TEST(ShellTest, TheFirstStartOffersTheLargestWindowThatFitsAndEnterPlaysAtOnce)
+{
+    cGameRun game;  // the options as shipped
+    ASSERT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=0x0:0@0"), std::string::npos);
+    ASSERT_TRUE(game.Start());
+    EXPECT_EQ(game.WaitForExit(), 0);
+    ASSERT_NE(game.AdoptWindow("Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
+    // The virtual display is 1280 x 1024: 1024 x 768 is the largest window
+    // that fits with its frame.
+    ASSERT_TRUE(game.Key("Return"));
+    ASSERT_NE(game.AdoptWindow("Torvane 1.2"), 0u) << game.ErrorOutput();
+    int width = 0, height = 0;
+    ASSERT_TRUE(game.WindowSize(width, height));
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_TRUE(game.WaitForTrace("stage intro"));
+    EXPECT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=1024x768:0@0"), std::string::npos)
+        << game.ReadFile("F/I/Options.ini");
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_TRUE(game.WaitForTrace("exit 0"));
+}
+
 TEST(ShellTest, AMissingCompanionStillEndsWithZeroAndSaysWhatItTried)
 {
     cGameRun game;
@@ -71,6 +93,23 @@ TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
         EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
         EXPECT_EQ(game.TraceLines().back(), "exit 0");
     }
+}
+
+TEST(ShellTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeThatFits)
+{
+    cGameRun game;
+    game.WriteOptions(Options("2560x1600:0@0"));
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    int width = 0, height = 0;
+    ASSERT_TRUE(game.WindowSize(width, height));
+    // The virtual display is 1280 x 1024; 16:10 is kept.
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 800);
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+    EXPECT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=2560x1600:0@0"), std::string::npos)
+        << "the player's choice is kept for a larger screen";
 }
 
 TEST(ShellTest, AFullScreenModeTheDisplayCannotGiveFallsBackToAFullScreenWindow)

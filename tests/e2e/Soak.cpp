@@ -10,15 +10,18 @@
 #include "GameRun.h"
 
 #include "Random.h"
+#include "Version.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -49,17 +52,50 @@ const char* PickKey()
     return "space";
 }
 
+void Usage(std::FILE* out)
+{
+    std::fputs("usage: torvane-soak SECONDS [SEED]\n"
+               "       torvane-soak --help | --version\n"
+               "Plays random keys on the game of build/game for SECONDS (1 to 86400), each run\n"
+               "in a copy of the game folder on a virtual display of its own; SEED repeats a\n"
+               "soak (default: the time). Exit status: 0 no fault, 1 a fault, 2 a usage mistake.\n",
+               out);
+}
+
+// Digits only, within [low, high].
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return *end == '\0' && errno == 0 && value >= low && value <= high;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: torvane-soak SECONDS [SEED]\n");
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        PrintVersion("torvane-soak");
+        return 0;
+    }
+    unsigned long secondsGiven = 0, seedGiven = 0;
+    if (argc < 2 || argc > 3 || !ParseWhole(argv[1], 1, 86400, secondsGiven) ||
+        (argc == 3 && !ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {
+        if (argc >= 2)
+            std::fprintf(stderr, "torvane-soak: %s: SECONDS is a whole number from 1 to 86400 and SEED a whole "
+                                 "number\n", argc == 3 ? (std::string(argv[1]) + " " + argv[2]).c_str() : argv[1]);
+        Usage(stderr);
         return 2;
     }
-    const int seconds = std::atoi(argv[1]);
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10))
-                                   : static_cast<unsigned>(std::time(nullptr));
+    const int seconds = static_cast<int>(secondsGiven);
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(seedGiven) : static_cast<unsigned>(std::time(nullptr));
     SeedRandom(seed);
     std::printf("soak: %d s, seed %u\n", seconds, seed);
     const auto end = Clock::now() + std::chrono::seconds(seconds);

@@ -140,8 +140,13 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
                                      kPrefix + " 2>&1", &status);
     ASSERT_EQ(status, 0) << log;
     const std::string data = top + "/share/games/torvane";
-    const std::string shipped = ReadFile(data + "/F/I/Options.ini");
-    ASSERT_FALSE(shipped.empty());
+    // The shipped options set no display mode (the first start opens the
+    // chooser); this copy of the game opens a window at once.
+    std::string shipped = ReadFile(data + "/F/I/Options.ini");
+    const std::string noMode = "Resolution=0x0:0@0";
+    ASSERT_NE(shipped.find(noMode), std::string::npos) << shipped;
+    shipped.replace(shipped.find(noMode), noMode.size(), "Resolution=1024x768:0@0");
+    std::ofstream(data + "/F/I/Options.ini", std::ios::binary) << shipped;
 
     // The player's own set: the first two levels of the first shipped set, under
     // a name that sorts before every shipped one.
@@ -165,6 +170,11 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
     // The first start copied the shipped options into the player's folder.
     const std::string options = config + "/torvane/Options.ini";
     EXPECT_EQ(ReadFile(options), shipped);
+
+    // The companion's usage names the options file of the player's folder.
+    const std::string usage = e2e::Run("'" + top + "/games/torvane-setup' --help", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(usage.find(config + "/torvane/Options.ini"), std::string::npos) << usage;
 
     // A volume change lands in the player's options.
     ASSERT_TRUE(Press("space", "stage menu"));

@@ -78,12 +78,15 @@ TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
 
 namespace {
 
-TEST(GameFolderTest, StaysInAFolderWithDataAndOtherwiseMovesToTheExecutable)
+TEST(GameFolderTest, WithoutDataBesideTheProgramTheWorkingFolderIsUsed)
 {
     const std::string exeFolder = ExecutableFolder();
     ASSERT_FALSE(exeFolder.empty());
     EXPECT_EQ(exeFolder.back() == '/', exeFolder == "/");
 
+    // The test binary's folder holds no F folder (where the data beside a
+    // program wins is shown with a program copied into game folders, in
+    // tests/install).
     cTempDir withData;
     withData.Write("F/I/x.ini", "");
     withData.Enter();
@@ -92,10 +95,8 @@ TEST(GameFolderTest, StaysInAFolderWithDataAndOtherwiseMovesToTheExecutable)
 
     cTempDir without;
     without.Enter();
-    // The test binary's folder holds no F folder: the move happens, but reports
-    // that there is no data there.
     EXPECT_FALSE(EnterGameFolder());
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(exeFolder));
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(without.Path()));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // that the game was started, and from which folder.
 
 #include "DisplayMode.h"
+#include "FreshGame.h"
 #include "ModeChoices.h"
 #include "SetupLayout.h"
 #include "TempDir.h"
@@ -99,7 +100,7 @@ class cProgramFolder {
 public:
     cProgramFolder()
     {
-        fs::copy(fs::path(TORVANE_GAME_DIR) / "F", fs::path(game.Path()) / "F", fs::copy_options::recursive);
+        CopyFreshGame(game.Path(), {"F"});
         fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
         game.Write("F/I/Options.ini", kOptions);
         game.Write("torvane", "#!/bin/sh\npwd > ran-torvane.txt\n");
@@ -224,6 +225,8 @@ TEST(SetupCommandLineTest, UsageMistakesAndAFileThatCannotBeWritten)
     cProgramFolder::cRun run = folder.Run({"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("--set"), std::string::npos);
+    EXPECT_NE(run.out.find(folder.Path("F/I/Options.ini")), std::string::npos)
+        << "the usage names the file really written: " << run.out;
 
     run = folder.Run({"--frobnicate"});
     EXPECT_EQ(run.status, 2);
@@ -530,8 +533,7 @@ TEST(SetupFromTheGameTest, TheGameWithoutADisplayModeRunsTheRealChooser)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
     cTempDir game;
-    for (const char* folder : {"F", "Levels"})
-        fs::copy(fs::path(TORVANE_GAME_DIR) / folder, fs::path(game.Path()) / folder, fs::copy_options::recursive);
+    CopyFreshGame(game.Path(), {"F", "Levels"});
     fs::copy_file(TORVANE_GAME_PROGRAM, game / "torvane");
     fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
     game.Write("F/I/Options.ini", kOptions);

@@ -1,6 +1,7 @@
 #include "StageHarness.h"
 
 #include "Clock.h"
+#include "FreshGame.h"
 #include "GlState.h"
 
 #include <GL/freeglut.h>
@@ -17,9 +18,7 @@ namespace stagetest {
 
 cGameCopy::cGameCopy()
 {
-    for (const char* folder : {"F", "Levels"})
-        fs::copy(fs::path(TORVANE_GAME_DIR) / folder, fs::path(dir.Path()) / folder,
-                 fs::copy_options::recursive);
+    CopyFreshGame(dir.Path(), {"F", "Levels"});
     dir.Enter();
 }
 

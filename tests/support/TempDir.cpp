@@ -1,9 +1,11 @@
 #include "TempDir.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -23,9 +25,17 @@ cTempDir::~cTempDir()
 {
     if (!previous.empty())
         fs::current_path(previous);
-    std::error_code ignored;
-    if (!path.empty())
-        fs::remove_all(path, ignored);
+    if (path.empty())
+        return;
+    // A program a test started may still be writing its last file into the
+    // folder while it ends; a removal that meets such a newcomer tries again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::error_code error;
+        fs::remove_all(path, error);
+        if (!error && !fs::exists(path, error))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 void cTempDir::Enter()

@@ -6,6 +6,8 @@
 //
 // Each part takes its own options; see its usage text.
 
+#include "Version.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +19,33 @@ int RunIcons(int argc, char** argv);     // argv[0] is "icons"
 int RunAudio(int argc, char** argv);  // argv[0] is "audio"
 #endif
 
+namespace {
+
+void Usage(std::FILE* out)
+{
+    std::fputs("usage: torvane-assets pictures OUTDIR [--preview SHEET.png] [--jobs N]\n"
+               "       torvane-assets icons OUTDIR\n"
+               "       torvane-assets audio OUTDIR [--only NAME]...\n"
+               "       torvane-assets --help | --version\n"
+               "Generates the game's pictures (OUTDIR/F/T), its window icons (OUTDIR/F/T) or\n"
+               "its sounds and music (OUTDIR/F/W, OUTDIR/F/M), the same bytes on every run.\n"
+               "Exit status: 0 done, 1 a file could not be written, 2 a usage mistake.\n",
+               out);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc >= 2) {
+        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+            Usage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "--version") == 0) {
+            PrintVersion("torvane-assets");
+            return 0;
+        }
 #ifdef TORVANE_HAS_PICTURES
         if (std::strcmp(argv[1], "pictures") == 0)
             return RunPictures(argc - 1, argv + 1);
@@ -30,7 +56,8 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[1], "audio") == 0)
             return RunAudio(argc - 1, argv + 1);
 #endif
+        std::fprintf(stderr, "torvane-assets: unknown command %s\n", argv[1]);
     }
-    std::fprintf(stderr, "usage: torvane-assets pictures|icons|audio OUTDIR [options]\n");
+    Usage(stderr);
     return 2;
 }

@@ -8,8 +8,11 @@
 #include "Render.h"
 #include "Replay.h"
 #include "Solver.h"
+#include "Version.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,9 +31,10 @@ namespace {
 constexpr int kExitBadInput = 2;
 constexpr int kExitGaveUp = 3;
 
-void Usage() {
+void Usage(std::FILE* out = stderr) {
     std::fputs(
         "usage: torvane-levels COMMAND ...\n"
+        "       torvane-levels --help | --version\n"
         "  pack SRC.txt OUT.niv         compile the text form into a level set file\n"
         "  unpack FILE.niv              print the text form of a level set file\n"
         "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
@@ -39,8 +43,10 @@ void Usage() {
         "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
         "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
         "FILE is a level set file (.niv) or its text form (.txt).\n"
-        "solve and check accept --max-states N (default 4000000).\n",
-        stderr);
+        "solve and check accept --max-states N (default 4000000).\n"
+        "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
+        "a usage mistake, 3 the solver gave up.\n",
+        out);
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
@@ -128,6 +134,14 @@ bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::
     return false;
 }
 
+// Digits only (no sign, no blank, nothing after), at most `high`.
+bool ParseWhole(const std::string& text, unsigned long long high, unsigned long long& value) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    value = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0 && value <= high;
+}
+
 bool ParseLevelNumber(const char* text, int& level) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -153,9 +167,9 @@ bool TakeOptions(std::vector<std::string>& args, cCommonOptions& options, std::s
             if (args[i] == "--sources") {
                 options.sources = args[++i];
             } else {
-                const long long value = std::atoll(args[++i].c_str());
-                if (value <= 0) {
-                    error = "--max-states needs a positive number";
+                unsigned long long value = 0;
+                if (!ParseWhole(args[++i], UINT64_MAX, value) || value == 0) {
+                    error = "--max-states needs a positive whole number, not " + args[i];
                     return false;
                 }
                 options.stateLimit = static_cast<std::uint64_t>(value);
@@ -209,6 +223,11 @@ int CommandUnpack(const std::vector<std::string>& args) {
     std::string error;
     if (!LoadSet(args[0], set, error)) {
         std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        return kExitBadInput;
+    }
+    if (set.records.empty()) {
+        std::fprintf(stderr, "torvane-levels: %s: no level in it (%zu bytes; a level takes %d)\n", args[0].c_str(),
+                     set.trailing, kBoardCells);
         return kExitBadInput;
     }
     std::printf("# %s: %zu levels\n", set.name.c_str(), set.records.size());
@@ -422,9 +441,16 @@ int CommandGenerate(const std::vector<std::string>& args) {
             return kExitBadInput;
         }
         const std::string value = args[++i];
-        const int number = std::atoi(value.c_str());
+        unsigned long long whole = 0;
+        const bool numeric = name != "--theme" && name != "--flames";
+        if (numeric && !ParseWhole(value, name == "--seed" ? UINT32_MAX : 1000000000ull, whole)) {
+            std::fprintf(stderr, "torvane-levels: %s needs a whole number%s, not %s\n", name.c_str(),
+                         name == "--seed" ? " from 0 to 4294967295" : "", value.c_str());
+            return kExitBadInput;
+        }
+        const int number = static_cast<int>(whole);
         if (name == "--seed") {
-            options.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+            options.seed = static_cast<std::uint32_t>(whole);
         } else if (name == "--count") {
             options.count = number;
         } else if (name == "--min") {
@@ -457,9 +483,13 @@ int CommandGenerate(const std::vector<std::string>& args) {
             return kExitBadInput;
         }
     }
-    if (options.count < 1 || options.minMoves < 1 || options.maxMoves < options.minMoves || options.steps < 0 ||
-        options.attempts < 1 || options.wallChanges < 0) {
-        std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
+    const char* fault = nullptr;
+    if (options.count < 1) fault = "--count needs at least 1";
+    else if (options.minMoves < 1) fault = "--min needs at least 1";
+    else if (options.maxMoves < options.minMoves) fault = "--max is below --min";
+    else if (options.attempts < 1) fault = "--attempts needs at least 1";
+    if (fault != nullptr) {
+        std::fprintf(stderr, "torvane-levels: %s\n", fault);
         return kExitBadInput;
     }
     const std::vector<cGeneratedLevel> levels = GenerateLevels(options);
@@ -484,6 +514,14 @@ int main(int argc, char** argv) {
         return kExitBadInput;
     }
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        Usage(stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        PrintVersion("torvane-levels");
+        return 0;
+    }
     const std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "pack") return CommandPack(args);
     if (command == "unpack") return CommandUnpack(args);
@@ -491,6 +529,7 @@ int main(int argc, char** argv) {
     if (command == "check") return CommandCheck(args);
     if (command == "render") return CommandRender(args);
     if (command == "generate") return CommandGenerate(args);
+    std::fprintf(stderr, "torvane-levels: unknown command %s\n", command.c_str());
     Usage();
     return kExitBadInput;
 }

@@ -17,6 +17,7 @@
 #include "Scenes.h"
 #include "StandIns.h"
 #include "Texture.h"
+#include "Version.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>
@@ -36,10 +37,11 @@ namespace {
 constexpr int kStartTime = 1000;  // the clock when the effect starts
 constexpr int kGap = 4;           // pixels between frames
 
-void Usage()
+void Usage(std::FILE* out = stderr)
 {
-    std::fprintf(stderr,
+    std::fprintf(out,
                  "usage: torvane-particles [options] FILE SECTION TIMES OUT.png\n"
+                 "       torvane-particles --help | --version\n"
                  "  FILE      definition file, relative to the game folder (F/I/Game.ini)\n"
                  "  SECTION   the effect's section (Torvane)\n"
                  "  TIMES     milliseconds after the start, comma-separated (200,800,2000)\n"
@@ -58,7 +60,9 @@ void Usage()
                  "  --zoom F         narrow the field of view by F for close-ups\n"
                  "  --seed N         random seed (default 1)\n"
                  "  --points         draw points for missing pictures, as the game does\n"
-                 "                   (default: a built-in stand-in of the named picture)\n");
+                 "                   (default: a built-in stand-in of the named picture)\n"
+                 "exit status: 0 written, 1 no display, no definition file or no picture\n"
+                 "written, 2 a usage mistake\n");
 }
 
 bool ParseTimes(const std::string& text, std::vector<int>& times)
@@ -150,7 +154,10 @@ int main(int argc, char** argv)
         else if (arg == "--points")
             points = true;
         else if (arg == "--help" || arg == "-h") {
-            Usage();
+            Usage(stdout);
+            return 0;
+        } else if (arg == "--version") {
+            PrintVersion("torvane-particles");
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             std::fprintf(stderr, "torvane-particles: unknown option %s\n", arg.c_str());

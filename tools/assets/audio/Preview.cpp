@@ -7,6 +7,7 @@
 // line at the loop point), and prints duration, loudness, peak and DC offset.
 
 #include "ModuleRender.h"
+#include "Version.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>
@@ -69,7 +70,7 @@ void Colour(double level, unsigned char* p)
                                       (level > 0.02 ? 1.0 : 0.3));
 }
 
-void Picture(const std::string& path, const std::vector<float>& stereo, double loopSeconds)
+bool Picture(const std::string& path, const std::vector<float>& stereo, double loopSeconds)
 {
     const size_t frames = stereo.size() / 2;
     const int width = 1400, envHeight = 90, specHeight = 360, height = envHeight + specHeight;
@@ -124,7 +125,7 @@ void Picture(const std::string& path, const std::vector<float>& stereo, double l
             p[0] = 255; p[1] = 40; p[2] = 40;
         }
     }
-    stbi_write_png(path.c_str(), width, height, 3, img.data(), width * 3);
+    return stbi_write_png(path.c_str(), width, height, 3, img.data(), width * 3) != 0;
 }
 
 void Stats(const char* name, const std::vector<float>& stereo, size_t frames, double duration, const char* extra)
@@ -176,15 +177,42 @@ void ChannelLevels(const std::string& bytes, double duration)
     openmpt_module_ext_destroy(ext);
 }
 
+void Usage(std::FILE* out)
+{
+    std::fputs("usage: torvane-audio-preview OUTDIR FILE...\n"
+               "       torvane-audio-preview --help | --version\n"
+               "Renders each tracker module (.it, .xm) or reads each WAV, writes OUTDIR/NAME.wav\n"
+               "and a picture OUTDIR/NAME.png, and prints duration, loudness, peak and DC offset.\n"
+               "Exit status: 0 every file previewed, 1 a file could not be read or written,\n"
+               "2 a usage mistake.\n",
+               out);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        PrintVersion("torvane-audio-preview");
+        return 0;
+    }
+    for (int a = 1; a < argc; ++a) {
+        if (argv[a][0] == '-') {
+            std::fprintf(stderr, "torvane-audio-preview: unknown option %s\n", argv[a]);
+            Usage(stderr);
+            return 2;
+        }
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: torvane-audio-preview OUTDIR FILE...\n");
+        Usage(stderr);
         return 2;
     }
     const std::string outDir = argv[1];
+    bool failed = false;
     for (int a = 2; a < argc; ++a) {
         const std::string path = argv[a];
         std::string base = path.substr(path.find_last_of('/') + 1);
@@ -197,6 +225,7 @@ int main(int argc, char** argv)
             SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
             if (!f) {
                 std::fprintf(stderr, "%s: cannot read\n", path.c_str());
+                failed = true;
                 continue;
             }
             std::vector<float> data(static_cast<size_t>(info.frames * info.channels));
@@ -216,7 +245,8 @@ int main(int argc, char** argv)
                                                                      nullptr, openmpt_error_func_store, nullptr, &error,
                                                                      nullptr, nullptr);
             if (!mod) {
-                std::fprintf(stderr, "%s: not loaded\n", path.c_str());
+                std::fprintf(stderr, "%s: %s\n", path.c_str(), in ? "not a module that loads" : "cannot read");
+                failed = true;
                 continue;
             }
             duration = openmpt_module_get_duration_seconds(mod);
@@ -256,11 +286,17 @@ int main(int argc, char** argv)
         out.channels = 2;
         out.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
         SNDFILE* w = sf_open((outDir + "/" + base + ".wav").c_str(), SFM_WRITE, &out);
-        if (w) {
-            sf_writef_float(w, stereo.data(), static_cast<sf_count_t>(stereo.size() / 2));
-            sf_close(w);
+        const sf_count_t frames = static_cast<sf_count_t>(stereo.size() / 2);
+        if (!w || sf_writef_float(w, stereo.data(), frames) != frames) {
+            std::fprintf(stderr, "%s/%s.wav: cannot be written\n", outDir.c_str(), base.c_str());
+            failed = true;
         }
-        Picture(outDir + "/" + base + ".png", stereo, loop);
+        if (w)
+            sf_close(w);
+        if (!Picture(outDir + "/" + base + ".png", stereo, loop)) {
+            std::fprintf(stderr, "%s/%s.png: cannot be written\n", outDir.c_str(), base.c_str());
+            failed = true;
+        }
     }
-    return 0;
+    return failed ? 1 : 0;
 }

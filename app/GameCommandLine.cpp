@@ -1,0 +1,78 @@
+#include "GameCommandLine.h"
+
+#include "Version.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The toolkit's options, and whether each takes a value.
+struct cToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+
+constexpr cToolkitOption kToolkitOptions[] = {
+    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
+    {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
+};
+
+const cToolkitOption* FindToolkitOption(const char* arg)
+{
+    for (const cToolkitOption& option : kToolkitOptions)
+        if (std::strcmp(arg, option.name) == 0)
+            return &option;
+    return nullptr;
+}
+
+} // namespace
+
+std::string GameUsage()
+{
+    return "Usage : torvane [--help | --version] [options de freeglut]\n"
+           "Lance Torvane, jeu de réflexion en 3-D : faites glisser la bille et le cube\n"
+           "pour éteindre toutes les flammes.\n"
+           "\n"
+           "  --help      affiche cette aide\n"
+           "  --version   affiche la version\n"
+           "\n"
+           "Options de freeglut acceptées : -display NOM, -geometry LxH+X+Y, -direct,\n"
+           "-indirect, -iconic, -gldebug, -sync.\n"
+           "\n"
+           "Sans mode d'affichage enregistré, le jeu lance torvane-setup pour le choisir.\n"
+           "Ctrl+C, SIGTERM et SIGHUP ferment le jeu comme sa fenêtre (la progression est\n"
+           "enregistrée) ; il sort alors avec 128 + le numéro du signal.\n"
+           "Codes de sortie : 0 réussi, 2 option inconnue.\n";
+}
+
+int HandleGameArguments(int argc, const char* const* argv)
+{
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            help = true;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            version = true;
+        } else if (const cToolkitOption* option = FindToolkitOption(arg)) {
+            if (option->takesValue && ++i >= argc) {
+                std::fprintf(stderr, "torvane : %s attend une valeur (--help pour l'aide)\n", arg);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "torvane : option inconnue : %s (--help pour l'aide)\n", arg);
+            return 2;
+        }
+    }
+    if (help) {
+        std::fputs(GameUsage().c_str(), stdout);
+        return 0;
+    }
+    if (version) {
+        PrintVersion("torvane");
+        return 0;
+    }
+    return -1;
+}

@@ -1,0 +1,141 @@
+// Every program of the game on the command line: --help prints its usage on
+// standard output with status 0, --version the version, an unknown option is
+// refused on standard error with status 2; and the mistakes new users met.
+// Nothing here needs a display: DISPLAY is removed, so a program that tried to
+// open a window (torvane --help opening the game) would fail with status 1.
+
+#include "TempDir.h"
+#include "Version.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace {
+
+struct cRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+cRun RunIn(const cTempDir& dir, const std::string& command)
+{
+    cRun run;
+    const int raw = std::system(("cd '" + dir.Path() + "' && env -u DISPLAY " + command + " >out.txt 2>err.txt").c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = dir.Read("out.txt");
+    run.err = dir.Read("err.txt");
+    return run;
+}
+
+struct cProgram {
+    std::string name;
+    std::string path;
+};
+
+const cProgram kPrograms[] = {
+    {"torvane", TORVANE_GAME_DIR "/torvane"},
+    {"torvane-setup", TORVANE_GAME_DIR "/torvane-setup"},
+    {"torvane-levels", TORVANE_BIN_DIR "/torvane-levels"},
+    {"torvane-assets", TORVANE_BIN_DIR "/torvane-assets"},
+    {"torvane-particles", TORVANE_BIN_DIR "/torvane-particles"},
+    {"torvane-audio-preview", TORVANE_BIN_DIR "/torvane-audio-preview"},
+    {"torvane-soak", TORVANE_BIN_DIR "/torvane-soak"},
+};
+
+TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
+{
+    cTempDir dir;
+    for (const cProgram& program : kPrograms) {
+        SCOPED_TRACE(program.name);
+        const cRun help = RunIn(dir, program.path + " --help");
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_NE(help.out.find("sage"), std::string::npos) << help.out;  // "usage" or "Usage"
+        EXPECT_NE(help.out.find(program.name), std::string::npos) << help.out;
+        EXPECT_EQ(help.err, "");
+
+        const cRun version = RunIn(dir, program.path + " --version");
+        EXPECT_EQ(version.status, 0) << version.err;
+        EXPECT_EQ(version.out, program.name + " " TORVANE_VERSION "\n");
+        EXPECT_EQ(version.err, "");
+
+        const cRun unknown = RunIn(dir, program.path + " --no-such-option");
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_EQ(unknown.out, "");
+        EXPECT_NE(unknown.err.find("--no-such-option"), std::string::npos) << unknown.err;
+    }
+    // The toolkit's own options are no mistake.
+    const cRun toolkit = RunIn(dir, TORVANE_GAME_DIR "/torvane -iconic -display :0 -geometry 640x480+0+0 --version");
+    EXPECT_EQ(toolkit.status, 0) << toolkit.err;
+    EXPECT_EQ(toolkit.out, "torvane " TORVANE_VERSION "\n");
+}
+
+TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
+{
+    cTempDir dir;
+    const std::string page = TORVANE_SOURCE_DIR "/docs/torvane-tools.1";
+    const cRun run = RunIn(dir, "MANWIDTH=80 man --warnings -l " + page);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "") << "warnings of the manual page";
+    for (const cProgram& program : kPrograms) {
+        if (program.path.rfind(TORVANE_BIN_DIR, 0) == 0) {
+            EXPECT_NE(run.out.find(program.name + " "), std::string::npos) << program.name;
+        }
+    }
+    EXPECT_NE(run.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+}
+
+TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
+{
+    cTempDir dir;
+    dir.Write("junk.niv", std::string(100, 'x'));
+    dir.Write("junk.xm", "not a module");
+    dir.Write("out/.keep", "");
+    const std::string levels = TORVANE_BIN_DIR "/torvane-levels";
+    const std::string preview = TORVANE_BIN_DIR "/torvane-audio-preview";
+    const std::string pop = TORVANE_GAME_DIR "/F/W/pop.wav";
+    const struct {
+        std::string command;
+        int status;
+        const char* message;  // on standard error
+    } cases[] = {
+        {levels + " generate --seed abc", 2, "--seed needs a whole number"},
+        {levels + " generate --seed 12x", 2, "--seed needs a whole number"},
+        {levels + " generate --count 0", 2, "--count needs at least 1"},
+        {levels + " generate --min 5 --max 2", 2, "--max is below --min"},
+        {levels + " generate --steps -1", 2, "--steps needs a whole number"},
+        {levels + " solve --max-states lots junk.niv 0", 2, "--max-states needs a positive whole number"},
+        {levels + " unpack junk.niv", 2, "no level in it"},
+        {levels + " frobnicate", 2, "unknown command frobnicate"},
+        {preview + " out missing.wav", 1, "missing.wav: cannot read"},
+        {preview + " out junk.xm", 1, "junk.xm: not a module"},
+        {preview + " no-such-folder " + pop, 1, "cannot be written"},
+        {preview + " out", 2, "usage"},
+        {TORVANE_BIN_DIR "/torvane-soak abc", 2, "SECONDS is a whole number"},
+        {TORVANE_BIN_DIR "/torvane-soak 0", 2, "SECONDS is a whole number"},
+        {TORVANE_GAME_DIR "/torvane -display", 2, "-display"},
+        {TORVANE_GAME_DIR "/torvane extra", 2, "extra"},
+        {"sh " TORVANE_SOURCE_DIR "/scripts/fuzz.sh --bogus", 2, "unknown option --bogus"},
+        {"sh " TORVANE_SOURCE_DIR "/scripts/fuzz.sh nosuch", 2, "no fuzz target nosuch"},
+    };
+    for (const auto& c : cases) {
+        const cRun run = RunIn(dir, c.command);
+        EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.command << ": " << run.err;
+    }
+    // What a preview that worked writes.
+    const cRun good = RunIn(dir, preview + " out " + pop);
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_FALSE(dir.Read("out/pop.wav.wav").empty());
+    EXPECT_FALSE(dir.Read("out/pop.wav.png").empty());
+
+    const cRun fuzzHelp = RunIn(dir, "sh " TORVANE_SOURCE_DIR "/scripts/fuzz.sh --help");
+    EXPECT_EQ(fuzzHelp.status, 0);
+    EXPECT_NE(fuzzHelp.out.find("Usage: scripts/fuzz.sh"), std::string::npos) << fuzzHelp.out;
+}
+
+} // namespace
