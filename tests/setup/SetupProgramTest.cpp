@@ -313,12 +313,20 @@ TEST(SetupCommandLineTest, ListsWindowsThatFitThenTheScreensOwnMode)
 // The chooser's window, found by its title once it is on the screen (the
 // toolkit does not tell the window's process). Tests that look for it hold the
 // display-input lock, so there is one at a time.
+// A search can end with an X error when another test's window vanishes while it
+// walks the window tree, so it is asked again until the deadline.
 std::string FindChooserWindow()
 {
-    const cCaptured found = Shell("timeout 20 xdotool search --sync --onlyvisible --name "
-                                  "'^Torvane 1.2 - Mode d.affichage$' 2>/dev/null");
-    const std::vector<std::string> windows = Lines(found.output);
-    return found.status == 0 && !windows.empty() ? windows.back() : std::string();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        const cCaptured found = Shell("timeout 5 xdotool search --onlyvisible --name "
+                                      "'^Torvane 1.2 - Mode d.affichage$' 2>/dev/null");
+        const std::vector<std::string> windows = Lines(found.output);
+        if (found.status == 0 && !windows.empty())
+            return windows.back();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::string();
 }
 
 // The chooser window of a running program.
