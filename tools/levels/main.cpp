@@ -3,12 +3,14 @@
 
 #include "Board.h"
 #include "Generator.h"
+#include "Grade.h"
 #include "LevelFile.h"
 #include "LevelText.h"
 #include "Render.h"
 #include "Replay.h"
 #include "Solver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,10 +38,12 @@ void Usage() {
         "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
         "  check [--sources DIR] FILE...  solve and validate every level\n"
         "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
+        "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
         "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
         "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
         "FILE is a level set file (.niv) or its text form (.txt).\n"
-        "solve and check accept --max-states N (default 4000000).\n",
+        "solve and check accept --max-states N (default 4000000); grade walks at most\n"
+        "200000 positions a level unless told; --rules checks the sets, first set first.\n",
         stderr);
 }
 
@@ -376,6 +380,60 @@ int CommandCheck(std::vector<std::string> args) {
     return allGood ? 0 : 1;
 }
 
+int CommandGrade(std::vector<std::string> args) {
+    cCommonOptions options;
+    options.stateLimit = cGradeOptions().stateLimit;
+    std::string error;
+    bool rules = false;
+    args.erase(std::remove_if(args.begin(), args.end(),
+                              [&](const std::string& a) { return a == "--rules" ? (rules = true) : false; }),
+               args.end());
+    if (!TakeOptions(args, options, error) || args.empty()) {
+        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        Usage();
+        return kExitBadInput;
+    }
+    cGradeOptions grading;
+    grading.stateLimit = options.stateLimit;
+    std::vector<cGradedSet> sets;
+    bool allRead = true;
+    std::printf("%-24s %4s %9s %7s %5s %6s %8s %10s\n", "level", "par", "positions", "traps", "cube", "safe",
+                "random", "difficulty");
+    for (const std::string& path : args) {
+        cLoadedSet set;
+        if (!LoadSet(path, set, error)) {
+            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+            allRead = false;
+            continue;
+        }
+        cGradedSet graded;
+        graded.name = set.name;
+        graded.records = set.records;
+        for (std::size_t i = 0; i < set.records.size(); ++i) {
+            const cGrade g = GradeLevel(set.records[i], grading);
+            graded.grades.push_back(g);
+            const std::string where = set.name + " " + std::to_string(i);
+            if (!g.solved) {
+                std::printf("%-24s unsolvable (or past the state limit)\n", where.c_str());
+            } else if (!g.complete) {
+                std::printf("%-24s %4d %8llu+ past the state limit (raise --max-states)\n", where.c_str(), g.par,
+                            static_cast<unsigned long long>(g.positions));
+            } else {
+                const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
+                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %7.2f%% %10.2f\n", where.c_str(), g.par,
+                            static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
+                            g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
+            }
+        }
+        sets.push_back(graded);
+    }
+    if (!allRead) return kExitBadInput;
+    if (!rules) return 0;
+    const std::vector<std::string> problems = CheckSetRules(sets);
+    for (const std::string& problem : problems) std::printf("rule broken: %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
 int CommandRender(const std::vector<std::string>& args) {
     if (args.size() != 3) {
         Usage();
@@ -490,6 +548,7 @@ int main(int argc, char** argv) {
     if (command == "solve") return CommandSolve(args);
     if (command == "check") return CommandCheck(args);
     if (command == "render") return CommandRender(args);
+    if (command == "grade") return CommandGrade(args);
     if (command == "generate") return CommandGenerate(args);
     Usage();
     return kExitBadInput;
