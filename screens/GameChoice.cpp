@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -142,6 +143,7 @@ void cGameChoice::ShowCurrentSet()
     std::snprintf(setName, sizeof setName, "%s", name.c_str());
     const int count = CountLevels(file);
     std::snprintf(countText, sizeof countText, "%d%s", count, count == 1 ? " niveau" : " niveaux");
+    Trace("set %s %s", setName, countText);
 }
 
 void cGameChoice::StepRight()
