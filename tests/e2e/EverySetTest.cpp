@@ -103,7 +103,7 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
         set.last = levels.substr((set.count - 1) * 192, 192);
         sets.push_back(set);
     }
-    ASSERT_GE(sets.size(), 4u);
+    ASSERT_GE(sets.size(), 5u);
 
     // Every set reached to its last level; the choice opens on the first.
     std::sort(sets.begin(), sets.end(), [](const cSet& a, const cSet& b) { return a.name < b.name; });

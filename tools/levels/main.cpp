@@ -333,7 +333,8 @@ int CommandCheck(std::vector<std::string> args) {
             std::printf("%s: %zu stray bytes after the last level\n", set.name.c_str(), set.trailing);
             allGood = false;
         }
-        int highest = 0;
+        // The order within a set is the grade's business (grade --rules): a
+        // short level that is hard to find may follow a long easy one.
         for (std::size_t i = 0; i < set.records.size(); ++i) {
             const std::string& cells = set.records[i];
             const std::string where = set.name + " " + std::to_string(i);
@@ -369,8 +370,6 @@ int CommandCheck(std::vector<std::string> args) {
                     notes += "; solvable without moving the cube";
                 }
             }
-            if (moves + 2 < highest) notes += "; much easier than a level before it";
-            highest = std::max(highest, moves);
             const auto known = seenLevels.emplace(cells, where);
             if (!known.second) notes += "; the same level as " + known.first->second;
             std::printf("%s: %d moves%s\n", where.c_str(), moves, notes.c_str());
@@ -420,7 +419,7 @@ int CommandGrade(std::vector<std::string> args) {
                             static_cast<unsigned long long>(g.positions));
             } else {
                 const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
-                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %7.2f%% %10.2f\n", where.c_str(), g.par,
+                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %7.3g%% %10.2f\n", where.c_str(), g.par,
                             static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
                             g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
             }
