@@ -151,3 +151,29 @@ TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks) {
+    const cRun table = Tool("grade " + dir / "Set.niv");
+    EXPECT_EQ(table.status, 0) << table.out;
+    EXPECT_EQ(table.out.rfind("level ", 0), 0u) << table.out;
+    EXPECT_NE(table.out.find("difficulty"), std::string::npos);
+    EXPECT_NE(table.out.find("Set 1                       3 "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Set 2                    unsolvable"), std::string::npos) << table.out;
+
+    const cRun rules = Tool("grade --rules " + dir / "Set.niv");
+    EXPECT_EQ(rules.status, 1);
+    EXPECT_NE(rules.out.find("rule broken: Set 2: no solution"), std::string::npos) << rules.out;
+    EXPECT_NE(rules.out.find("rule broken: fewer than 5 sets"), std::string::npos) << rules.out;
+
+    const cRun small = Tool("grade --max-states 5 " + dir / "Set.niv");
+    EXPECT_EQ(small.status, 0);
+    EXPECT_NE(small.out.find("past the state limit"), std::string::npos) << small.out;
+
+    EXPECT_EQ(Tool("grade " + dir / "Missing.niv").status, 2);
+    EXPECT_EQ(Tool("grade").status, 2);
+    EXPECT_EQ(Tool("grade --max-states").status, 2);
+}
+
+}  // namespace
