@@ -8,6 +8,7 @@
 #include "LevelText.h"
 #include "Render.h"
 #include "Replay.h"
+#include "Search.h"
 #include "Solver.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ void Usage() {
         "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
         "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
         "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
+        "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
+        "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
+        "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
         "FILE is a level set file (.niv) or its text form (.txt).\n"
         "solve and check accept --max-states N (default 4000000); grade walks at most\n"
         "200000 positions a level unless told; --rules checks the sets, first set first.\n",
@@ -533,6 +537,83 @@ int CommandGenerate(const std::vector<std::string>& args) {
     return 0;
 }
 
+int CommandSearch(const std::vector<std::string>& args) {
+    cSearchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--cube") {
+            options.requireCube = true;
+            continue;
+        }
+        if (name == "--no-traps") {
+            options.requireTraps = false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "torvane-levels: %s needs a value\n", name.c_str());
+            return kExitBadInput;
+        }
+        const std::string value = args[++i];
+        const int number = std::atoi(value.c_str());
+        if (name == "--seed") {
+            options.seed = static_cast<std::uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+        } else if (name == "--count") {
+            options.count = number;
+        } else if (name == "--min") {
+            options.minPar = number;
+        } else if (name == "--max") {
+            options.maxPar = number;
+        } else if (name == "--steps") {
+            options.steps = number;
+        } else if (name == "--attempts") {
+            options.attempts = number;
+        } else if (name == "--lesson") {
+            options.lesson = number;
+        } else if (name == "--max-states") {
+            options.stateLimit = static_cast<std::uint64_t>(std::max(0LL, std::atoll(value.c_str())));
+        } else if (name == "--symmetry") {
+            const std::vector<std::string> known = SearchSymmetries();
+            if (std::find(known.begin(), known.end(), value) == known.end()) {
+                std::fprintf(stderr, "torvane-levels: unknown symmetry %s (mirror, turn, both, none)\n", value.c_str());
+                return kExitBadInput;
+            }
+            options.symmetry = value;
+        } else if (name == "--flames" || name == "--walls") {
+            int low = 0, high = 0;
+            if (std::sscanf(value.c_str(), "%d-%d", &low, &high) != 2 || low < (name == "--flames" ? 1 : 0) ||
+                high < low || (name == "--flames" && high > kMaxSolverFlames) || high > kBoardCells) {
+                std::fprintf(stderr, "torvane-levels: %s needs MIN-MAX\n", name.c_str());
+                return kExitBadInput;
+            }
+            (name == "--flames" ? options.minFlames : options.minWalls) = low;
+            (name == "--flames" ? options.maxFlames : options.maxWalls) = high;
+        } else {
+            std::fprintf(stderr, "torvane-levels: unknown option %s\n", name.c_str());
+            return kExitBadInput;
+        }
+    }
+    if (options.count < 1 || options.minPar < 1 || options.maxPar < options.minPar || options.steps < 0 ||
+        options.attempts < 0 || options.lesson < 0 || options.lesson > 4 || options.stateLimit < 1) {
+        std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
+        return kExitBadInput;
+    }
+    const std::vector<cFoundLevel> levels = SearchLevels(options);
+    std::printf("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s\n", options.seed,
+                options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames, options.maxFlames,
+                options.requireCube ? ", both pieces needed" : "", options.requireTraps ? ", with traps" : "");
+    if (options.requireCube) std::printf("# require: cube\n");
+    for (const cFoundLevel& level : levels) {
+        const cGrade& g = level.grade;
+        std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n%s", g.par,
+                    static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare, g.cubeNeeded ? "yes" : "no",
+                    g.difficulty, g.par, LevelRowsText(level.cells).c_str());
+    }
+    if (static_cast<int>(levels.size()) < options.count) {
+        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -548,6 +629,7 @@ int main(int argc, char** argv) {
     if (command == "check") return CommandCheck(args);
     if (command == "render") return CommandRender(args);
     if (command == "grade") return CommandGrade(args);
+    if (command == "search") return CommandSearch(args);
     if (command == "generate") return CommandGenerate(args);
     Usage();
     return kExitBadInput;
