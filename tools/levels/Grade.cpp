@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -85,7 +84,7 @@ cPosition PositionOf(const cLevelFrame& frame, const std::string& cells, const c
     return p;
 }
 
-bool IsSolvable(std::string record, bool cubeMayMove) {
+bool IsSolvable(const std::string& record, bool cubeMayMove) {
     cSolveOptions options;
     options.cubeMayMove = cubeMayMove;
     return SolveLevel(record, options).status == eSolveStatus::solved;
