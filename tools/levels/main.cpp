@@ -400,7 +400,7 @@ int CommandGrade(std::vector<std::string> args) {
     grading.stateLimit = options.stateLimit;
     std::vector<cGradedSet> sets;
     bool allRead = true;
-    std::printf("%-24s %4s %9s %7s %5s %6s %8s %10s\n", "level", "par", "positions", "traps", "cube", "safe",
+    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe",
                 "random", "difficulty");
     for (const std::string& path : args) {
         cLoadedSet set;
@@ -423,7 +423,7 @@ int CommandGrade(std::vector<std::string> args) {
                             static_cast<unsigned long long>(g.positions));
             } else {
                 const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
-                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %7.3g%% %10.2f\n", where.c_str(), g.par,
+                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %9.3g%% %10.2f\n", where.c_str(), g.par,
                             static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
                             g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
             }
