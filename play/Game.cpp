@@ -170,6 +170,8 @@ void cGame::Draw() {
     if (frame.playBallStart) Replay(ballSound, true);
     if (frame.playCubeStart) Replay(cubeSound, true);
     if (frame.playFlame) Replay(flameSound, false);
+    // A test playing keys waits for this before it presses the next one.
+    if (frame.slide & kSlideAtRest) Trace("rest %s", board.ballActive ? "ball" : "cube");
 
     // The camera moves a fraction t of the way to its goal; a frame of a second
     // or more gets there at once. A clock that went back does not move it.

@@ -7,6 +7,7 @@
 #include "Progress.h"
 #include "Random.h"
 #include "Texture.h"
+#include "Trace.h"
 #include "ViewExtent.h"
 
 #include <GL/gl.h>
@@ -216,6 +217,7 @@ void cGameChoice::ShowCurrentSet()
     shownName = DrawableName(setName);
     const int count = CountLevels(file);
     std::snprintf(countText, sizeof countText, "%d%s", count, count == 1 ? " niveau" : " niveaux");
+    Trace("set %s %s", Latin1ToUtf8(setName).c_str(), countText);
 }
 
 void cGameChoice::StepRight()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/wait.h>
 
@@ -148,6 +149,61 @@ TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed) {
     dir.Write("Cube.txt", cube.out);
     const cRun cubeCheck = Tool("check " + dir / "Cube.txt");
     EXPECT_EQ(cubeCheck.status, 0) << cube.out << cubeCheck.out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks) {
+    const cRun table = Tool("grade " + dir / "Set.niv");
+    EXPECT_EQ(table.status, 0) << table.out;
+    EXPECT_EQ(table.out.rfind("level ", 0), 0u) << table.out;
+    EXPECT_NE(table.out.find("difficulty"), std::string::npos);
+    EXPECT_NE(table.out.find("Set 1                       3 "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Set 2                    unsolvable"), std::string::npos) << table.out;
+
+    const cRun rules = Tool("grade --rules " + dir / "Set.niv");
+    EXPECT_EQ(rules.status, 1);
+    EXPECT_NE(rules.out.find("rule broken: Set 2: no solution"), std::string::npos) << rules.out;
+    EXPECT_NE(rules.out.find("rule broken: fewer than 5 sets"), std::string::npos) << rules.out;
+
+    const cRun small = Tool("grade --max-states 5 " + dir / "Set.niv");
+    EXPECT_EQ(small.status, 0);
+    EXPECT_NE(small.out.find("past the state limit"), std::string::npos) << small.out;
+
+    EXPECT_EQ(Tool("grade " + dir / "Missing.niv").status, 2);
+    EXPECT_EQ(Tool("grade").status, 2);
+    EXPECT_EQ(Tool("grade --max-states").status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelTool, SearchFindsGradedLevelsAndRepeatsForTheSameSeed) {
+    const std::string options = "search --seed 1 --count 1 --min 3 --max 8 --steps 20 --max-states 5000 --flames 2-4";
+    const cRun first = Tool(options);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(Tool(options).out, first.out);
+    const std::size_t comment = first.out.find("\n# par ");
+    ASSERT_NE(comment, std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("traps 0.0%"), std::string::npos) << "levels with traps by default: " << first.out;
+
+    // What it prints is the text form: it packs, and the grade agrees with it.
+    dir.Write("Found.txt", first.out);
+    ASSERT_EQ(Tool("pack " + dir / "Found.txt" + " " + dir / "Found.niv").status, 0);
+    const cRun check = Tool("check " + dir / "Found.txt");
+    EXPECT_EQ(check.status, 0) << check.out;
+    const cRun grade = Tool("grade " + dir / "Found.niv");
+    ASSERT_EQ(grade.status, 0) << grade.out;
+    const int par = std::atoi(first.out.c_str() + comment + 7);
+    char row[64];
+    std::snprintf(row, sizeof row, "%-24s %4d ", "Found 0", par);
+    EXPECT_NE(grade.out.find(row), std::string::npos) << row << "\n" << grade.out;
+
+    for (const char* bad : {"search --symmetry spiral", "search --flames 3", "search --min 5 --max 2", "search --lesson 7"})
+        EXPECT_EQ(Tool(bad).status, 2) << bad;
 }
 
 }  // namespace

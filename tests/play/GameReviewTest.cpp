@@ -6,6 +6,7 @@
 #include "GameTestSupport.h"
 
 #include "Random.h"
+#include "Solver.h"
 
 #include <cstdio>
 
@@ -41,12 +42,19 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
     ASSERT_FALSE(game.finished);
     for (int k = 0; k < 40; ++k)
         Frame(game, 25);
-    // Slide the ball round to put a few flames out, leaving smoke.
+    // Play the level's solution, short of its last move, until a few flames
+    // are out, leaving smoke.
     const int flamesAtStart = game.board.flameCount;
-    for (int key : {keys::kLeft, keys::kUp, keys::kRight, keys::kDown, keys::kLeft, keys::kUp}) {
+    const cSolveResult solution = SolveLevel(std::string(game.board.cells, kBoardCells));
+    ASSERT_EQ(solution.status, eSolveStatus::solved);
+    for (std::size_t m = 0; m + 1 < solution.moves.size(); ++m) {
         if (flamesAtStart - game.board.flameCount >= 4)
             break;
-        game.OnSpecialKey(key, 0, 0);
+        const cSolverMove& move = solution.moves[m];
+        if ((game.board.ballActive != 0) != move.ball)
+            game.OnKey(keys::kEnter, 0, 0);
+        game.OnSpecialKey(move.dx < 0 ? keys::kLeft : move.dx > 0 ? keys::kRight : move.dy < 0 ? keys::kUp : keys::kDown,
+                          0, 0);
         FramesUntilRest(game, 20);
     }
     ASSERT_EQ(game.level, 5);
@@ -75,7 +83,7 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
 TEST_F(GameReviewTest, SeveralRandomLooks)
 {
     stagetest::PrepareFrame(1024, 768);
-    const char* sets[] = {"Apprentissage", "Classique", "Defis", "Expert"};
+    const char* sets[] = {"Apprentissage", "Classique", "Défis", "Expert"};
     for (int look = 0; look < 4; ++look) {
         stagetest::SetTime(5000 + 7919 * look);
         cGame game(sets[look], 3 + look, cAudioDevice(), 0.0f);

@@ -3,13 +3,16 @@
 
 #include "Board.h"
 #include "Generator.h"
+#include "Grade.h"
 #include "LevelFile.h"
 #include "LevelText.h"
 #include "Render.h"
 #include "Replay.h"
+#include "Search.h"
 #include "Solver.h"
 #include "Version.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -40,10 +43,15 @@ void Usage(std::FILE* out = stderr) {
         "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
         "  check [--sources DIR] FILE...  solve and validate every level\n"
         "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
+        "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
         "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
         "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
+        "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
+        "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
+        "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
         "FILE is a level set file (.niv) or its text form (.txt).\n"
-        "solve and check accept --max-states N (default 4000000).\n"
+        "solve and check accept --max-states N (default 4000000); grade walks at most\n"
+        "200000 positions a level unless told; --rules checks the sets, first set first.\n"
         "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
         "a usage mistake, 3 the solver gave up.\n",
         out);
@@ -348,7 +356,8 @@ int CommandCheck(std::vector<std::string> args) {
             std::printf("%s: %zu stray bytes after the last level\n", set.name.c_str(), set.trailing);
             allGood = false;
         }
-        int highest = 0;
+        // The order within a set is the grade's business (grade --rules): a
+        // short level that is hard to find may follow a long easy one.
         for (std::size_t i = 0; i < set.records.size(); ++i) {
             const std::string& cells = set.records[i];
             const std::string where = set.name + " " + std::to_string(i);
@@ -384,8 +393,6 @@ int CommandCheck(std::vector<std::string> args) {
                     notes += "; solvable without moving the cube";
                 }
             }
-            if (moves + 2 < highest) notes += "; much easier than a level before it";
-            highest = std::max(highest, moves);
             const auto known = seenLevels.emplace(cells, where);
             if (!known.second) notes += "; the same level as " + known.first->second;
             std::printf("%s: %d moves%s\n", where.c_str(), moves, notes.c_str());
@@ -393,6 +400,60 @@ int CommandCheck(std::vector<std::string> args) {
         }
     }
     return allGood ? 0 : 1;
+}
+
+int CommandGrade(std::vector<std::string> args) {
+    cCommonOptions options;
+    options.stateLimit = cGradeOptions().stateLimit;
+    std::string error;
+    bool rules = false;
+    args.erase(std::remove_if(args.begin(), args.end(),
+                              [&](const std::string& a) { return a == "--rules" ? (rules = true) : false; }),
+               args.end());
+    if (!TakeOptions(args, options, error) || args.empty()) {
+        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        Usage();
+        return kExitBadInput;
+    }
+    cGradeOptions grading;
+    grading.stateLimit = options.stateLimit;
+    std::vector<cGradedSet> sets;
+    bool allRead = true;
+    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe",
+                "random", "difficulty");
+    for (const std::string& path : args) {
+        cLoadedSet set;
+        if (!LoadSet(path, set, error)) {
+            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+            allRead = false;
+            continue;
+        }
+        cGradedSet graded;
+        graded.name = set.name;
+        graded.records = set.records;
+        for (std::size_t i = 0; i < set.records.size(); ++i) {
+            const cGrade g = GradeLevel(set.records[i], grading);
+            graded.grades.push_back(g);
+            const std::string where = set.name + " " + std::to_string(i);
+            if (!g.solved) {
+                std::printf("%-24s unsolvable (or past the state limit)\n", where.c_str());
+            } else if (!g.complete) {
+                std::printf("%-24s %4d %8llu+ past the state limit (raise --max-states)\n", where.c_str(), g.par,
+                            static_cast<unsigned long long>(g.positions));
+            } else {
+                const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
+                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %9.3g%% %10.2f\n", where.c_str(), g.par,
+                            static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
+                            g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
+            }
+        }
+        sets.push_back(graded);
+    }
+    if (!allRead) return kExitBadInput;
+    if (!rules) return 0;
+    const std::vector<std::string> problems = CheckSetRules(sets);
+    for (const std::string& problem : problems) std::printf("rule broken: %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
 }
 
 int CommandRender(const std::vector<std::string>& args) {
@@ -506,6 +567,90 @@ int CommandGenerate(const std::vector<std::string>& args) {
     return 0;
 }
 
+int CommandSearch(const std::vector<std::string>& args) {
+    cSearchOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--cube") {
+            options.requireCube = true;
+            continue;
+        }
+        if (name == "--no-traps") {
+            options.requireTraps = false;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "torvane-levels: %s needs a value\n", name.c_str());
+            return kExitBadInput;
+        }
+        const std::string value = args[++i];
+        // Every option but these three takes a whole number, digits only.
+        unsigned long long whole = 0;
+        const bool numeric = name != "--symmetry" && name != "--flames" && name != "--walls";
+        if (numeric && !ParseWhole(value, name == "--seed" || name == "--max-states" ? 0xffffffffULL : 1000000ULL, whole)) {
+            std::fprintf(stderr, "torvane-levels: %s needs a whole number, not %s\n", name.c_str(), value.c_str());
+            return kExitBadInput;
+        }
+        const int number = static_cast<int>(whole);
+        if (name == "--seed") {
+            options.seed = static_cast<std::uint32_t>(whole);
+        } else if (name == "--count") {
+            options.count = number;
+        } else if (name == "--min") {
+            options.minPar = number;
+        } else if (name == "--max") {
+            options.maxPar = number;
+        } else if (name == "--steps") {
+            options.steps = number;
+        } else if (name == "--attempts") {
+            options.attempts = number;
+        } else if (name == "--lesson") {
+            options.lesson = number;
+        } else if (name == "--max-states") {
+            options.stateLimit = whole;
+        } else if (name == "--symmetry") {
+            const std::vector<std::string> known = SearchSymmetries();
+            if (std::find(known.begin(), known.end(), value) == known.end()) {
+                std::fprintf(stderr, "torvane-levels: unknown symmetry %s (mirror, turn, both, none)\n", value.c_str());
+                return kExitBadInput;
+            }
+            options.symmetry = value;
+        } else if (name == "--flames" || name == "--walls") {
+            int low = 0, high = 0;
+            if (std::sscanf(value.c_str(), "%d-%d", &low, &high) != 2 || low < (name == "--flames" ? 1 : 0) ||
+                high < low || (name == "--flames" && high > kMaxSolverFlames) || high > kBoardCells) {
+                std::fprintf(stderr, "torvane-levels: %s needs MIN-MAX\n", name.c_str());
+                return kExitBadInput;
+            }
+            (name == "--flames" ? options.minFlames : options.minWalls) = low;
+            (name == "--flames" ? options.maxFlames : options.maxWalls) = high;
+        } else {
+            std::fprintf(stderr, "torvane-levels: unknown option %s\n", name.c_str());
+            return kExitBadInput;
+        }
+    }
+    if (options.count < 1 || options.minPar < 1 || options.maxPar < options.minPar || options.steps < 0 ||
+        options.attempts < 0 || options.lesson < 0 || options.lesson > 4 || options.stateLimit < 1) {
+        std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
+        return kExitBadInput;
+    }
+    const std::vector<cFoundLevel> levels = SearchLevels(options);
+    std::printf("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s\n", options.seed,
+                options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames, options.maxFlames,
+                options.requireCube ? ", both pieces needed" : "", options.requireTraps ? ", with traps" : "");
+    if (options.requireCube) std::printf("# require: cube\n");
+    for (const cFoundLevel& level : levels) {
+        const cGrade& g = level.grade;
+        std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n%s", g.par,
+                    static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare, g.cubeNeeded ? "yes" : "no",
+                    g.difficulty, g.par, LevelRowsText(level.cells).c_str());
+    }
+    if (static_cast<int>(levels.size()) < options.count) {
+        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -528,6 +673,8 @@ int main(int argc, char** argv) {
     if (command == "solve") return CommandSolve(args);
     if (command == "check") return CommandCheck(args);
     if (command == "render") return CommandRender(args);
+    if (command == "grade") return CommandGrade(args);
+    if (command == "search") return CommandSearch(args);
     if (command == "generate") return CommandGenerate(args);
     std::fprintf(stderr, "torvane-levels: unknown command %s\n", command.c_str());
     Usage();

@@ -1,0 +1,242 @@
+#include "Search.h"
+
+#include "Board.h"
+#include "Solver.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+namespace {
+
+class cRandom {
+public:
+    explicit cRandom(std::uint32_t seed) : engine(seed) {}
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
+
+private:
+    std::mt19937 engine;
+};
+
+int Index(int column, int row) { return row * kBoardColumns + column; }
+
+// The cells a change at `cell` touches so that the walls keep their symmetry.
+std::vector<int> Orbit(const std::string& symmetry, int cell) {
+    const int c = cell % kBoardColumns, r = cell / kBoardColumns;
+    const int mc = kBoardColumns - 1 - c, mr = kBoardRows - 1 - r;
+    std::set<int> cells{cell};
+    if (symmetry == "mirror" || symmetry == "both") cells.insert(Index(mc, r));
+    if (symmetry == "turn" || symmetry == "both") cells.insert(Index(mc, mr));
+    if (symmetry == "both") cells.insert(Index(c, mr));
+    return std::vector<int>(cells.begin(), cells.end());
+}
+
+int CountCode(const std::string& cells, char code) {
+    return static_cast<int>(std::count(cells.begin(), cells.end(), code));
+}
+
+bool IsWall(const std::string& cells, int column, int row) {
+    return IsOnBoard(column, row) && cells[Index(column, row)] == kCellWall;
+}
+
+int LoneWalls(const std::string& cells) {
+    int lone = 0;
+    for (int i = 0; i < kBoardCells; ++i) {
+        const int c = i % kBoardColumns, r = i / kBoardColumns;
+        if (cells[i] == kCellWall && !IsWall(cells, c - 1, r) && !IsWall(cells, c + 1, r) && !IsWall(cells, c, r - 1) &&
+            !IsWall(cells, c, r + 1)) {
+            ++lone;
+        }
+    }
+    return lone;
+}
+
+// Two walls that meet only at a corner read as noise, not as a shape.
+bool HasCornerOnlyWalls(const std::string& cells) {
+    for (int r = 0; r + 1 < kBoardRows; ++r) {
+        for (int c = 0; c + 1 < kBoardColumns; ++c) {
+            const bool a = IsWall(cells, c, r), b = IsWall(cells, c + 1, r);
+            const bool d = IsWall(cells, c, r + 1), e = IsWall(cells, c + 1, r + 1);
+            if ((a && e && !b && !d) || (b && d && !a && !e)) return true;
+        }
+    }
+    return false;
+}
+
+bool IsTidy(const std::string& cells, const cSearchOptions& options) {
+    return LoneWalls(cells) <= options.maxLoneWalls && !HasCornerOnlyWalls(cells);
+}
+
+int RandomFreeCell(const std::string& cells, cRandom& random) {
+    std::vector<int> free;
+    for (int i = 0; i < kBoardCells; ++i) {
+        if (cells[i] == kCellEmpty) free.push_back(i);
+    }
+    return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
+}
+
+void SetWall(std::string& cells, const std::string& symmetry, int column, int row) {
+    if (!IsOnBoard(column, row)) return;
+    for (int i : Orbit(symmetry, Index(column, row))) {
+        if (cells[i] == kCellEmpty) cells[i] = kCellWall;
+    }
+}
+
+// A straight run of one to four walls, now and then bent into an L.
+void PlaceSegment(std::string& cells, const std::string& symmetry, cRandom& random) {
+    const int length = 1 + random.Below(4);
+    const bool across = random.Below(2) == 0;
+    int c = random.Below(kBoardColumns), r = random.Below(kBoardRows);
+    for (int k = 0; k < length; ++k) {
+        SetWall(cells, symmetry, c, r);
+        (across ? c : r) += 1;
+    }
+    if (random.Below(3) == 0) {
+        const int bend = 1 + random.Below(3);
+        for (int k = 0; k < bend; ++k) {
+            (across ? r : c) += 1;
+            SetWall(cells, symmetry, c, r);
+        }
+    }
+}
+
+void MovePiece(std::string& cells, char code, cRandom& random) {
+    const int cell = RandomFreeCell(cells, random);
+    if (cell < 0) return;
+    std::replace(cells.begin(), cells.end(), code, kCellEmpty);
+    cells[cell] = code;
+}
+
+std::vector<int> Flames(const std::string& cells) {
+    std::vector<int> lit;
+    for (int i = 0; i < kBoardCells; ++i) {
+        if (cells[i] == kCellFlame) lit.push_back(i);
+    }
+    return lit;
+}
+
+void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random) {
+    const int kind = random.Below(12);
+    if (kind < 4) {
+        const int cell = random.Below(kBoardCells);
+        const std::vector<int> orbit = Orbit(options.symmetry, cell);
+        const bool wall = cells[cell] == kCellWall;
+        for (int i : orbit) {
+            if (cells[i] != kCellWall && cells[i] != kCellEmpty) return;
+        }
+        for (int i : orbit) cells[i] = wall ? kCellEmpty : kCellWall;
+    } else if (kind < 5) {
+        PlaceSegment(cells, options.symmetry, random);
+    } else if (kind < 8) {
+        const std::vector<int> lit = Flames(cells);
+        const int to = RandomFreeCell(cells, random);
+        if (!lit.empty() && to >= 0) {
+            cells[lit[random.Below(static_cast<int>(lit.size()))]] = kCellEmpty;
+            cells[to] = kCellFlame;
+        }
+    } else if (kind < 9) {
+        const int to = RandomFreeCell(cells, random);
+        if (to >= 0 && CountCode(cells, kCellFlame) < options.maxFlames) cells[to] = kCellFlame;
+    } else if (kind < 10) {
+        const std::vector<int> lit = Flames(cells);
+        if (static_cast<int>(lit.size()) > options.minFlames) {
+            cells[lit[random.Below(static_cast<int>(lit.size()))]] = kCellEmpty;
+        }
+    } else {
+        MovePiece(cells, kind < 11 ? kCellBall : kCellCube, random);
+    }
+}
+
+constexpr double kRejected = -1.0;
+
+// The difficulty figure, less a forfeit for what is still missing; kRejected
+// when the level breaks a bound.
+double Score(const std::string& cells, const cSearchOptions& options, cGrade& grade) {
+    const int walls = CountCode(cells, kCellWall), flames = CountCode(cells, kCellFlame);
+    if (walls < options.minWalls || walls > options.maxWalls || flames < options.minFlames ||
+        flames > options.maxFlames || CountCode(cells, kCellBall) != 1 || CountCode(cells, kCellCube) != 1 ||
+        !IsTidy(cells, options)) {
+        return kRejected;
+    }
+    // The solver first: it stops at the first solution, so most bad levels
+    // cost little.
+    cSolveOptions solve;
+    solve.stateLimit = options.stateLimit;
+    const cSolveResult result = SolveLevel(cells, solve);
+    if (result.status != eSolveStatus::solved || static_cast<int>(result.moves.size()) > options.maxPar) {
+        return kRejected;
+    }
+    cGradeOptions grading;
+    grading.stateLimit = options.stateLimit;
+    grade = GradeLevel(cells, grading);
+    if (!grade.solved || !grade.complete) return kRejected;
+    if (options.requireCube && !grade.cubeNeeded) return kRejected;
+    if (options.lesson > 0 && LessonOf(grade) != options.lesson) return kRejected;
+    double score = grade.difficulty;
+    if (options.requireTraps && grade.traps == 0) score -= 3.0;
+    if (grade.par < options.minPar) score -= 5.0;
+    return score;
+}
+
+}  // namespace
+
+std::vector<std::string> SearchSymmetries() { return {"mirror", "turn", "both", "none"}; }
+
+std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options) {
+    std::vector<cFoundLevel> found;
+    cRandom random(options.seed);
+    std::set<std::string> seen;
+    const int attempts = options.attempts > 0 ? options.attempts : 40 * std::max(options.count, 1);
+    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count; ++attempt) {
+        std::string cells(kBoardCells, kCellEmpty);
+        const int segments = 3 + random.Below(5);
+        for (int placed = 0, tries = 0; placed < segments && tries < 200; ++tries) {
+            std::string trial = cells;
+            PlaceSegment(trial, options.symmetry, random);
+            if (IsTidy(trial, options)) {
+                cells = trial;
+                ++placed;
+            }
+        }
+        const int flames = options.minFlames + random.Below(options.maxFlames - options.minFlames + 1);
+        for (int f = 0; f < flames; ++f) {
+            const int cell = RandomFreeCell(cells, random);
+            if (cell >= 0) cells[cell] = kCellFlame;
+        }
+        MovePiece(cells, kCellBall, random);
+        MovePiece(cells, kCellCube, random);
+
+        // Find a level within the bounds, then climb.
+        cGrade grade;
+        double score = Score(cells, options, grade);
+        for (int k = 0; k < 200 && score < 0.0; ++k) {
+            std::string trial = cells;
+            Mutate(trial, options, random);
+            cGrade trialGrade;
+            const double trialScore = Score(trial, options, trialGrade);
+            if (trialScore >= 0.0) {
+                cells = trial;
+                score = trialScore;
+                grade = trialGrade;
+            } else if (k % 20 == 19) {
+                Mutate(cells, options, random);
+            }
+        }
+        if (score < 0.0) continue;
+        for (int step = 0; step < options.steps; ++step) {
+            std::string trial = cells;
+            Mutate(trial, options, random);
+            if (random.Below(3) == 0) Mutate(trial, options, random);
+            cGrade trialGrade;
+            const double trialScore = Score(trial, options, trialGrade);
+            if (trialScore >= score) {
+                cells = trial;
+                score = trialScore;
+                grade = trialGrade;
+            }
+        }
+        if (grade.par < options.minPar || (options.requireTraps && grade.traps == 0)) continue;
+        if (seen.insert(cells).second) found.push_back(cFoundLevel{cells, grade});
+    }
+    return found;
+}

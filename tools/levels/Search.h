@@ -1,0 +1,46 @@
+#pragma once
+// A search for levels that are hard to find rather than long: open boards (the
+// edge is the only frame) with a few symmetric wall shapes, flames and the two
+// pieces, improved by random changes toward a higher difficulty figure of the
+// grade, within a bound on the par and on the positions a player can reach. The
+// walls stay tidy: no wall touches another one only at a corner, and few stand
+// alone. Seeded: the same options give the same levels.
+//
+// The shipped sets were chosen from its output, by their grade and by eye on the
+// contact sheets.
+
+#include "Grade.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct cSearchOptions {
+    std::uint32_t seed = 1;
+    int count = 5;               // levels wanted
+    int minPar = 4;
+    int maxPar = 10;
+    int minFlames = 3;
+    int maxFlames = 6;
+    int minWalls = 6;
+    int maxWalls = 32;
+    int maxLoneWalls = 4;        // wall cells with no wall beside them
+    std::string symmetry = "mirror";  // mirror (left-right), turn (half turn), both, none
+    bool requireCube = false;    // only levels that need both pieces
+    bool requireTraps = true;    // only levels with traps
+    int lesson = 0;              // 1-4: only levels that teach that idea (LessonOf)
+    int steps = 120;             // changes tried per level
+    int attempts = 0;            // fresh starts before giving up; 0: 40 per level wanted
+    std::uint64_t stateLimit = 15000;  // positions a level may have
+};
+
+struct cFoundLevel {
+    std::string cells;
+    cGrade grade;
+};
+
+// The symmetry names the search knows.
+std::vector<std::string> SearchSymmetries();
+
+// Levels found, in the order found; fewer than asked when the attempts run out.
+std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options);
