@@ -20,6 +20,11 @@ namespace {
 constexpr float kEyeStart[3] = {8.0f, 12.0f, 18.0f};
 constexpr float kCentreStart[3] = {8.0f, 0.5f, 6.0f};
 
+// The keys of undo and redo: the toolkit gives Ctrl+letter as control codes.
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kCtrlZ = 26;
+
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
 
@@ -57,6 +62,7 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     OpenSound(device, "./F/W/Torvane.wav", soundVolume, flameSound);
     OpenSound(device, "./F/W/change.wav", soundVolume, changeSound);
     OpenSound(device, "./F/W/applaus.wav", soundVolume, applauseSound);
+    OpenSound(device, "./F/W/undo.wav", soundVolume, undoSound);
     font->Load("F/T/Font.jpg", true);
 
     if (newSetName != nullptr) std::strncpy(setName, newSetName, kSetNameSize - 1);
@@ -94,6 +100,9 @@ cGame::~cGame() {
     // for could raise "Max" above every level the player has reached.
     if (levelLoaded) RecordProgress(setName, level);
 
+    // The solver's thread ends before the sounds and the board go.
+    solver.reset();
+    undoSound.Release();
     applauseSound.Release();
     changeSound.Release();
     flameSound.Release();
@@ -133,6 +142,7 @@ void cGame::StartLevel(bool keepLevel) {
     }
     BuildLevelScene();
     Trace("level %s %d", setName, level);
+    AssistLevelStarted();
 }
 
 void cGame::FollowCamera(float t) {
@@ -167,6 +177,8 @@ void cGame::Draw() {
     if (frame.playBallStart) Replay(ballSound, true);
     if (frame.playCubeStart) Replay(cubeSound, true);
     if (frame.playFlame) Replay(flameSound, false);
+    if (frame.slide & kSlideAtRest) AssistMoveRested();
+    PollSolver();
 
     // The camera moves a fraction t of the way to its goal; a frame of a second
     // or more gets there at once. A clock that went back does not move it.
@@ -175,6 +187,7 @@ void cGame::Draw() {
     gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
 
     DrawScene();
+    DrawHintArrow();
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
@@ -210,6 +223,7 @@ void cGame::DrawOverlay() {
     glScalef(s, s, s);
     font->Print(text, 1, false);
     glPopMatrix();
+    DrawAssistOverlay(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
     glPushMatrix();
@@ -275,6 +289,10 @@ void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
         return;
     }
     if (key == keys::kEscape) finished = true;
+    // Backspace or Ctrl+Z undoes, Ctrl+Y redoes, H shows a hint.
+    if (key == kBackspace || key == kCtrlZ) UndoMove();
+    if (key == kCtrlY) RedoMove();
+    if (key == 'h' || key == 'H') AskHint();
 }
 
 void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
@@ -293,9 +311,11 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
         cPiecePos freshBall = ballPos;
         cPiecePos freshCube = cubePos;
         if (fresh.Load(fileName.c_str(), level, freshBall, freshCube)) {
+            const cPlayPosition before = CurrentPosition();
             board = fresh;
             ballPos = freshBall;
             cubePos = freshCube;
+            AssistRestart(before);
         }
         return;
     }
@@ -314,5 +334,9 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
     default:
         return;
     }
-    StartMove(board, move, dx, dy, ballPos, cubePos);
+    // The history keeps the position from before the piece leaves its cell.
+    const cPlayPosition before = CurrentPosition();
+    if (StartMove(board, move, dx, dy, ballPos, cubePos)) {
+        AssistMoveStarted(before);
+    }
 }

@@ -226,6 +226,11 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
     expand(nodes[0].key, successors[0]);
     bool ahead = true;
     for (std::size_t head = 0; head < nodes.size(); ++head) {
+        if ((head & 4095) == 4095 && options.stop != nullptr && options.stop->load(std::memory_order_relaxed)) {
+            result.status = eSolveStatus::gaveUp;
+            result.statesSeen = nodes.size();
+            return result;
+        }
         cSuccessors& current = successors[head & 1];
         cSuccessors& following = successors[(head + 1) & 1];
         if (!ahead) expand(nodes[head].key, current);

@@ -12,6 +12,7 @@
 // takes a few tens of milliseconds. Nothing here is shared between calls: any
 // number of threads may solve at once.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct cSolveResult {
 struct cSolveOptions {
     std::uint64_t stateLimit = 4000000;
     bool cubeMayMove = true;  // false: only the ball moves (does the cube matter?)
+    // When given, the search gives up (gaveUp) soon after it turns true: a
+    // search on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Solves a level record of 192 cell codes. The ball and the cube are the last
