@@ -227,9 +227,10 @@ void cGame::DrawHintArrow() {
     // A flat arrow hovering over the piece, bobbing along the way to go.
     const float bob = 0.15f * std::sin(static_cast<float>(lastFrameTime) * 0.006f);
     glPushMatrix();
-    glTranslatef(piece.x + 0.5f, 1.6f, piece.y + 0.5f);
+    glTranslatef(piece.x + 0.5f, 1.3f, piece.y + 0.5f);
     glRotatef(hint.dx > 0 ? 0.0f : hint.dx < 0 ? 180.0f : hint.dy < 0 ? 90.0f : -90.0f, 0.0f, 1.0f, 0.0f);
     glTranslatef(0.25f + bob, 0.0f, 0.0f);
+    glScalef(1.5f, 1.5f, 1.5f);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);

@@ -235,6 +235,7 @@ void cGameChoice::Draw()
         std::snprintf(number, sizeof number, "%d", static_cast<int>(level));
         font->Print(number, 0, true);
         glPopMatrix();
+        DrawLevelRecord();
     }
 
     if (explosion && !explosion->IsAlive()) {
@@ -269,6 +270,7 @@ void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)
             StartGame();
         } else if (choice.level >= 0) {
             level = choice.level;
+            levelRecord.Show(setName, level);
         }
         // A set without a whole level stays in the set stage.
     } else if (key == keys::kEscape) {
@@ -298,8 +300,27 @@ void cGameChoice::OnSpecialKey(int key, int /*x*/, int /*y*/)
     if (key == keys::kLeft && level > 0) {
         --level;
         Replay(levelSound, true);
+        levelRecord.Show(setName, level);
     } else if (key == keys::kRight && level < maxLevel) {
         ++level;
         Replay(levelSound, true);
+        levelRecord.Show(setName, level);
     }
+}
+
+void cGameChoice::DrawLevelRecord()
+{
+    levelRecord.Poll();
+    if (levelRecord.Text().empty())
+        return;
+    // Under the level number, small; gold when the record is the par.
+    glPushMatrix();
+    glTranslated(0.0, -1.3, 0.0);
+    glScaled(0.22, 0.22, 0.22);
+    if (levelRecord.RecordIsPar())
+        glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    font->Print(levelRecord.Text().c_str(), 0, true);
+    glPopMatrix();
 }

@@ -14,6 +14,7 @@
 // not open. The screen switch reads startGame, setName and level when finished is
 // set: with startGame it builds the play screen, without it returns to the menu.
 
+#include "LevelRecord.h"
 #include "Stage.h"
 
 #include <cstdint>
@@ -59,6 +60,7 @@ public:
     bool startGame;
     int32_t level;                  // the chosen level; -1 in the set stage
     char setName[33];
+    cLevelRecord levelRecord;       // the chosen level's record and par, in the level stage
 
 private:
     void RestartListing();
@@ -66,4 +68,5 @@ private:
     void StepRight();
     void StepLeft();
     void StartGame();
+    void DrawLevelRecord();
 };
