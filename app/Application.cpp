@@ -2,6 +2,7 @@
 
 #include "DisplayMode.h"
 #include "GameFolder.h"
+#include "Gamepad.h"
 #include "GlState.h"
 #include "Random.h"
 #include "Spawn.h"
@@ -173,6 +174,7 @@ void InitApplication()
     glutIdleFunc(DisplayCallback);
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
+    OpenGamepads();
 
     cAudioDevice opened = cAudioDevice::Open();
     if (opened.mixer != audioDevice.mixer)
@@ -198,6 +200,9 @@ void DisplayCallback()
 {
     if (closing || !currentStage)
         return;
+    PollGamepads(GamepadPress);
+    if (closing || !currentStage)
+        return;
     currentStage->Draw();
     glutSwapBuffers();
     // The trace says when each screen's first frame is on its way to the
@@ -210,6 +215,19 @@ void DisplayCallback()
         Trace("drawn %s", StageName(currentStage));
     }
     StageSwitch();
+}
+
+void GamepadPress(ePadAction action)
+{
+    bool special = false;
+    int key = 0;
+    if (!currentStage || closing ||
+        !GamepadKey(action, dynamic_cast<cGame*>(currentStage) != nullptr, special, key))
+        return;
+    if (special)
+        SpecialCallback(key, 0, 0);
+    else
+        KeyboardCallback(static_cast<unsigned char>(key), 0, 0);
 }
 
 void KeyboardCallback(unsigned char key, int x, int y)
@@ -325,6 +343,7 @@ void Shutdown()
         delete currentStage;
         currentStage = nullptr;
     }
+    CloseGamepads();
     glutLeaveMainLoop();
     Trace("exit 0");
     exitFunction(0);
