@@ -51,8 +51,8 @@ protected:
     // One slide of the piece, switching to it first, played to rest.
     void Play(cGame& game, const cSolverMove& step) {
         if ((game.board.ballActive != 0) != step.ball) game.OnKey(keys::kEnter, 0, 0);
-        game.OnSpecialKey(step.dx < 0 ? keys::kLeft : step.dx > 0 ? keys::kRight : step.dy < 0 ? keys::kUp : keys::kDown,
-                          0, 0);
+        const int key = step.dx < 0 ? keys::kLeft : step.dx > 0 ? keys::kRight : step.dy < 0 ? keys::kUp : keys::kDown;
+        game.OnSpecialKey(key, 0, 0);
         FramesUntilRest(game, 16);
     }
 
@@ -110,6 +110,28 @@ TEST_F(GameAssistTest, ParAndDeadEndFollowTheSolver) {
     EXPECT_EQ(game.moveCount, 1);
     EXPECT_EQ(game.ballPos.y, 0.0f);
     EXPECT_EQ(game.verdict, cGame::eVerdict::deadEnd);
+}
+
+// More flames than the solver follows: no par and no verdict, until moves put
+// out enough of them; then verdicts and hints work again (the par stays unknown).
+TEST_F(GameAssistTest, PastTheSolversFlamesNothingIsClaimed) {
+    const std::vector<std::string> winding = {
+        "BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW",
+        "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW",
+        "", "", "", "VVVVVVVVVVVVVVVC"};
+    ASSERT_EQ(SolveLevel(MakeRecord(winding)).status, eSolveStatus::tooManyFlames);
+    WriteSet("Test", {winding, kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    game.OnKey('h', 0, 0);
+    Play(game, kBallRight);
+    EXPECT_FALSE(game.hintShown);
+    EXPECT_EQ(game.board.flameCount, 51);
+    ASSERT_TRUE(FramesUntil(game, [&] { return game.verdict != cGame::eVerdict::unknown; }));
+    EXPECT_EQ(game.verdict, cGame::eVerdict::solvable);
+    EXPECT_EQ(game.par, -1);
+    game.OnKey('h', 0, 0);
+    ASSERT_TRUE(FramesUntil(game, [&] { return game.hintShown; }));
+    EXPECT_EQ(MoveName(game.hint), "BD");
 }
 
 TEST_F(GameAssistTest, HintsFollowedSolveTheLevelButRecordNothing) {
