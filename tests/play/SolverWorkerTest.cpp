@@ -23,10 +23,11 @@ std::vector<cSolverAnswer> WaitForAnswers(cSolverWorker& worker, std::size_t cou
     return all;
 }
 
-// Many flames scattered over an open board: a search of many states.
-std::string LongSearch() {
+// Flames scattered over an open board: 8 take some 180,000 states, 30 more
+// than the worker's limit.
+std::string LongSearch(int flames) {
     std::vector<std::string> rows(12, std::string(16, 'V'));
-    for (int i = 0; i < 30; ++i) rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
+    for (int i = 0; i < flames; ++i) rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
     rows[0][0] = 'B';
     rows[11][15] = 'C';
     return MakeRecord(rows);
@@ -52,7 +53,7 @@ TEST(SolverWorker, AnswersAreTheSolversAndKeptQuestionsAreAllAnswered) {
 TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt) {
     cSolverWorker worker;
     // The long search keeps the thread busy while the others queue up.
-    const std::uint32_t busy = worker.Ask(LongSearch(), 0, 191, true);
+    const std::uint32_t busy = worker.Ask(LongSearch(8), 0, 191, true);
     const std::uint32_t stale = worker.Ask(MakeRecord({"BVVFVC"}), 0, 5, false);
     const std::uint32_t latest = worker.Ask(MakeRecord({"BVFVVC"}), 0, 5, false);
     const std::vector<cSolverAnswer> answers = WaitForAnswers(worker, 2);
@@ -71,7 +72,7 @@ TEST(SolverWorker, DestroyedInTheMiddleOfASearch) {
     const auto start = std::chrono::steady_clock::now();
     {
         cSolverWorker worker;
-        worker.Ask(LongSearch(), 0, 191, true);
+        worker.Ask(LongSearch(30), 0, 191, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // The search is cut short: far less than a whole search of the limit.
