@@ -354,7 +354,7 @@ void PaintHelpText(cCanvas& c)
     KeyLine(page, {"←", "→", "↑", "↓"}, "faire glisser la pièce", key);
     KeyLine(page, {"Entrée", "ou", "Espace"}, "changer de pièce", key);
     KeyLine(page, {"F2"}, "recommencer le niveau", key);
-    KeyLine(page, {"Retour", "ou", "Ctrl+Z"}, "annuler le dernier coup", key);
+    KeyLine(page, {"Retour arrière", "ou", "Ctrl+Z"}, "annuler le dernier coup", key);
     KeyLine(page, {"Ctrl+Y"}, "rejouer le coup annulé", key);
     KeyLine(page, {"H"}, "montrer le coup suivant", key);
     KeyLine(page, {"1", "à", "7"}, "changer de caméra", key);
