@@ -103,42 +103,67 @@ std::uint64_t Mix(std::uint64_t h) {
 }
 
 
-// Open addressing over the keys themselves, at most three quarters full.
+// Open addressing over the keys themselves, at most three quarters full. The
+// memory is kept from one search to the next (up to kKeptSize slots): a
+// search starts small again, but in memory already paged in.
 template <class Key>
 class cKeySet {
 public:
-    cKeySet() : slots(1u << 16), mask(slots.size() - 1) {}
+    static constexpr std::size_t kFirstSize = 1u << 12;
+    static constexpr std::size_t kKeptSize = 1u << 20;  // 8 or 16 MB of keys
+
+    cKeySet() { Reset(); }
+
+    // Empties the set for another search.
+    void Reset() {
+        if (table.size() > kKeptSize) {
+            std::vector<Key>().swap(table);
+            std::vector<Key>().swap(spare);
+        }
+        size = kFirstSize;
+        if (table.size() < size) table.resize(size);
+        std::fill(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(size), Key{});
+        mask = size - 1;
+        used = 0;
+    }
 
     // Asks the processor to fetch the key's first slot ahead of Insert.
-    void Prefetch(const Key& key) const { __builtin_prefetch(&slots[Mix(key.Hash()) & mask]); }
+    void Prefetch(const Key& key) const { __builtin_prefetch(&table[Mix(key.Hash()) & mask]); }
 
     // False when the key was already there; else inserts it.
     bool Insert(const Key& key) {
-        if ((used + 1) * 4 > slots.size() * 3) Grow();
+        if ((used + 1) * 4 > size * 3) Grow();
         for (std::size_t i = Mix(key.Hash()) & mask;; i = (i + 1) & mask) {
-            if (slots[i].Empty()) {
-                slots[i] = key;
+            if (table[i].Empty()) {
+                table[i] = key;
                 ++used;
                 return true;
             }
-            if (slots[i] == key) return false;
+            if (table[i] == key) return false;
         }
     }
 
 private:
     void Grow() {
-        std::vector<Key> old(slots.size() * 2);
-        old.swap(slots);
-        mask = slots.size() - 1;
-        for (const Key& key : old) {
+        const std::size_t grown = size * 2;
+        if (spare.size() < grown) spare.resize(grown);
+        std::fill(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(grown), Key{});
+        const std::size_t grownMask = grown - 1;
+        for (std::size_t k = 0; k < size; ++k) {
+            const Key& key = table[k];
             if (key.Empty()) continue;
-            std::size_t i = Mix(key.Hash()) & mask;
-            while (!slots[i].Empty()) i = (i + 1) & mask;
-            slots[i] = key;
+            std::size_t i = Mix(key.Hash()) & grownMask;
+            while (!spare[i].Empty()) i = (i + 1) & grownMask;
+            spare[i] = key;
         }
+        table.swap(spare);
+        size = grown;
+        mask = grownMask;
     }
-    std::vector<Key> slots;
-    std::size_t mask;
+    std::vector<Key> table;  // the first `size` slots are the set
+    std::vector<Key> spare;  // the next table while growing
+    std::size_t size = 0;
+    std::size_t mask = 0;
     std::size_t used = 0;
 };
 
@@ -173,9 +198,15 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
         std::uint32_t parent;
         std::uint8_t via;
     };
-    std::vector<cNode> nodes;
+    // Kept from one search to the next on the same thread: a worker that
+    // searches after every move then no longer asks the system for fresh pages
+    // each time. Past a million states the memory goes back.
+    static thread_local std::vector<cNode> nodes;
+    static thread_local cKeySet<Key> seen;
+    if (nodes.capacity() > cKeySet<Key>::kKeptSize) std::vector<cNode>().swap(nodes);
+    nodes.clear();
     nodes.reserve(1u << 15);
-    cKeySet<Key> seen;
+    seen.Reset();
     const std::uint64_t all =
         layout.flameCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << layout.flameCount) - 1;
     nodes.push_back(cNode{Key::Make(all, layout.ball, layout.cube), 0, 0});
@@ -220,22 +251,22 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
             }
         }
     };
-    // The set is far larger than the caches: the next state's successors are
-    // worked out (and their slots fetched) before this state's are looked up.
-    cSuccessors successors[2];
-    expand(nodes[0].key, successors[0]);
-    bool ahead = true;
+    // The set is far larger than the caches: the successors of the next
+    // kAhead states are worked out (and their slots fetched) before this
+    // state's are looked up, so the memory has time to answer.
+    constexpr std::size_t kAhead = 4;
+    cSuccessors ring[kAhead + 1];
+    std::size_t expanded = 0;  // nodes [0, expanded) have their successors worked out
     for (std::size_t head = 0; head < nodes.size(); ++head) {
         if ((head & 4095) == 4095 && options.stop != nullptr && options.stop->load(std::memory_order_relaxed)) {
             result.status = eSolveStatus::gaveUp;
             result.statesSeen = nodes.size();
             return result;
         }
-        cSuccessors& current = successors[head & 1];
-        cSuccessors& following = successors[(head + 1) & 1];
-        if (!ahead) expand(nodes[head].key, current);
-        ahead = head + 1 < nodes.size();
-        if (ahead) expand(nodes[head + 1].key, following);
+        for (; expanded < nodes.size() && expanded <= head + kAhead; ++expanded) {
+            expand(nodes[expanded].key, ring[expanded % (kAhead + 1)]);
+        }
+        const cSuccessors& current = ring[head % (kAhead + 1)];
         // A slide straight back to the state this one came from is common and
         // known without a look-up.
         const Key parent = nodes[nodes[head].parent].key;

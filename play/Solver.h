@@ -9,8 +9,9 @@
 // The slides here are the whole-move form of cBoard::Slide: a piece goes from
 // rest to rest in one step, by the same rule (SlideRule.h). States are kept as
 // compact keys in a flat hash set, so a level of a few hundred thousand states
-// takes a few tens of milliseconds. Nothing here is shared between calls: any
-// number of threads may solve at once.
+// takes a few tens of milliseconds. Each thread keeps its own search memory
+// from one call to the next (up to about 30 MB after the largest searches,
+// less after smaller ones); any number of threads may solve at once.
 
 #include <atomic>
 #include <cstdint>
