@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 cSolverWorker::~cSolverWorker() {
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -40,6 +44,10 @@ bool cSolverWorker::TakeAnswers(std::vector<cSolverAnswer>& taken) {
 }
 
 void cSolverWorker::Run() {
+    // The drawing comes first: on a machine of two cores the software
+    // renderer's threads should not have to share with a search. Linux gives
+    // each thread its own nice value.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
     cSolveOptions options;
     options.stateLimit = kStateLimit;
     options.stop = &stop;
