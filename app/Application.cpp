@@ -3,6 +3,7 @@
 #include "DisplayMode.h"
 #include "GameCommandLine.h"
 #include "GameFolder.h"
+#include "Gamepad.h"
 #include "GlState.h"
 #include "QuitSignals.h"
 #include "Random.h"
@@ -184,6 +185,7 @@ void InitApplication()
     glutIdleFunc(DisplayCallback);
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
+    OpenGamepads();
 
     cAudioDevice opened = cAudioDevice::Open();
     if (opened.mixer != audioDevice.mixer)
@@ -211,6 +213,9 @@ void DisplayCallback()
         return;
     if (EndOnQuitSignal())
         return;
+    PollGamepads(GamepadPress);
+    if (closing || !currentStage)
+        return;
     currentStage->Draw();
     glutSwapBuffers();
     // The trace says when each screen's first frame is on its way to the
@@ -227,6 +232,19 @@ void DisplayCallback()
         Trace("drawn %s", StageName(currentStage));
     }
     StageSwitch();
+}
+
+void GamepadPress(ePadAction action)
+{
+    bool special = false;
+    int key = 0;
+    if (!currentStage || closing ||
+        !GamepadKey(action, dynamic_cast<cGame*>(currentStage) != nullptr, special, key))
+        return;
+    if (special)
+        SpecialCallback(key, 0, 0);
+    else
+        KeyboardCallback(static_cast<unsigned char>(key), 0, 0);
 }
 
 void KeyboardCallback(unsigned char key, int x, int y)
@@ -360,6 +378,7 @@ void ShutdownWithStatus(int status)
         delete currentStage;
         currentStage = nullptr;
     }
+    CloseGamepads();
     glutLeaveMainLoop();
     Trace("exit %d", status);
     exitFunction(status);

@@ -8,6 +8,7 @@
 // finished and, if so, replaces it by its successor and changes the music.
 
 #include "Audio.h"
+#include "Gamepad.h"
 #include "Settings.h"
 
 #include <string>
@@ -35,6 +36,8 @@ void ReshapeCallback(int width, int height);
 void DisplayCallback();
 void KeyboardCallback(unsigned char key, int x, int y);
 void SpecialCallback(int key, int x, int y);
+// A game controller's press, handed to the screen as the key it stands for.
+void GamepadPress(ePadAction action);
 
 // Replaces the current screen when it has finished (see Application.cpp for the
 // table of successors). At most one switch per call.

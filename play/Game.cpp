@@ -21,6 +21,11 @@ namespace {
 constexpr float kEyeStart[3] = {8.0f, 12.0f, 18.0f};
 constexpr float kCentreStart[3] = {8.0f, 0.5f, 6.0f};
 
+// The keys of undo and redo: the toolkit gives Ctrl+letter as control codes.
+constexpr unsigned char kBackspace = 8;
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kCtrlZ = 26;
+
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
 
@@ -58,6 +63,7 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     OpenSound(device, "./F/W/Torvane.wav", soundVolume, flameSound);
     OpenSound(device, "./F/W/change.wav", soundVolume, changeSound);
     OpenSound(device, "./F/W/applaus.wav", soundVolume, applauseSound);
+    OpenSound(device, "./F/W/undo.wav", soundVolume, undoSound);
     font->Load("F/T/Font.jpg", true);
 
     if (newSetName != nullptr) std::strncpy(setName, newSetName, kSetNameSize - 1);
@@ -95,6 +101,9 @@ cGame::~cGame() {
     // for could raise "Max" above every level the player has reached.
     if (levelLoaded) RecordProgress(setName, level);
 
+    // The solver's thread ends before the sounds and the board go.
+    solver.reset();
+    undoSound.Release();
     applauseSound.Release();
     changeSound.Release();
     flameSound.Release();
@@ -136,6 +145,7 @@ void cGame::StartLevel(bool keepLevel) {
     BuildLevelScene();
     // The game holds set names in Latin-1; the trace is read as UTF-8 text.
     Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
+    AssistLevelStarted();
 }
 
 void cGame::FollowCamera(float t) {
@@ -170,8 +180,8 @@ void cGame::Draw() {
     if (frame.playBallStart) Replay(ballSound, true);
     if (frame.playCubeStart) Replay(cubeSound, true);
     if (frame.playFlame) Replay(flameSound, false);
-    // A test playing keys waits for this before it presses the next one.
-    if (frame.slide & kSlideAtRest) Trace("rest %s", board.ballActive ? "ball" : "cube");
+    if (frame.slide & kSlideAtRest) AssistMoveRested();
+    PollSolver();
 
     // The camera moves a fraction t of the way to its goal; a frame of a second
     // or more gets there at once. A clock that went back does not move it.
@@ -180,6 +190,7 @@ void cGame::Draw() {
     gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
 
     DrawScene();
+    DrawHintArrow();
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
@@ -215,6 +226,7 @@ void cGame::DrawOverlay() {
     glScalef(s, s, s);
     font->Print(text, 1, false);
     glPopMatrix();
+    DrawAssistOverlay(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
     glPushMatrix();
@@ -282,6 +294,10 @@ void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
         return;
     }
     if (key == keys::kEscape) finished = true;
+    // Backspace or Ctrl+Z undoes, Ctrl+Y redoes, H shows a hint.
+    if (key == kBackspace || key == kCtrlZ) UndoMove();
+    if (key == kCtrlY) RedoMove();
+    if (key == 'h' || key == 'H') AskHint();
 }
 
 void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
@@ -303,9 +319,11 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
         cPiecePos freshBall = ballPos;
         cPiecePos freshCube = cubePos;
         if (fresh.Load(fileName.c_str(), level, freshBall, freshCube)) {
+            const cPlayPosition before = CurrentPosition();
             board = fresh;
             ballPos = freshBall;
             cubePos = freshCube;
+            AssistRestart(before);
         }
         return;
     }
@@ -324,5 +342,9 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
     default:
         return;
     }
-    StartMove(board, move, dx, dy, ballPos, cubePos);
+    // The history keeps the position from before the piece leaves its cell.
+    const cPlayPosition before = CurrentPosition();
+    if (StartMove(board, move, dx, dy, ballPos, cubePos)) {
+        AssistMoveStarted(before);
+    }
 }

@@ -14,10 +14,16 @@
 // play_rules' StartMove and StepMove.
 
 #include "Board.h"
+#include "History.h"
 #include "Slide.h"
+#include "SolverWorker.h"
 #include "Stage.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 struct GLUquadric;
 
@@ -68,7 +74,45 @@ public:
     bool completed;               // the set was finished: no further level could be loaded
     bool levelLoaded;             // a level of this screen was loaded: there is progress to record
 
+    // Undo and redo, the move count, par, hints and the dead-end warning
+    // (GameAssist.cpp). The solver works on a thread of its own; what it finds
+    // is taken once a frame, so no frame waits for it.
+    enum class eVerdict { unknown, solvable, deadEnd };
+    int moveCount = 0;                  // moves of this stay on the level, undos taken off
+    int par = -1;                       // the level's shortest solution, -1 until known
+    bool hintUsed = false;              // a hint was shown on this level: no record
+    bool hintWanted = false;            // H was pressed before the position's answer came
+    bool hintShown = false;             // the arrow shows `hint` until the next move
+    cSolverMove hint;
+    eVerdict verdict = eVerdict::unknown;
+    cPlayHistory history;
+    cSound undoSound;
+
+    void AssistLevelStarted();          // a level was loaded: history, count and par start again
+    void AssistMoveStarted(const cPlayPosition& before);  // a move has just started from `before`
+    void AssistMoveRested();            // the moving piece came to rest in this frame
+    void AssistRestart(const cPlayPosition& before);  // F2 replaced the position `before`
+    bool UndoMove();                    // at rest only; false when nothing was undone
+    bool RedoMove();
+    void AskHint();
+    void PollSolver();                  // once a frame: the worker's answers
+    void DrawAssistOverlay(float width, float height, float unit);  // in the overlay's pixels
+    void DrawHintArrow();               // in the scene, over the piece to move
+
 private:
+    cPlayPosition CurrentPosition() const;
+    void SetPosition(const cPlayPosition& position);
+    void PositionAtRest();              // trace the rest line, ask about the new position
+    void ApplyVerdict(const cSolveResult& result);
+    std::string PositionKey() const;
+
+    std::unique_ptr<cSolverWorker> solver;
+    std::uint32_t parQuestion = 0;      // the question about the level's start
+    std::uint32_t positionQuestion = 0; // the question about the position on the board
+    std::map<std::string, cSolveResult> answers;  // this level's positions answered so far
+    std::string startKey;               // the level's start position
+    std::vector<cSolverAnswer> taken;
+
     void DeleteLevelScene();
     void DrawOverlay();
     void FollowCamera(float t);

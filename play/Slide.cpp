@@ -1,5 +1,7 @@
 #include "Slide.h"
 
+#include "SlideRule.h"
+
 #include <cmath>
 
 namespace {
@@ -31,39 +33,35 @@ int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpe
     const float s = alongRow ? speed.x : speed.y;
     const float target = p + static_cast<float>(d) * s * static_cast<float>(elapsedMs);
     const int k0 = static_cast<int>(p);
+    // The whole slide from the piece's cell ends `free` cells further on; this
+    // frame enters those cells up to the target, putting out their flames, so a
+    // long frame never lets it jump over anything.
+    const int free = FreeCellsAhead(alongRow ? k0 : q, alongRow ? q : k0, alongRow ? d : 0, alongRow ? 0 : d,
+                                    ballActive != 0,
+                                    [this](int column, int row) { return cells[row * kBoardColumns + column]; });
     bool putOut = false;
-    // Every cell the piece enters on its way to the target is examined before the
-    // piece moves, so a long frame never lets it jump over anything.
-    for (int k = k0 + d;; k += d) {
+    for (int i = 1; i <= free; ++i) {
+        const int k = k0 + i * d;
         char* cell = cellAt(k);
-        bool blocked = cell == nullptr;
-        if (!blocked) {
-            const char code = *cell;
-            if (code == kCellBall || code == kCellCube || code == kCellWall) {
-                blocked = true;
-            } else if (code == kCellFlame) {
-                if (!ballActive) {
-                    blocked = true;
-                } else {
-                    const int column = alongRow ? k : q;
-                    const int row = alongRow ? q : k;
-                    AddSmoke(column, row);
-                    RemoveFlame(column, row);
-                    *cell = kCellEmpty;
-                    putOut = true;
-                }
-            }
+        if (*cell == kCellFlame) {
+            // Only the ball enters a flame's cell.
+            const int column = alongRow ? k : q;
+            const int row = alongRow ? q : k;
+            AddSmoke(column, row);
+            RemoveFlame(column, row);
+            *cell = kCellEmpty;
+            putOut = true;
         }
-        if (blocked) {
-            // Rest in the last free cell: the start cell or one examined as free.
-            p = static_cast<float>(k - d);
-            if (char* rest = cellAt(k - d)) *rest = pieceCode;
-            return kSlideAtRest | (putOut ? kSlidePutOut : 0);
+        if ((target - static_cast<float>(k)) * static_cast<float>(d) <= 0.0f) {
+            p = target;
+            return putOut ? kSlidePutOut : 0;
         }
-        if ((target - static_cast<float>(k)) * static_cast<float>(d) <= 0.0f) break;
     }
-    p = target;
-    return putOut ? kSlidePutOut : 0;
+    // The target lies past the last free cell: rest there.
+    const int rest = k0 + free * d;
+    p = static_cast<float>(rest);
+    if (char* cell = cellAt(rest)) *cell = pieceCode;
+    return kSlideAtRest | (putOut ? kSlidePutOut : 0);
 }
 
 bool StartMove(cBoard& board, cMoveState& move, std::int8_t dx, std::int8_t dy, const cPiecePos& ballPos,

@@ -279,12 +279,14 @@ void cGameChoice::Draw()
 
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    if (setFiles.empty())
+    if (setFiles.empty()) {
         DrawNoSetMessage();
-    else if (level >= 0)
+    } else if (level >= 0) {
         DrawLevelStage();
-    else
+        DrawLevelRecord();
+    } else {
         DrawSetName(t);
+    }
 
     if (explosion && !explosion->IsAlive()) {
         const int spot = NextRandom() * 4 / (kRandomMax + 1);
@@ -402,6 +404,7 @@ void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)
             StartGame();
         } else if (choice.level >= 0) {
             level = choice.level;
+            levelRecord.Show(setName, level);
         }
         // A set without a whole level stays in the set stage.
     } else if (key == keys::kEscape) {
@@ -431,8 +434,27 @@ void cGameChoice::OnSpecialKey(int key, int /*x*/, int /*y*/)
     if (key == keys::kLeft && level > 0) {
         --level;
         Replay(levelSound, true);
+        levelRecord.Show(setName, level);
     } else if (key == keys::kRight && level < maxLevel) {
         ++level;
         Replay(levelSound, true);
+        levelRecord.Show(setName, level);
     }
+}
+
+void cGameChoice::DrawLevelRecord()
+{
+    levelRecord.Poll();
+    if (levelRecord.Text().empty())
+        return;
+    // Under the level number, small; gold when the record is the par.
+    glPushMatrix();
+    glTranslated(0.0, -1.3 - kPanelDrop, 0.0);
+    glScaled(0.22, 0.22, 0.22);
+    if (levelRecord.RecordIsPar())
+        glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    font->Print(levelRecord.Text().c_str(), 0, true);
+    glPopMatrix();
 }

@@ -19,6 +19,7 @@
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
 
+#include "LevelRecord.h"
 #include "Stage.h"
 
 #include <cstdint>
@@ -64,6 +65,7 @@ public:
     bool startGame;
     int32_t level;                  // the chosen level; -1 in the set stage
     char setName[33];
+    cLevelRecord levelRecord;       // the chosen level's record and par, in the level stage
 
     std::string shownName;          // setName as the font draws it
     std::string levelFolderText;    // where sets go, said when there is none
@@ -77,4 +79,5 @@ private:
     void DrawSetName(double t) const;
     void DrawLevelStage() const;
     void DrawNoSetMessage() const;
+    void DrawLevelRecord();
 };

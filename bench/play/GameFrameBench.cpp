@@ -13,6 +13,7 @@
 #include "FrameTimes.h"
 #include "Game.h"
 #include "LevelFile.h"
+#include "Solver.h"
 
 #include <GL/gl.h>
 
@@ -52,6 +53,27 @@ cBusiest FindBusiestLevel() {
             }
             if (flames > best.flames || (flames == best.flames && walls > best.walls)) {
                 best = {entry.path().stem().string(), static_cast<int>(n), flames, walls};
+            }
+        }
+    }
+    return best;
+}
+
+// The level whose solution takes the solver the most states: the worker's
+// longest search.
+cBusiest FindHardestLevel(std::uint64_t& states) {
+    cBusiest best;
+    states = 0;
+    for (const auto& entry : fs::directory_iterator("./Levels")) {
+        if (entry.path().extension() != ".niv") continue;
+        std::vector<std::string> records;
+        std::size_t trailing = 0;
+        if (!ReadLevelRecords(entry.path().string(), records, trailing)) continue;
+        for (std::size_t n = 0; n < records.size(); ++n) {
+            const cSolveResult result = SolveLevel(records[n]);
+            if (result.statesSeen > states) {
+                states = result.statesSeen;
+                best = {entry.path().stem().string(), static_cast<int>(n), -1, -1};
             }
         }
     }
@@ -105,6 +127,31 @@ int main() {
                             empty);
             game.OnSpecialKey(2, 0, 0);
         }
+    }
+    {
+        // The solver's thread searches after every rest (each a new position),
+        // while the frames go on: they must not wait for it.
+        std::uint64_t states = 0;
+        const cBusiest hardest = FindHardestLevel(states);
+        std::printf("hardest level for the solver: %s level %d (%llu states)\n", hardest.set.c_str(), hardest.level,
+                    static_cast<unsigned long long>(states));
+        SetManualClock(200000);
+        cGame game(hardest.set.c_str(), hardest.level, cAudioDevice(), 0.0f);
+        auto frame = [&] {
+            AdvanceManualClock(16);
+            game.Draw();
+        };
+        TimeFrames(frame, 1, 120);
+        PrintFrameStats("hardest, resting", TimeFrames(frame, kFrames), empty);
+        int key = 100;
+        auto rolling = [&] {
+            if (!game.move.moving) {
+                key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
+                game.OnSpecialKey(key, 0, 0);
+            }
+            frame();
+        };
+        PrintFrameStats("hardest, moves, the solver at work", TimeFrames(rolling, kFrames), empty);
     }
     fs::current_path("/");
     fs::remove_all(folder);

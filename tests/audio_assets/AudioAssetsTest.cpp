@@ -168,6 +168,7 @@ const cSoundCase kSounds[] = {
     {"affair.wav", 1, 0.15, 1.0},   {"tut.wav", 1, 0.05, 0.4},    {"ball.wav", 1, 0.2, 1.5},
     {"cube.wav", 1, 0.2, 1.5},      {"Torvane.wav", 1, 0.4, 2.5}, {"change.wav", 1, 0.01, 0.2},
     {"applaus.wav", 2, 2.5, 3.6},   {"cannon.wav", 1, 0.8, 1.5},  // ends before the next burst
+    {"undo.wav", 1, 0.05, 0.3},
 };
 
 class Sound : public ::testing::TestWithParam<cSoundCase> {};
@@ -270,7 +271,8 @@ TEST(Generator, GivesTheSameBytesOnEveryRunAndShowsItsProgress)
         // One progress line per file.
         EXPECT_NE(printed.find(f), std::string::npos) << f << " not reported";
     }
-    EXPECT_NE(printed.find("[19/19]"), std::string::npos) << printed;
+    const std::string last = "[" + std::to_string(files.size()) + "/" + std::to_string(files.size()) + "]";
+    EXPECT_NE(printed.find(last), std::string::npos) << printed;
 }
 
 TEST(Generator, RefusesAMissingOutputFolderArgument)

@@ -3,6 +3,7 @@
 // shortest solution, key by key) brings the congratulations. Set names beyond
 // ASCII included.
 
+#include "Board.h"
 #include "GameRun.h"
 #include "Paths.h"
 #include "Solver.h"
@@ -62,7 +63,21 @@ protected:
     }
 
     // Plays a solution with the keys; each slide is waited for before the next.
-    bool Play(const std::vector<cSolverMove>& moves, const std::string& lastLine)
+    // A slide's end is the rest line of the position the whole moves so far give.
+    static std::string RestLine(const std::string& record, const std::vector<cSolverMove>& moves, bool ball)
+    {
+        const std::string cells = ApplyMoves(record, moves);
+        const size_t b = cells.rfind(kCellBall), c = cells.rfind(kCellCube);
+        const auto at = [](size_t cell) {
+            return cell == std::string::npos ? std::string("-1 -1")
+                                             : std::to_string(cell % kBoardColumns) + " " + std::to_string(cell / kBoardColumns);
+        };
+        const long flames = std::count(cells.begin(), cells.end(), kCellFlame);
+        return "rest ball " + at(b) + " cube " + at(c) + " flames " + std::to_string(flames) + " active " +
+               (ball ? "ball" : "cube");
+    }
+
+    bool Play(const std::string& record, const std::vector<cSolverMove>& moves, const std::string& lastLine)
     {
         bool ball = true;
         for (size_t m = 0; m < moves.size(); ++m) {
@@ -70,7 +85,8 @@ protected:
                 return false;
             ball = moves[m].ball;
             const char* key = moves[m].dx < 0 ? "Left" : moves[m].dx > 0 ? "Right" : moves[m].dy < 0 ? "Up" : "Down";
-            const std::string line = m + 1 < moves.size() ? std::string("rest ") + (ball ? "ball" : "cube") : lastLine;
+            const std::vector<cSolverMove> played(moves.begin(), moves.begin() + static_cast<long>(m) + 1);
+            const std::string line = m + 1 < moves.size() ? RestLine(record, played, ball) : lastLine;
             if (!Press(key, line)) {
                 ADD_FAILURE() << "move " << m + 1 << " " << MoveName(moves[m]) << " never gave " << line;
                 return false;
@@ -140,7 +156,7 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
         ASSERT_TRUE(Press("Return", "level " + set->traced + " " + std::to_string(set->count - 1)));
         const cSolveResult solution = SolveLevel(set->last);
         ASSERT_EQ(solution.status, eSolveStatus::solved);
-        ASSERT_TRUE(Play(solution.moves, "stage congratulations"));
+        ASSERT_TRUE(Play(set->last, solution.moves, "stage congratulations"));
 
         // Back on the choice, on the set just played; on to the next one.
         from = game.TraceLines().size();

@@ -87,6 +87,50 @@ TEST(Solver, FortyFlamesAreSolvedExactly) {
     EXPECT_TRUE(ReplaySolution(record, result.moves, 16, cells));
 }
 
+// More than 48 flames take the solver's wide state keys. A winding corridor
+// of 49 flames: each of its three rows needs a slide along it and the ball
+// needs two slides down between them, so five is the least.
+TEST(Solver, FortyNineFlamesAreSolvedExactly) {
+    const std::string record = Record({"BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW",
+                                       "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW", "", "", "", "", "",
+                                       "VVVVVVVVVVVVVVVC"});
+    ASSERT_EQ(std::count(record.begin(), record.end(), 'F'), 49);
+    const cSolveResult result = SolveLevel(record);
+    ASSERT_EQ(result.status, eSolveStatus::solved);
+    EXPECT_EQ(Names(result.moves), "BR BD BL BD BR");
+    std::string cells;
+    EXPECT_TRUE(ReplaySolution(record, result.moves, 16, cells));
+}
+
+// A position in play: the pieces are where the caller says, other 'B' and 'C'
+// cells are obstacles, a missing piece never moves.
+TEST(Solver, PositionsInPlayTakeThePiecesWhereTheyAre) {
+    struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int ball, cube;  // cells, -1: missing
+        int moves;       // -1: unsolvable
+    } cases[] = {
+        // The ball left its start cell (an old 'B' further on is a stray one).
+        {"a stray ball cell is a wall", {"VBVVFB"}, 1, -1, 1},
+        {"the stray cell shuts the flame off", {"BVBF", "WWWWWWWWWWWWWWWW"}, 0, -1, -1},
+        {"the pieces where they were put, not the last cells", {"CVVFVBVB", "WWWWWWWWWWWWWWWW"}, 5, 0, 1},
+        {"no cube", {"BVVF"}, 0, -1, 1},
+        {"no ball: the cube cannot put flames out", {"CVVF"}, -1, 0, -1},
+        {"no piece at all", {"VVVF"}, -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const cSolveResult result = SolvePosition(Record(c.rows), c.ball, c.cube);
+        if (c.moves < 0) {
+            EXPECT_EQ(result.status, eSolveStatus::unsolvable);
+        } else {
+            ASSERT_EQ(result.status, eSolveStatus::solved);
+            EXPECT_EQ(static_cast<int>(result.moves.size()), c.moves) << Names(result.moves);
+        }
+    }
+}
+
 TEST(Solver, GivesUpPastTheStateLimit) {
     std::vector<std::string> rows(12, std::string(16, 'V'));
     for (int i = 0; i < 30; ++i) rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';

@@ -202,6 +202,23 @@ std::vector<int16_t> Click(cRandom& random)
     return Finish(s, 0.0003, 0.01, 0.5);
 }
 
+// A short falling blip when a move is taken back or played again: two soft
+// tones a fourth apart, the second lower, like a step back.
+std::vector<int16_t> Rewind()
+{
+    std::vector<double> s = Silence(0.16);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        double t = Time(i);
+        double f = t < 0.06 ? 880 : 660;
+        double start = t < 0.06 ? 0 : 0.06;
+        phase += kTwoPi * f / R;
+        double env = std::min(1.0, (t - start) / 0.004) * Decay(t - start, 0.03);
+        s[i] = env * (std::sin(phase) + 0.25 * std::sin(2 * phase));
+    }
+    return Finish(s, 0.001, 0.03, 0.5);
+}
+
 // About three seconds of applause: many single claps, each a short burst of
 // band-limited noise, spread over both channels, swelling and dying away.
 std::vector<int16_t> Applause(cRandom& random)
@@ -286,7 +303,8 @@ std::vector<int16_t> Cannon(cRandom& random)
 std::vector<std::string> EffectNames()
 {
     return {"pop.wav",    "44mag.wav",  "cloak.wav",  "affair.wav",  "tut.wav",   "ball.wav",
-            "cube.wav",   "Torvane.wav", "change.wav", "applaus.wav", "cannon.wav"};
+            "cube.wav",   "Torvane.wav", "change.wav", "applaus.wav", "cannon.wav",
+            "undo.wav"};
 }
 
 cEffect MakeEffect(const std::string& fileName)
@@ -321,6 +339,8 @@ cEffect MakeEffect(const std::string& fileName)
         e.samples = Applause(random);
     } else if (fileName == "cannon.wav")
         e.samples = Cannon(random);
+    else if (fileName == "undo.wav")
+        e.samples = Rewind();
     return e;
 }
 

@@ -346,7 +346,7 @@ void PaintHelpText(cCanvas& c)
     EmberText(c, PlaceText(w, h, kFontScript, "Aide", title, w * 0.5f, h * 0.1f), title, false);
 
     cPage page{c, h * 0.215f, w * 0.09f, w * 0.91f};
-    const float body = h * 0.026f, headingSize = h * 0.033f, gap = 1.32f;
+    const float body = h * 0.0245f, headingSize = h * 0.031f, gap = 1.28f;
     Heading(page, "Le but", headingSize);
     Paragraph(page, "Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
                     "le niveau suivant commence.", kFontSans, body, palette::kCream, gap);
@@ -362,13 +362,18 @@ void PaintHelpText(cCanvas& c)
                     "flamme : il ne l'éteint pas.", kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
     Heading(page, "Les touches", headingSize);
-    page.y += body * 0.4f;
-    const float key = h * 0.026f;
+    page.y += body * 0.3f;
+    const float key = h * 0.0225f;
     KeyLine(page, {"←", "→", "↑", "↓"}, "faire glisser la pièce", key);
     KeyLine(page, {"Entrée", "ou", "Espace"}, "changer de pièce", key);
     KeyLine(page, {"F2"}, "recommencer le niveau", key);
+    KeyLine(page, {"Retour arrière", "ou", "Ctrl+Z"}, "annuler le dernier coup", key);
+    KeyLine(page, {"Ctrl+Y"}, "rejouer le coup annulé", key);
+    KeyLine(page, {"H"}, "montrer le coup suivant", key);
     KeyLine(page, {"1", "à", "7"}, "changer de caméra", key);
     KeyLine(page, {"Échap"}, "quitter la partie", key);
+    Paragraph(page, "À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
+                    "pièce, Y annule, Back recommence.", kFontSans, body * 0.85f, palette::kCream, gap);
 }
 
 // ---------------------------------------------------------------------------
