@@ -3,7 +3,10 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "GlState.h"
+#include "Paths.h"
+#include "Progress.h"
 #include "Random.h"
+#include "Settings.h"
 #include "Spawn.h"
 #include "Stage.h"
 #include "Trace.h"
@@ -86,6 +89,14 @@ void RandomMusic(const char* prefix, int choices, const char* extension)
     ChangeMusic(name);
 }
 
+// A save killed between its temporary file and the rename leaves that file
+// beside the options or the progress; nothing else ever removes it.
+void RemoveInterruptedSaves()
+{
+    RemoveStaleTemporaryFiles(cSettings::kOptionsFile);
+    RemoveStaleTemporaryFiles(kProgressFile);
+}
+
 void SetStage(cStage* stage)
 {
     currentStage = stage;
@@ -134,6 +145,7 @@ void ChangeMusic(const char* fileName)
 int RunGame(int argc, char** argv)
 {
     EnterGameFolder();
+    RemoveInterruptedSaves();
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);

@@ -127,6 +127,9 @@ void cGame::StartLevel(bool keepLevel) {
         return;
     }
     levelLoaded = true;
+    // Recorded as each level begins, not only when the screen ends, so that a
+    // crash in the middle of a set keeps the levels solved so far.
+    RecordProgress(setName, level);
     if (!keepLevel) {
         DeleteLevelScene();
         Replay(applauseSound, false);

@@ -5,6 +5,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "Paths.h"
 #include "ScreenQuery.h"
 #include "Spawn.h"
 
@@ -38,6 +39,7 @@ int SetMode(const std::string& text)
 
 int main(int argc, char** argv)
 {
+    LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
 
