@@ -11,6 +11,7 @@
 // record or the new one ("Max" and "Nb" of one save); every line of both must
 // parse. A temporary file a kill leaves must be gone once the game has started
 // again. Prints the figures, and exits 1 when anything was wrong.
+// TORVANE_CAMPAIGN_GAME=path plays another build of the game instead.
 
 #include "GameRun.h"
 
@@ -18,6 +19,7 @@
 #include "Profile.h"
 #include "Random.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -145,9 +147,19 @@ int main(int argc, char** argv)
     for (int k = 0; k < kLevels; ++k)
         set += OneSlideLevel();
     game.WriteFile(std::string("Levels/") + kSet + ".niv", set);
+    // Another build of the game may stand in for this one's (to compare two).
+    if (const char* other = std::getenv("TORVANE_CAMPAIGN_GAME")) {
+        std::string program;
+        if (!ReadWholeFile(other, program)) {
+            std::fprintf(stderr, "kill campaign: cannot read %s\n", other);
+            return 2;
+        }
+        game.WriteFile("torvane", program, true);
+        std::printf("kill campaign: the game is %s\n", other);
+    }
 
     int faults = 0, kills = 0, optionKills = 0, progressKills = 0, randomKills = 0;
-    int foundOld = 0, foundNew = 0, tempsLeft = 0, tempsRemoved = 0, startFailures = 0;
+    int lostLevels = 0, foundOld = 0, foundNew = 0, tempsLeft = 0, tempsRemoved = 0, startFailures = 0;
     int slideMs = 400;  // measured on the first levels played
     int keyMs = 100;    // measured at every round
     for (int round = 1; round <= rounds; ++round) {
@@ -169,6 +181,7 @@ int main(int argc, char** argv)
                 ++faults;
             }
         }
+        const int atStart = TemporaryFiles(game);
         const auto pressed = Clock::now();
         if (!Press(game, "space", "stage menu")) {
             std::printf("round %d: no menu\n", round);
@@ -259,11 +272,23 @@ int main(int argc, char** argv)
         ++kills;
 
         const cState after = ReadState(game);
-        tempsLeft += TemporaryFiles(game);
+        tempsLeft += std::max(0, TemporaryFiles(game) - atStart);
         auto same = [](const cState& a, const cState& b) {
             return a.music == b.music && a.sound == b.sound && a.max == b.max && a.nb == b.nb;
         };
-        bool good = after.parses && after.resolution == "640x480:0@0" && after.max == after.nb;
+        // A level whose start the trace shows was recorded before the trace
+        // line: the kill must not have lost it.
+        int reached = -1;
+        const std::string prefix = "level " + std::string(kSet) + " ";
+        const std::vector<std::string> lines = game.TraceLines();
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].rfind(prefix, 0) == 0)
+                reached = std::max(reached, std::atoi(lines[i].c_str() + prefix.size()));
+        if (after.nb < reached) {
+            std::printf("round %d: level %d was reached, the progress says %d\n", round, reached, after.nb);
+            ++lostLevels;
+        }
+        bool good = after.parses && after.resolution == "640x480:0@0" && after.max == after.nb && after.nb >= reached;
         if (scenario == 2) {
             // Every level start writes Max and Nb together: they stay equal and
             // never go back, and the volumes are untouched.
@@ -285,9 +310,9 @@ int main(int argc, char** argv)
     }
     std::printf("kill campaign: %d kills (%d around the options save, %d around a level's record, %d at random "
                 "moments of play), old state found %d times, new state %d times, %d temporary files left by kills, "
-                "%d removed by the next start, %d rounds that did not get going, %d faults; level slide %d ms, "
-                "key %d ms\n",
+                "%d removed by the next start, %d rounds that did not get going, %d faults (%d of them a level reached "
+                "but not recorded); level slide %d ms, key %d ms\n",
                 kills, optionKills, progressKills, randomKills, foundOld, foundNew, tempsLeft, tempsRemoved,
-                startFailures, faults, slideMs, keyMs);
+                startFailures, faults, lostLevels, slideMs, keyMs);
     return faults || kills == 0 ? 1 : 0;
 }
