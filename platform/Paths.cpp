@@ -284,8 +284,8 @@ int OpenRegularFile(const std::string& realPath, bool& refused, struct stat& inf
     return fd;
 }
 
-// The real path of a temporary file of ReplaceFileAtomically for `base`:
-// "." + base + "." + the six characters mkstemp chose.
+// True when name is that of a temporary file ReplaceFileAtomically makes for the
+// file `base`: "." + base + "." + the six letters or digits mkstemp chose.
 bool IsTemporaryNameOf(const std::string& name, const std::string& base)
 {
     const std::size_t prefix = base.size() + 2;
