@@ -454,7 +454,7 @@ bool IsRegularFile(const std::string& path)
     return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode)
+std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long long maxBytes)
 {
     if (path.empty())
         return nullptr;
@@ -462,9 +462,15 @@ std::FILE* OpenFile(const std::string& path, const char* mode)
         return std::fopen(ResolveWritePath(path).c_str(), mode);
     bool refused = false;
     struct stat info;
-    int fd = OpenRegularFile(ResolvePath(path), refused, info);
+    const std::string real = ResolvePath(path);
+    int fd = OpenRegularFile(real, refused, info);
     if (fd < 0)
         return nullptr;
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        close(fd);
+        ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+        return nullptr;
+    }
     std::FILE* file = fdopen(fd, mode);
     if (!file)
         close(fd);

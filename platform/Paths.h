@@ -42,8 +42,8 @@ bool PathExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
 // fopen on the resolved path (ResolveWritePath when mode writes). For reading,
-// only a regular file is opened.
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// only a regular file is opened, and only when it holds at most maxBytes.
+std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long long maxBytes = ~0ULL);
 
 // The entries of a folder that match a wildcard pattern ('*' and '?', compared
 // without case), for example "./Levels/*.niv". Only regular files are listed.

@@ -230,7 +230,10 @@ bool BitmapHoldsItsPixels(const std::string& bytes)
 
 bool LoadJpegPicture(const std::string& path, cPicture& picture)
 {
-    std::FILE* file = OpenFile(path, "rb");
+    // A JPEG of the largest side, even at the highest quality, holds far less
+    // than its raw pixels; the decoder streams the file.
+    constexpr unsigned long long kJpegFileCap = 64ULL << 20;
+    std::FILE* file = OpenFile(path, "rb", kJpegFileCap);
     if (!file)
         return false;
     bool ok = DecodeJpeg(file, path.c_str(), picture);

@@ -123,6 +123,11 @@ TEST_F(PathsTest, ReadersOpenOnlyRegularFilesUpToTheirCap)
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
     EXPECT_NE(errors.find("Fifo.niv: not a regular file"), std::string::npos) << errors;
     EXPECT_NE(errors.find("Big.niv: larger than 1 bytes"), std::string::npos) << errors;
+    EXPECT_EQ(OpenFile("./Levels/Big.niv", "rb", 1), nullptr);
+    std::FILE* capped = OpenFile("./Levels/Big.niv", "rb", 2);
+    EXPECT_NE(capped, nullptr);
+    if (capped)
+        std::fclose(capped);
     EXPECT_EQ(RegularFileSize("./Levels/Fifo.niv"), -1);
     EXPECT_EQ(RegularFileSize("./Levels/Big.niv"), 2);
     // A regular file opened through OpenFile still reads.

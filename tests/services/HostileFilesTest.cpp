@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -268,6 +270,21 @@ TEST_F(HostileFilesTest, EffectsAreCappedInTheFramesOfTheFileToo)
             const size_t played = sound.stream->EffectFrames();
             EXPECT_LE(bytes, 2 * contents.size() + size_t(c.frames) * 8 + played * 8 + 4 * kMegabyte) << c.what;
         }
+    }
+}
+
+// Pictures larger than any the game could use are not even opened: a sparse
+// file of 65 MB costs nothing to refuse.
+TEST_F(HostileFilesTest, PicturesBeyondTheirCapAreRefusedUnread)
+{
+    for (const char* name : {"huge.jpg", "huge.bmp"}) {
+        dir.Write(name, "");
+        ASSERT_EQ(truncate((dir / name).c_str(), 65LL << 20), 0);
+        cPicture picture;
+        const size_t bytes = BytesAllocatedBy([&] {
+            EXPECT_FALSE(name[5] == 'j' ? LoadJpegPicture(name, picture) : LoadBitmapPicture(name, picture)) << name;
+        });
+        EXPECT_LE(bytes, kMegabyte) << name;
     }
 }
 
