@@ -38,7 +38,8 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
 
 // Sets [section] key to value, creating the file, the section and the key when
 // missing. Returns false when the file could not be written; the old file is then
-// left untouched. Several keys of one save go through ProfileWriteEntries.
+// left untouched; so is a file that exists but cannot be read (see
+// ProfileWriteEntries). Several keys of one save go through ProfileWriteEntries.
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path);
 
 // One key to set by ProfileWriteEntries.
