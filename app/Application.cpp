@@ -5,8 +5,11 @@
 #include "GameFolder.h"
 #include "Gamepad.h"
 #include "GlState.h"
+#include "Paths.h"
+#include "Progress.h"
 #include "QuitSignals.h"
 #include "Random.h"
+#include "Settings.h"
 #include "Spawn.h"
 #include "Stage.h"
 #include "Trace.h"
@@ -93,6 +96,14 @@ void RandomMusic(const char* prefix, int choices, const char* extension)
 // just deleted was, so its address cannot tell whether it has been drawn yet.
 unsigned long stageSerial = 0;
 
+// A save killed between its temporary file and the rename leaves that file
+// beside the options or the progress; nothing else ever removes it.
+void RemoveInterruptedSaves()
+{
+    RemoveStaleTemporaryFiles(cSettings::kOptionsFile);
+    RemoveStaleTemporaryFiles(kProgressFile);
+}
+
 void SetStage(cStage* stage)
 {
     currentStage = stage;
@@ -145,6 +156,7 @@ int RunGame(int argc, char** argv)
     if (early >= 0)
         return early;
     EnterGameFolder();
+    RemoveInterruptedSaves();
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);

@@ -22,7 +22,12 @@ constexpr std::size_t kResolutionRead = 20;
 // must hold kResolutionBuffer characters.
 void ReadResolutionText(char* text);
 
-// Parses "%dx%d:%d@%d"; fields the text does not supply stay 0.
+// No side of a window or a screen of X reaches this.
+constexpr int kMaxDisplaySide = 65536;
+
+// Parses "%dx%d:%d@%d"; fields the text does not supply stay 0, a number too
+// large for an int is held at the limit. A side of kMaxDisplaySide or more gives
+// the empty mode (width 0): no display mode.
 cDisplayMode ParseDisplayMode(const char* text);
 
 // The string handed to the toolkit's game mode: the text as read when the refresh

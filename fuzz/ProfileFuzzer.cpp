@@ -4,9 +4,11 @@
 //  - the section list ends with a further zero inside the buffer;
 //  - an integer read agrees with the text of the same key;
 //  - after a write the key reads back as written, every other key and section
-//    reads as before, and no temporary file is left beside the file.
+//    reads as before, and no temporary file is left beside the file;
+//  - several keys written at once give the file that writing them one by one gives.
 
 #include "FuzzSupport.h"
+#include "Paths.h"
 #include "Profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -154,5 +156,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(written || Read(name, key) == before[k]);
             ++k;
         }
+
+    // Several keys in one write give the very file that writing them one after
+    // the other gives: the first key again, a key of another section, a new one.
+    const std::vector<cProfileEntry> entries = {
+        {section, writeKey, writeValue}, {section, "Nb", writeValue}, {"Neuf", writeKey, "1"}, {section, writeKey, "2"}};
+    WriteInput("./Levels/One.ini", file);
+    WriteInput("./Levels/All.ini", file);
+    bool oneByOne = true;
+    for (const cProfileEntry& e : entries)
+        oneByOne = ProfileWriteString(e.section.c_str(), e.key.c_str(), e.value.c_str(), "./Levels/One.ini") && oneByOne;
+    FUZZ_CHECK(ProfileWriteEntries(entries, "./Levels/All.ini") == oneByOne);
+    std::string one, all;
+    FUZZ_CHECK(ReadWholeFile("./Levels/One.ini", one) && ReadWholeFile("./Levels/All.ini", all));
+    FUZZ_CHECK(one == all);
     return 0;
 }

@@ -93,7 +93,7 @@ bool ChoosePlayerFolders()
     // exists the shipped file is read, so a failed copy loses nothing.
     const std::string options = "./F/I/Options.ini";
     std::string defaults;
-    if (!IsRegularFile(ResolveWritePath(options)) && ReadWholeFile(options, defaults))
+    if (!IsRegularFile(ResolveWritePath(options)) && ReadWholeFile(options, defaults, std::size_t(1) << 20))
         WriteWholeFile(options, defaults);
     return true;
 }

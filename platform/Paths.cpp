@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <set>
 #include <strings.h>
 
 #include <dirent.h>
@@ -242,6 +244,61 @@ std::vector<std::string> ListFolder(const std::string& realFolder, const std::st
 }
 
 void (*beforeReplaceHook)() = nullptr;
+void (*replaceStepHook)(eReplaceStep) = nullptr;
+
+void ReplaceStep(eReplaceStep step)
+{
+    if (replaceStepHook)
+        replaceStepHook(step);
+}
+
+// A refused file is named once per process: the profile reader opens the same
+// file for every key it reads.
+void ReportRefusedFile(const std::string& realPath, const char* reason)
+{
+    static std::set<std::string> reported;
+    if (!reported.insert(realPath).second)
+        return;
+    std::fprintf(stderr, "%s: %s: %s, read as missing\n", program_invocation_short_name, realPath.c_str(), reason);
+}
+
+// Opens a file for reading only when it is a regular file. The open itself does
+// not block (a FIFO without a writer would wait for ever); once fstat has shown
+// a regular file, reads block again as usual. Returns -1 and sets refused when
+// the path names something else (a FIFO, a device, a folder).
+int OpenRegularFile(const std::string& realPath, bool& refused, struct stat& info)
+{
+    refused = false;
+    int fd = open(realPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        refused = true;
+        close(fd);
+        ReportRefusedFile(realPath, "not a regular file");
+        return -1;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
+
+// True when name is that of a temporary file ReplaceFileAtomically makes for the
+// file `base`: "." + base + "." + the six letters or digits mkstemp chose.
+bool IsTemporaryNameOf(const std::string& name, const std::string& base)
+{
+    const std::size_t prefix = base.size() + 2;
+    if (name.size() != prefix + 6 || name[0] != '.' || name.compare(1, base.size(), base) != 0 ||
+        name[base.size() + 1] != '.')
+        return false;
+    for (std::size_t i = prefix; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
 
 bool WriteAll(int fd, const std::string& data)
 {
@@ -274,6 +331,7 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     int fd = mkstemp(tempName.data());
     if (fd < 0)
         return false;
+    ReplaceStep(eReplaceStep::temporaryCreated);
 
     mode_t mode = 0644;
     struct stat old;
@@ -284,14 +342,30 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
         umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    // Written in two halves so that a test can stop the save in its middle.
+    const std::size_t half = data.size() / 2;
+    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.substr(0, half));
+    if (ok) {
+        ReplaceStep(eReplaceStep::halfWritten);
+        ok = WriteAll(fd, data.substr(half));
+    }
+    if (ok) {
+        ReplaceStep(eReplaceStep::beforeSync);
+        ok = fsync(fd) == 0;
+    }
+    if (ok)
+        ReplaceStep(eReplaceStep::afterSync);
     ok = close(fd) == 0 && ok;
-    if (ok && beforeReplaceHook)
-        beforeReplaceHook();
+    if (ok) {
+        ReplaceStep(eReplaceStep::beforeRename);
+        if (beforeReplaceHook)
+            beforeReplaceHook();
+    }
     if (!ok || rename(tempName.data(), realPath.c_str()) != 0) {
         unlink(tempName.data());
         return false;
     }
+    ReplaceStep(eReplaceStep::afterRename);
     int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         fsync(dirFd);
@@ -380,11 +454,27 @@ bool IsRegularFile(const std::string& path)
     return stat(ResolvePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode)
+std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long long maxBytes)
 {
     if (path.empty())
         return nullptr;
-    return std::fopen((IsWriteMode(mode) ? ResolveWritePath(path) : ResolvePath(path)).c_str(), mode);
+    if (IsWriteMode(mode))
+        return std::fopen(ResolveWritePath(path).c_str(), mode);
+    bool refused = false;
+    struct stat info;
+    const std::string real = ResolvePath(path);
+    int fd = OpenRegularFile(real, refused, info);
+    if (fd < 0)
+        return nullptr;
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        close(fd);
+        ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, mode);
+    if (!file)
+        close(fd);
+    return file;
 }
 
 std::vector<std::string> ListFiles(const std::string& pattern)
@@ -425,24 +515,89 @@ bool RemoveFile(const std::string& path)
     return unlink(real.c_str()) == 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents)
+eFileRead ReadRegularFile(const std::string& path, std::string& contents, std::size_t maxBytes)
 {
     contents.clear();
-    std::FILE* file = OpenFile(path, "rb");
-    if (!file)
-        return false;
+    if (path.empty())
+        return eFileRead::missing;
+    const std::string real = ResolvePath(path);
+    bool refused = false;
+    struct stat info;
+    int fd = OpenRegularFile(real, refused, info);
+    if (fd < 0)
+        return refused ? eFileRead::refused : errno == ENOENT || errno == ENOTDIR ? eFileRead::missing
+                                                                                   : eFileRead::failed;
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        close(fd);
+        ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+        return eFileRead::refused;
+    }
+    // The size is only a hint (the file may grow while it is read): reading stops
+    // one byte past the cap.
+    contents.reserve(static_cast<std::size_t>(info.st_size));
     char chunk[65536];
-    bool ok = true;
+    eFileRead result = eFileRead::read;
     for (;;) {
-        std::size_t n = std::fread(chunk, 1, sizeof chunk, file);
-        contents.append(chunk, n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(file);
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            result = eFileRead::failed;
+            break;
+        }
+        if (n == 0)
+            break;
+        contents.append(chunk, static_cast<std::size_t>(n));
+        if (contents.size() > maxBytes) {
+            ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+            result = eFileRead::refused;
             break;
         }
     }
-    std::fclose(file);
-    return ok;
+    close(fd);
+    if (result != eFileRead::read)
+        contents.clear();
+    return result;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes)
+{
+    return ReadRegularFile(path, contents, maxBytes) == eFileRead::read;
+}
+
+long long RegularFileSize(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    struct stat info;
+    if (stat(ResolvePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return static_cast<long long>(info.st_size);
+}
+
+int RemoveStaleTemporaryFiles(const std::string& path)
+{
+    if (path.empty())
+        return 0;
+    const std::string real = ResolveWritePath(path);
+    const std::size_t slash = real.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : real.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? real : real.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryNameOf(name, base))
+            continue;
+        struct stat info;
+        const std::string full = folder + "/" + name;
+        if (lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(full.c_str()) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& contents)
@@ -453,4 +608,14 @@ bool WriteWholeFile(const std::string& path, const std::string& contents)
 void SetBeforeReplaceHook(void (*hook)())
 {
     beforeReplaceHook = hook;
+}
+
+void LetOversizedWritesFail()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void SetReplaceStepHook(void (*hook)(eReplaceStep))
+{
+    replaceStepHook = hook;
 }

@@ -41,8 +41,9 @@ bool PathExists(const std::string& path);
 // True when the path names an existing regular file.
 bool IsRegularFile(const std::string& path);
 
-// fopen on the resolved path (ResolveWritePath when mode writes).
-std::FILE* OpenFile(const std::string& path, const char* mode);
+// fopen on the resolved path (ResolveWritePath when mode writes). For reading,
+// only a regular file is opened, and only when it holds at most maxBytes.
+std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long long maxBytes = ~0ULL);
 
 // The entries of a folder that match a wildcard pattern ('*' and '?', compared
 // without case), for example "./Levels/*.niv". Only regular files are listed.
@@ -56,8 +57,29 @@ std::vector<std::string> ListFiles(const std::string& pattern);
 // one). Returns false when it could not be deleted.
 bool RemoveFile(const std::string& path);
 
-// Reads a whole file into memory. Returns false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
+// Readers look before they read: only a regular file is opened (a FIFO would
+// block the game, a device such as /dev/zero would never end), and each kind of
+// file has a size cap that fits it. A refused file reads as missing, and is named
+// once on the standard error stream.
+enum class eFileRead {
+    read,     // the whole file is in contents
+    missing,  // there is no such file
+    refused,  // not a regular file, or larger than the cap
+    failed,   // it exists but could not be read (no permission, an I/O error)
+};
+
+// Reads a whole regular file of at most maxBytes into memory; contents is empty
+// unless the result is read.
+eFileRead ReadRegularFile(const std::string& path, std::string& contents, std::size_t maxBytes);
+
+// The cap of a reader that has none of its own (tests, tools).
+constexpr std::size_t kDefaultReadCap = std::size_t(256) << 20;
+
+// ReadRegularFile, true when the file was read.
+bool ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes = kDefaultReadCap);
+
+// The size in bytes of a regular file, without opening it; -1 for anything else.
+long long RegularFileSize(const std::string& path);
 
 // Replaces a file's contents atomically: a temporary file beside the file's
 // write path, flushed and synced, renamed over the old file, the folder synced.
@@ -65,6 +87,30 @@ bool ReadWholeFile(const std::string& path, std::string& contents);
 // false when the file could not be written; the old file is then untouched.
 bool WriteWholeFile(const std::string& path, const std::string& contents);
 
+// A save killed between its temporary file and the rename leaves that file
+// (".Options.ini.AbC123") behind. Removes the regular files of exactly that form
+// for the file at path's write path, in its folder only. Returns how many.
+int RemoveStaleTemporaryFiles(const std::string& path);
+
+// A file-size limit (ulimit -f) kills a process that writes past it with
+// SIGXFSZ. Ignored, the write fails with EFBIG instead, and a save cleans up and
+// leaves the old file. Both programs call this first thing.
+void LetOversizedWritesFail();
+
 // For tests: a function called after the new contents are written and synced but
 // before they replace the old file. Pass nullptr to remove it.
 void SetBeforeReplaceHook(void (*hook)());
+
+// The steps of an atomic replace, in order, for tests that stop a save at each.
+enum class eReplaceStep {
+    temporaryCreated,  // the empty temporary file exists
+    halfWritten,       // half of the new contents are written
+    beforeSync,        // all written, not yet synced to disk
+    afterSync,         // synced, not yet closed
+    beforeRename,      // closed, not yet renamed over the old file
+    afterRename,       // renamed over the old file, the folder not yet synced
+};
+
+// For tests: a function called at each step of every atomic replace. Pass
+// nullptr to remove it.
+void SetReplaceStepHook(void (*hook)(eReplaceStep));

@@ -2,19 +2,40 @@
 
 #include "Paths.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
-bool SameName(const std::string& a, const char* b)
+// Every profile file of the game (options, progress, particle definitions) is a
+// few kilobytes; a megabyte leaves room for thousands of level sets.
+constexpr std::size_t kProfileFileCap = 1 << 20;
+
+char LowerAscii(char c)
 {
-    return strcasecmp(a.c_str(), b) == 0;
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::string Trim(const std::string& text)
+// A name as compared: a zero byte (a damaged file) ends it.
+std::string_view UpToZero(std::string_view name)
+{
+    const std::size_t zero = name.find('\0');
+    return zero == std::string_view::npos ? name : name.substr(0, zero);
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    a = UpToZero(a);
+    b = UpToZero(b);
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view Trim(std::string_view text)
 {
     std::size_t first = 0;
     std::size_t last = text.size();
@@ -25,154 +46,227 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first);
 }
 
-// One line of a profile file, as read, with what it means.
+// One line of a profile file and what it means. The views point into the
+// file's text, so that reading a file costs no more than the file itself.
 struct Line {
     enum Kind { Other, Section, Entry };
-    std::string raw;
+    std::string_view raw;  // without its line end (and without a '\r' before it)
     Kind kind = Other;
-    std::string name;   // section name or key
-    std::string value;  // value of an entry
+    std::string_view name;   // section name or key
+    std::string_view value;  // value of an entry
+    bool crlf = false;       // the line ended with "\r\n"
 };
 
-// A profile file held as its lines, so that a write can keep everything else.
-struct ProfileText {
-    std::vector<Line> lines;
-    bool crlf = false;
-
-    void Parse(const std::string& contents)
-    {
-        std::size_t start = 0;
-        while (start < contents.size()) {
-            std::size_t end = contents.find('\n', start);
-            if (end == std::string::npos)
-                end = contents.size();
-            std::string raw = contents.substr(start, end - start);
-            if (!raw.empty() && raw.back() == '\r') {
-                raw.pop_back();
-                crlf = true;
-            }
-            lines.push_back(Classify(raw));
-            start = end + 1;
-        }
+Line Classify(std::string_view raw)
+{
+    Line line;
+    if (!raw.empty() && raw.back() == '\r') {
+        raw.remove_suffix(1);
+        line.crlf = true;
     }
-
-    static Line Classify(const std::string& raw)
-    {
-        Line line;
-        line.raw = raw;
-        std::string text = Trim(raw);
-        if (text.empty() || text[0] == ';' || text[0] == '#')
-            return line;
-        if (text[0] == '[') {
-            std::size_t close = text.find(']');
-            line.kind = Line::Section;
-            line.name = Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            return line;
-        }
-        std::size_t equals = text.find('=');
-        if (equals == std::string::npos)
-            return line;
-        line.kind = Line::Entry;
-        line.name = Trim(text.substr(0, equals));
-        line.value = Trim(text.substr(equals + 1));
+    line.raw = raw;
+    std::string_view text = Trim(raw);
+    if (text.empty() || text[0] == ';' || text[0] == '#')
+        return line;
+    if (text[0] == '[') {
+        std::size_t close = text.find(']');
+        line.kind = Line::Section;
+        line.name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
         return line;
     }
-
-    // Index of the header of the first section with this name, or -1.
-    long FindSection(const char* section) const
-    {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Section && SameName(lines[i].name, section))
-                return static_cast<long>(i);
-        return -1;
-    }
-
-    // One past the last line of the section whose header is at index header.
-    std::size_t SectionEnd(long header) const
-    {
-        std::size_t i = static_cast<std::size_t>(header) + 1;
-        while (i < lines.size() && lines[i].kind != Line::Section)
-            ++i;
-        return i;
-    }
-
-    const Line* FindEntry(const char* section, const char* key) const
-    {
-        long header = FindSection(section);
-        if (header < 0)
-            return nullptr;
-        std::size_t end = SectionEnd(header);
-        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < end; ++i)
-            if (lines[i].kind == Line::Entry && SameName(lines[i].name, key))
-                return &lines[i];
-        return nullptr;
-    }
-
-    void Set(const char* section, const char* key, const char* value)
-    {
-        Line entry;
-        entry.kind = Line::Entry;
-        entry.name = key;
-        entry.value = value;
-        long header = FindSection(section);
-        if (header < 0) {
-            if (!lines.empty() && !Trim(lines.back().raw).empty())
-                lines.push_back(Line());
-            Line head;
-            head.kind = Line::Section;
-            head.name = section;
-            head.raw = std::string("[") + section + "]";
-            lines.push_back(head);
-            entry.raw = entry.name + "=" + entry.value;
-            lines.push_back(entry);
-            return;
-        }
-        std::size_t end = SectionEnd(header);
-        for (std::size_t i = static_cast<std::size_t>(header) + 1; i < end; ++i) {
-            if (lines[i].kind == Line::Entry && SameName(lines[i].name, key)) {
-                lines[i].value = value;
-                lines[i].raw = lines[i].name + "=" + value;
-                return;
-            }
-        }
-        // New key: after the section's last non-blank line, before the blank
-        // lines that separate it from the next section.
-        std::size_t at = end;
-        while (at > static_cast<std::size_t>(header) + 1 && Trim(lines[at - 1].raw).empty())
-            --at;
-        entry.raw = entry.name + "=" + entry.value;
-        lines.insert(lines.begin() + static_cast<long>(at), entry);
-    }
-
-    std::string Text() const
-    {
-        std::string out;
-        const char* eol = crlf ? "\r\n" : "\n";
-        for (const Line& line : lines) {
-            out += line.raw;
-            out += eol;
-        }
-        return out;
-    }
-};
-
-ProfileText ReadProfile(const char* path)
-{
-    ProfileText profile;
-    std::string contents;
-    if (path && ReadWholeFile(path, contents))
-        profile.Parse(contents);
-    return profile;
+    std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return line;
+    line.kind = Line::Entry;
+    line.name = Trim(text.substr(0, equals));
+    line.value = Trim(text.substr(equals + 1));
+    return line;
 }
 
-std::size_t CopyCut(const std::string& text, char* buffer, std::size_t bufferSize)
+// Walks the lines of a text one at a time.
+class LineReader {
+public:
+    explicit LineReader(std::string_view contents) : text(contents) {}
+
+    bool Next(Line& line)
+    {
+        if (start >= text.size())
+            return false;
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        line = Classify(text.substr(start, end - start));
+        start = end + 1;
+        return true;
+    }
+
+private:
+    std::string_view text;
+    std::size_t start = 0;
+};
+
+std::string ReadProfileText(const char* path)
+{
+    std::string contents;
+    if (path)
+        ReadWholeFile(path, contents, kProfileFileCap);
+    return contents;
+}
+
+// The entry [section] key of a text: the first key of that name in the first
+// section of that name. Returns false when there is none.
+bool FindEntry(std::string_view text, const char* section, const char* key, std::string_view& value)
+{
+    LineReader reader(text);
+    Line line;
+    bool inSection = false;
+    while (reader.Next(line)) {
+        if (line.kind == Line::Section) {
+            if (inSection)
+                return false;
+            inSection = SameName(line.name, section);
+        } else if (inSection && line.kind == Line::Entry && SameName(line.name, key)) {
+            value = line.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t CopyCut(std::string_view text, char* buffer, std::size_t bufferSize)
 {
     if (!buffer || bufferSize == 0)
         return 0;
     std::size_t n = text.size() < bufferSize - 1 ? text.size() : bufferSize - 1;
-    std::memcpy(buffer, text.data(), n);
+    text.copy(buffer, n);
     buffer[n] = '\0';
     return n;
+}
+
+// The keys of one section that a write sets, in the order given.
+struct SectionWrite {
+    std::string_view section;
+    std::vector<const cProfileEntry*> entries;  // one per key; the last value given wins
+    std::vector<bool> done;
+    bool found = false;  // its first header was met
+};
+
+// The text of a profile file with the entries set: an existing key keeps its
+// place (the first of its name in the first section of that name), a new key
+// goes after the last line of its section that is not blank, a new section at
+// the end of the file after a blank line. Every other line stays as it was.
+std::string ApplyWrites(std::string_view text, const std::vector<cProfileEntry>& entries)
+{
+    std::vector<SectionWrite> sections;
+    for (const cProfileEntry& entry : entries) {
+        SectionWrite* target = nullptr;
+        for (SectionWrite& s : sections)
+            if (SameName(s.section, entry.section))
+                target = &s;
+        if (!target) {
+            sections.push_back(SectionWrite());
+            target = &sections.back();
+            target->section = entry.section;
+        }
+        bool replaced = false;
+        for (const cProfileEntry*& have : target->entries)
+            if (SameName(have->key, entry.key)) {
+                have = &entry;
+                replaced = true;
+            }
+        if (!replaced)
+            target->entries.push_back(&entry);
+    }
+    for (SectionWrite& s : sections)
+        s.done.assign(s.entries.size(), false);
+
+    // The line end of the file: CRLF when any line had one.
+    bool crlf = false;
+    {
+        LineReader reader(text);
+        Line line;
+        while (!crlf && reader.Next(line))
+            crlf = line.crlf;
+    }
+    const char* eol = crlf ? "\r\n" : "\n";
+
+    std::string out;
+    out.reserve(text.size() + 64);
+    auto putLine = [&](std::string_view raw) {
+        out.append(raw.data(), raw.size());
+        out += eol;
+    };
+    auto putEntry = [&](std::string_view name, const std::string& value) {
+        out.append(name.data(), name.size());
+        out += '=';
+        out += value;
+        out += eol;
+    };
+
+    SectionWrite* current = nullptr;  // the section being copied, when a write targets it
+    std::size_t blanks = 0;           // blank lines of current held back until its end
+    bool lastBlank = true;            // the last line copied was blank (or there was none)
+    auto endSection = [&]() {
+        if (current) {
+            for (std::size_t i = 0; i < current->entries.size(); ++i)
+                if (!current->done[i]) {
+                    putEntry(current->entries[i]->key, current->entries[i]->value);
+                    current->done[i] = true;
+                }
+        }
+        for (; blanks > 0; --blanks)
+            out += eol;
+        current = nullptr;
+    };
+
+    LineReader reader(text);
+    Line line;
+    while (reader.Next(line)) {
+        const bool blank = Trim(line.raw).empty();
+        if (line.kind == Line::Section) {
+            endSection();
+            for (SectionWrite& s : sections)
+                if (!s.found && SameName(s.section, line.name)) {
+                    s.found = true;
+                    current = &s;
+                    break;
+                }
+            putLine(line.raw);
+        } else if (current && blank) {
+            ++blanks;
+        } else {
+            for (; blanks > 0; --blanks)
+                out += eol;
+            bool put = false;
+            if (current && line.kind == Line::Entry) {
+                for (std::size_t i = 0; i < current->entries.size() && !put; ++i)
+                    if (!current->done[i] && SameName(current->entries[i]->key, line.name)) {
+                        putEntry(line.name, current->entries[i]->value);
+                        current->done[i] = true;
+                        put = true;
+                    }
+            }
+            if (!put)
+                putLine(line.raw);
+        }
+        lastBlank = blank;
+    }
+    endSection();
+
+    for (SectionWrite& s : sections) {
+        if (s.found)
+            continue;
+        if (!lastBlank)
+            out += eol;
+        out += '[';
+        out.append(s.section.data(), s.section.size());
+        out += ']';
+        out += eol;
+        for (const cProfileEntry* entry : s.entries)
+            putEntry(entry->key, entry->value);
+        lastBlank = false;
+    }
+    return out;
 }
 
 } // namespace
@@ -180,34 +274,34 @@ std::size_t CopyCut(const std::string& text, char* buffer, std::size_t bufferSiz
 std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
                              char* buffer, std::size_t bufferSize, const char* path)
 {
-    ProfileText profile = ReadProfile(path);
-    const Line* entry = section && key ? profile.FindEntry(section, key) : nullptr;
-    if (entry)
-        return CopyCut(entry->value, buffer, bufferSize);
+    const std::string text = ReadProfileText(path);
+    std::string_view value;
+    if (section && key && FindEntry(text, section, key, value))
+        return CopyCut(value, buffer, bufferSize);
     return CopyCut(defaultText ? defaultText : "", buffer, bufferSize);
 }
 
 int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* path)
 {
-    ProfileText profile = ReadProfile(path);
-    const Line* entry = section && key ? profile.FindEntry(section, key) : nullptr;
-    if (!entry || entry->value.empty())
+    const std::string text = ReadProfileText(path);
+    std::string_view value;
+    if (!section || !key || !FindEntry(text, section, key, value) || value.empty())
         return defaultValue;
-    const char* p = entry->value.c_str();
+    std::size_t i = 0;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    long long value = 0;
-    while (*p >= '0' && *p <= '9') {
-        value = value * 10 + (*p++ - '0');
-        if (value > 2147483648LL)
-            value = 2147483648LL;
+    if (value[0] == '+' || value[0] == '-')
+        negative = value[i++] == '-';
+    long long number = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+        number = number * 10 + (value[i] - '0');
+        if (number > 2147483648LL)
+            number = 2147483648LL;
     }
     if (negative)
-        value = -value;
-    if (value > 2147483647LL)
-        value = 2147483647LL;
-    return static_cast<int>(value);
+        number = -number;
+    if (number > 2147483647LL)
+        number = 2147483647LL;
+    return static_cast<int>(number);
 }
 
 std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const char* path)
@@ -218,34 +312,34 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
         buffer[0] = '\0';
         return 0;
     }
-    ProfileText profile = ReadProfile(path);
-    std::vector<std::string> names;
-    for (const Line& line : profile.lines) {
-        if (line.kind != Line::Section)
-            continue;
-        bool seen = false;
-        for (const std::string& name : names)
-            seen = seen || SameName(name, line.name.c_str());
-        if (!seen)
-            names.push_back(line.name);
-    }
+    const std::string text = ReadProfileText(path);
     // Room for names and their zeros is bufferSize - 1: the last byte is kept for
     // the zero that ends the list.
     std::size_t used = 0;
-    std::size_t room = bufferSize - 1;
-    for (const std::string& name : names) {
-        std::size_t left = room - used;
-        if (left < 2)
-            break;
+    const std::size_t room = bufferSize - 1;
+    std::unordered_set<std::string> seen;  // names listed so far, lower-cased
+    LineReader reader(text);
+    Line line;
+    while (reader.Next(line)) {
+        if (line.kind != Line::Section)
+            continue;
         // A zero byte in a name (a damaged file) ends it, as it does where names
         // are compared; copied whole it would list a second name that no
         // section has.
-        const std::size_t length = std::strlen(name.c_str());
-        std::size_t n = length < left - 1 ? length : left - 1;
-        std::memcpy(buffer + used, name.data(), n);
+        const std::string_view name = UpToZero(line.name);
+        std::string lower(name);
+        for (char& c : lower)
+            c = LowerAscii(c);
+        if (!seen.insert(lower).second)
+            continue;
+        const std::size_t left = room - used;
+        if (left < 2)
+            break;
+        const std::size_t n = name.size() < left - 1 ? name.size() : left - 1;
+        name.copy(buffer + used, n);
         used += n;
         buffer[used++] = '\0';
-        if (n < length)
+        if (n < name.size())
             break;
     }
     buffer[used] = '\0';
@@ -254,11 +348,24 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
 
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path)
 {
-    if (!section || !key || !path)
+    if (!section || !key)
         return false;
-    ProfileText profile = ReadProfile(path);
-    profile.Set(section, key, value ? value : "");
-    return WriteWholeFile(path, profile.Text());
+    return ProfileWriteEntries({{section, key, value ? value : ""}}, path);
+}
+
+bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* path)
+{
+    if (!path)
+        return false;
+    std::string text;
+    // A file that is there but cannot be read (refused, no permission) is not
+    // replaced: a write would keep only the keys written and lose the rest.
+    const eFileRead read = ReadRegularFile(path, text, kProfileFileCap);
+    if (read != eFileRead::read && read != eFileRead::missing)
+        return false;
+    if (entries.empty())
+        return true;
+    return WriteWholeFile(path, ApplyWrites(text, entries));
 }
 
 void SetProfileBeforeRenameHook(void (*hook)())

@@ -6,7 +6,8 @@
 //  - section and key names compare without case; blanks around names and values
 //    are trimmed; lines starting with ';' or '#' are comments;
 //  - when a section or a key appears twice, the first occurrence wins;
-//  - a missing or unreadable file reads as an empty one;
+//  - a missing or unreadable file reads as an empty one, and so does anything
+//    but a regular file of at most a megabyte (see ReadRegularFile in Paths.h);
 //  - text reads are cut to the buffer size and always zero-terminated;
 //  - a write keeps every other section, key and comment of the file as it was,
 //    and replaces the file atomically (temporary file, fsync, rename), so that a
@@ -15,6 +16,8 @@
 // Paths go through ResolvePath (Paths.h): case-insensitive, Latin-1 aware.
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // Copies the value of [section] key, or defaultText when the file, the section or
 // the key is missing, into buffer, cut to bufferSize - 1 characters. Returns the
@@ -35,8 +38,22 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
 
 // Sets [section] key to value, creating the file, the section and the key when
 // missing. Returns false when the file could not be written; the old file is then
-// left untouched.
+// left untouched; so is a file that exists but cannot be read (see
+// ProfileWriteEntries). Several keys of one save go through ProfileWriteEntries.
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path);
+
+// One key to set by ProfileWriteEntries.
+struct cProfileEntry {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Sets every entry, as ProfileWriteString would one after the other, in one
+// atomic replace of the file: a crash leaves all of them written or none. A
+// file that exists but cannot be read (refused by the reader, no permission) is
+// left as it is and the write fails, since replacing it would lose the rest.
+bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* path);
 
 // For tests: a function called after the new content is written and synced but
 // before it replaces the old file. Pass nullptr to remove it.

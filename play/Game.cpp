@@ -138,6 +138,9 @@ void cGame::StartLevel(bool keepLevel) {
     }
     levelLoaded = true;
     loadedBoard = board;
+    // Recorded as each level begins, not only when the screen ends, so that a
+    // crash in the middle of a set keeps the levels solved so far.
+    RecordProgress(setName, level);
     if (!keepLevel) {
         DeleteLevelScene();
         Replay(applauseSound, false);

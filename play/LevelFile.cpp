@@ -3,6 +3,8 @@
 #include "Board.h"
 #include "Paths.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 bool IsPlayableSetName(const std::string& setName) {
@@ -18,17 +20,17 @@ bool IsPlayableSetName(const std::string& setName) {
 }
 
 int CountLevels(const std::string& fileName) {
-    std::vector<std::string> records;
-    std::size_t trailing = 0;
-    if (!ReadLevelRecords(kLevelFolder + fileName, records, trailing)) return 0;
-    return static_cast<int>(records.size());
+    // The count is the file's size in whole records: nothing is read.
+    const long long size = RegularFileSize(kLevelFolder + fileName);
+    if (size < 0) return 0;
+    return static_cast<int>(std::min<long long>(size / kBoardCells, INT_MAX));
 }
 
 bool ReadLevelRecords(const std::string& path, std::vector<std::string>& records, std::size_t& trailing) {
     std::string contents;
     records.clear();
     trailing = 0;
-    if (!ReadWholeFile(path, contents)) return false;
+    if (!ReadWholeFile(path, contents, kMaxLevelFileBytes)) return false;
     const std::size_t whole = contents.size() / kBoardCells;
     for (std::size_t i = 0; i < whole; ++i) records.push_back(contents.substr(i * kBoardCells, kBoardCells));
     trailing = contents.size() % kBoardCells;

@@ -13,12 +13,16 @@ constexpr std::size_t kMaxSetName = 28;
 // The level-set choice offers no other set.
 bool IsPlayableSetName(const std::string& setName);
 
-// The number of whole level records of "./Levels/" + fileName; 0 when the file
-// cannot be read.
+// The largest level set file the level tool reads whole: 87381 levels.
+constexpr std::size_t kMaxLevelFileBytes = std::size_t(16) << 20;
+
+// The number of whole level records of "./Levels/" + fileName, from its size;
+// 0 when it is no regular file. The file is not read.
 int CountLevels(const std::string& fileName);
 
 // Every whole record of a level set file, read from any path (the level tool).
-// Returns false when the file cannot be read; `trailing` receives the number of
+// Returns false when the file cannot be read or is larger than
+// kMaxLevelFileBytes; `trailing` receives the number of
 // bytes after the last whole record.
 bool ReadLevelRecords(const std::string& path, std::vector<std::string>& records, std::size_t& trailing);
 

@@ -4,20 +4,19 @@
 
 #include <algorithm>
 
-namespace {
-
-void WriteLevel(const std::string& setName, const char* key, int level, const char* path) {
-    const std::string text = std::to_string(level);
-    ProfileWriteString(setName.c_str(), key, text.c_str(), path);
+std::vector<cProfileEntry> ProgressEntries(const std::string& setName, int level, const char* path) {
+    level = std::max(level, 0);
+    std::vector<cProfileEntry> entries;
+    const int highest = ProfileGetInt(setName.c_str(), "Max", 0, path);
+    if (level > highest) entries.push_back({setName, "Max", std::to_string(level)});
+    entries.push_back({setName, "Nb", std::to_string(level)});
+    return entries;
 }
 
-}  // namespace
-
 void RecordProgress(const std::string& setName, int level, const char* path) {
-    level = std::max(level, 0);
-    const int highest = ProfileGetInt(setName.c_str(), "Max", 0, path);
-    if (level > highest) WriteLevel(setName, "Max", level, path);
-    WriteLevel(setName, "Nb", level, path);
+    // Every key of the record in one replace of the file: a crash between "Max"
+    // and "Nb" would leave a record that is neither the old nor the new.
+    ProfileWriteEntries(ProgressEntries(setName, level, path), path);
 }
 
 void RememberLastSet(const std::string& setName, const char* path) {

@@ -1,9 +1,12 @@
 #pragma once
 // The player's progress, kept in the profile file "./F/I/Niveaux.ini":
 //  - [set name] "Max": the highest level number reached in the set;
-//  - [set name] "Nb": the level the player was on when the play screen last ended;
+//  - [set name] "Nb": the level the player was on when the play screen last ended
+//    (written also as each level begins, so a crash loses nothing solved);
 //  - [:LastLevel] "Name": the set last started.
 // Missing file, section or key read as 0 (or ""). Writes are atomic.
+
+#include "Profile.h"
 
 #include <string>
 #include <vector>
@@ -12,9 +15,13 @@ constexpr const char* kProgressFile = "./F/I/Niveaux.ini";
 constexpr const char* kLastSetSection = ":LastLevel";
 constexpr std::size_t kLastSetNameSize = 33;  // the name is at most 32 characters
 
-// When the play screen ends on level `level` of `setName`: raises "Max" to the
-// level when it is higher, then writes it to "Nb". A negative level (the first
-// level of the screen could not be loaded) is recorded as 0.
+// The keys that record level `level` of `setName`: "Max" raised to the level when
+// it is higher, and "Nb" set to it. A negative level is recorded as 0. A further
+// key of the record joins this list, so that it is written in the same replace.
+std::vector<cProfileEntry> ProgressEntries(const std::string& setName, int level, const char* path = kProgressFile);
+
+// When a level of `setName` begins and when the play screen ends on it: writes
+// ProgressEntries in one atomic replace of the progress file.
 void RecordProgress(const std::string& setName, int level, const char* path = kProgressFile);
 
 // When a game starts from the level-set choice: remembers the set.

@@ -12,6 +12,10 @@ namespace {
 constexpr int kDeviceRate = 44100;
 constexpr int kDeviceFrames = 1024;
 
+// Effects and tracker modules are read whole: the game's own are at most a few
+// megabytes, and no effect of 60 seconds needs more than this.
+constexpr std::size_t kMaxSoundFileBytes = std::size_t(64) << 20;
+
 // Opens a sound or music file into target; the format comes from its content.
 void OpenInto(const cAudioDevice& device, const char* fileName, cSound& target)
 {
@@ -19,7 +23,7 @@ void OpenInto(const cAudioDevice& device, const char* fileName, cSound& target)
     if (device.IsEmpty() || !fileName)
         return;
     std::string contents;
-    if (!IsRegularFile(fileName) || !ReadWholeFile(fileName, contents))
+    if (!ReadWholeFile(fileName, contents, kMaxSoundFileBytes))
         return;
     target.stream = cStream::Create(device.mixer, contents);
 }

@@ -80,8 +80,12 @@ bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
     SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sound)
         return false;
+    // The length is capped twice: in the frames played, and in the frames
+    // gathered at the file's own rate before resampling (a 384 kHz effect of 60
+    // seconds would hold 23 million frames).
     if (info.channels < 1 || info.channels > 8 || info.samplerate < 1000 || info.samplerate > 384000 ||
-        info.frames <= 0 || ResampledFrames(info.frames, info.samplerate, rate) > kMaxEffectSeconds * rate) {
+        info.frames <= 0 || info.frames > kMaxEffectSourceFrames ||
+        ResampledFrames(info.frames, info.samplerate, rate) > kMaxEffectSeconds * rate) {
         sf_close(sound);
         return false;
     }
@@ -92,6 +96,7 @@ bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
     constexpr sf_count_t kBlock = 4096;
     std::vector<float> block(static_cast<size_t>(kBlock) * channels);
     std::vector<float> stereo;
+    stereo.reserve(static_cast<size_t>(info.frames) * 2);
     sf_count_t left = info.frames;
     while (left > 0) {
         const sf_count_t got = sf_readf_float(sound, block.data(), std::min(left, kBlock));

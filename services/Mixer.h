@@ -15,6 +15,9 @@ class cMixer;
 // The longest effect the mixer holds in memory: far above any effect of the game
 // (they last seconds), and at most a few tens of megabytes at any device rate.
 constexpr int kMaxEffectSeconds = 60;
+// The most frames an effect file may hold at its own rate: 60 seconds at 48 kHz.
+// A file at a higher rate may be that much shorter.
+constexpr long long kMaxEffectSourceFrames = 60LL * 48000;
 
 // One playable sound: decoded samples in memory, or a tracker module rendered
 // while it plays. Its position, volume and repeat flag are its own.

@@ -230,7 +230,10 @@ bool BitmapHoldsItsPixels(const std::string& bytes)
 
 bool LoadJpegPicture(const std::string& path, cPicture& picture)
 {
-    std::FILE* file = OpenFile(path, "rb");
+    // A JPEG of the largest side, even at the highest quality, holds far less
+    // than its raw pixels; the decoder streams the file.
+    constexpr unsigned long long kJpegFileCap = 64ULL << 20;
+    std::FILE* file = OpenFile(path, "rb", kJpegFileCap);
     if (!file)
         return false;
     bool ok = DecodeJpeg(file, path.c_str(), picture);
@@ -240,8 +243,11 @@ bool LoadJpegPicture(const std::string& path, cPicture& picture)
 
 bool LoadBitmapPicture(const std::string& path, cPicture& picture)
 {
+    // The largest bitmap worth reading: the largest side at 32 bits a pixel, with
+    // room for the headers and a palette.
+    constexpr std::size_t kBitmapFileCap = std::size_t(kMaxSide) * kMaxSide * 4 + 65536;
     std::string contents;
-    if (!ReadWholeFile(path, contents) || contents.size() > 0x7fffffff || !BitmapHoldsItsPixels(contents))
+    if (!ReadWholeFile(path, contents, kBitmapFileCap) || contents.size() > 0x7fffffff || !BitmapHoldsItsPixels(contents))
         return false;
     const auto* bytes = reinterpret_cast<const stbi_uc*>(contents.data());
     int width = 0, height = 0, components = 0;

@@ -17,7 +17,8 @@ int ReadLevel(const char* section)
     return level > kMaxLevel ? kMaxLevel : level;
 }
 
-void WriteLevel(const char* section, float volume)
+// The stored form of a volume: its level 0 to 10, as "Volume" of section.
+cProfileEntry LevelEntry(const char* section, float volume)
 {
     int level = static_cast<int>(volume * 10.0f + 0.5f);
     if (level < 0)
@@ -26,7 +27,7 @@ void WriteLevel(const char* section, float volume)
         level = kMaxLevel;
     char text[8];
     std::snprintf(text, sizeof text, "%d", level);
-    ProfileWriteString(section, "Volume", text, cSettings::kOptionsFile);
+    return {section, "Volume", text};
 }
 
 } // namespace
@@ -44,8 +45,10 @@ void cSettings::Load()
 
 void cSettings::Save() const
 {
-    WriteLevel("Music", musicVolume);
-    WriteLevel("Sound", soundVolume);
+    // Both volumes in one replace of the file: a crash between two writes would
+    // keep the new music level with the old sound level.
+    ProfileWriteEntries({LevelEntry("Music", musicVolume), LevelEntry("Sound", soundVolume)},
+                        cSettings::kOptionsFile);
 }
 
 void cSettings::SetMusicVolume(unsigned short level)

@@ -10,7 +10,7 @@ public:
     // Reads both levels from the options file (10 when absent); levels outside
     // 0..10 are brought into that range.
     void Load();
-    // Writes both levels back, keeping the rest of the file.
+    // Writes both levels back in one atomic replace, keeping the rest of the file.
     void Save() const;
 
     float GetMusicVolume() const { return musicVolume; }

@@ -5,6 +5,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "Paths.h"
 #include "QuitSignals.h"
 #include "ScreenQuery.h"
 #include "PlayerFolders.h"
@@ -55,6 +56,7 @@ std::string OptionsFileShown()
 
 int main(int argc, char** argv)
 {
+    LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
 

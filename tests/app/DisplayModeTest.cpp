@@ -50,6 +50,14 @@ TEST(DisplayModeTest, TableOfResolutionTexts)
         // Only the first 19 characters count.
         {"[Options]\nResolution=1920x1080:32@6000000\n", 1920, 1080, 32, 600000, "1920x1080:32@600000"},
         {"[Options]\nResolution=000000001920x1080:32@60\n", 1920, 1080, 3, 0, "1920x1080:3"},
+        // A side X cannot give is no display mode; numbers beyond an int are
+        // held at the limit, not wrapped round to a size that would pass.
+        {"[Options]\nResolution=65535x600:0@0\n", 65535, 600, 0, 0, "65535x600:0"},
+        {"[Options]\nResolution=65536x600:0@0\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=800x65536:32@60\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=4294967296x600\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution=4294968096x600\n", 0, 0, 0, 0, "0x0:0"},
+        {"[Options]\nResolution= 800x 600: 0@ 0\n", 800, 600, 0, 0, "800x600:0"},
     };
     for (const ModeCase& c : cases) {
         cDisplayMode mode;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -147,49 +148,55 @@ cGameRun::~cGameRun()
 
 bool cGameRun::StartDisplay()
 {
-    // A display number of its own, drawn at random from a wide range so that
-    // runs side by side (and other programs' servers) rarely meet; a server
-    // that cannot take its number ends at once, and another number is drawn.
-    static unsigned state = static_cast<unsigned>(getpid()) * 2654435761u ^
-                            static_cast<unsigned>(Clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        state = state * 1103515245u + 12345u;
-        const int number = 200 + static_cast<int>((state >> 8) % 30000);
-        const std::string name = ":" + std::to_string(number);
-        xvfb = fork();
-        if (xvfb == 0) {
-            const int log = open((dir / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            dup2(log, 1);
-            dup2(log, 2);
-            execlp("Xvfb", "Xvfb", name.c_str(), "-noreset", "-screen", "0", "1280x1024x24", "+extension", "GLX", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (xvfb < 0)
-            return false;
-        bool alive = true;
-        const bool ready = WaitUntil([&] {
-            if (waitpid(xvfb, nullptr, WNOHANG) == xvfb) {
-                alive = false;
-                return true;
-            }
-            ::Display* x = XOpenDisplay(name.c_str());
-            if (x)
-                XCloseDisplay(x);
-            return x != nullptr;
-        }, 10000);
-        // Connected, and the server that answered is ours: it still runs.
-        if (ready && alive && waitpid(xvfb, nullptr, WNOHANG) == 0) {
-            display = name;
-            return true;
-        }
-        if (alive) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
-        xvfb = -1;
+    // Xvfb picks a free display number itself (-displayfd) and writes it on the
+    // pipe once it accepts connections, as scripts/with-display.sh does: runs
+    // side by side never race for a number.
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+    xvfb = fork();
+    if (xvfb == 0) {
+        const int log = open((dir / "xvfb.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        dup2(log, 1);
+        dup2(log, 2);
+        // dup2 clears close-on-exec on the copy; a pipe that already is 3 keeps it.
+        if (pipeFds[1] == 3)
+            fcntl(3, F_SETFD, 0);
+        else
+            dup2(pipeFds[1], 3);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", "1280x1024x24", "+extension", "GLX",
+               "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
     }
-    return false;
+    close(pipeFds[1]);
+    if (xvfb < 0) {
+        close(pipeFds[0]);
+        return false;
+    }
+    std::string number;
+    bool complete = false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(20000);
+    while (!complete && Clock::now() < deadline) {
+        pollfd wait = {pipeFds[0], POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0)
+            continue;
+        char c = 0;
+        if (read(pipeFds[0], &c, 1) != 1)
+            break;  // the server ended without a number
+        if (c == '\n')
+            complete = !number.empty();
+        else if (c >= '0' && c <= '9')
+            number += c;
+    }
+    close(pipeFds[0]);
+    if (!complete) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        xvfb = -1;
+        return false;
+    }
+    display = ":" + number;
+    return true;
 }
 
 std::string cGameRun::OnDisplay(const std::string& command, int* commandStatus) const

@@ -21,7 +21,8 @@ std::string Options(const std::string& resolution)
 
 TEST(ShellTest, WithoutADisplayModeStartsTheCompanionAndOpensNoWindow)
 {
-    const char* cases[] = {nullptr, "0x0:0@0", "0x480:32@60", "garbage"};
+    // A side of 65536 or more is none that X can give.
+    const char* cases[] = {nullptr, "0x0:0@0", "0x480:32@60", "garbage", "65536x600:0@0", "800x70000:32@60"};
     for (const char* resolution : cases) {
         SCOPED_TRACE(resolution ? resolution : "(no options file)");
         cGameRun game;

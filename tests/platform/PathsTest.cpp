@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class PathsTest : public ::testing::Test {
@@ -69,6 +74,67 @@ TEST_F(PathsTest, RemovesFiles)
     EXPECT_TRUE(RemoveFile("./levels/expert.niv"));
     EXPECT_FALSE(PathExists("./Levels/Expert.niv"));
     EXPECT_FALSE(RemoveFile("./Levels/Expert.niv"));
+}
+
+// Only the leftovers of an interrupted save of that very file go, and only in its
+// own folder.
+TEST_F(PathsTest, RemovesOnlyTheStaleTemporaryFilesOfTheFile)
+{
+    const char* removed[] = {"F/I/.Options.ini.AbC123", "F/I/.Options.ini.zz9ZZ9"};
+    const char* kept[] = {
+        "F/I/.Options.ini.AbC12",   "F/I/.Options.ini.AbC1234", "F/I/Options.ini.AbC123",
+        "F/I/.Options.ini.AbC-23",  "F/I/.Niveaux.ini.AbC123",  "F/I/.options.ini.AbC123",
+        "F/.Options.ini.AbC123",    "F/I/Options.ini",
+    };
+    for (const char* name : removed)
+        dir.Write(name, "x");
+    for (const char* name : kept)
+        dir.Write(name, "x");
+    dir.Write("F/I/.Options.ini.Folder/inside", "x");  // a folder of that form stays
+    EXPECT_EQ(RemoveStaleTemporaryFiles("./F/I/Options.ini"), 2);
+    for (const char* name : removed)
+        EXPECT_NE(access((dir / name).c_str(), F_OK), 0) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(access((dir / name).c_str(), F_OK), 0) << name;
+    EXPECT_TRUE(PathExists("./F/I/.Options.ini.Folder/inside"));
+    EXPECT_EQ(RemoveStaleTemporaryFiles("./Missing/Options.ini"), 0);
+}
+
+// A reader opens only regular files, and not even those beyond its cap; each
+// refused file is named once on the standard error stream.
+TEST_F(PathsTest, ReadersOpenOnlyRegularFilesUpToTheirCap)
+{
+    ASSERT_EQ(mkfifo((dir / "Levels/Fifo.niv").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "Levels/Zero.niv").c_str()), 0);
+    std::string text = "unchanged";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadRegularFile("./Levels/Fifo.niv", text, 100), eFileRead::refused);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ReadRegularFile("./Levels/Zero.niv", text, 100), eFileRead::refused);
+    EXPECT_EQ(ReadRegularFile("./Levels/Zero.niv", text, 100), eFileRead::refused);
+    EXPECT_EQ(OpenFile("./Levels/fifo.niv", "rb"), nullptr);
+    EXPECT_EQ(ReadRegularFile("./Levels/Missing.niv", text, 100), eFileRead::missing);
+    EXPECT_EQ(ReadRegularFile("./Levels/Classique.niv", text, 1), eFileRead::read);
+    EXPECT_EQ(text, "1");
+    dir.Write("Levels/Big.niv", "12");
+    EXPECT_EQ(ReadRegularFile("./Levels/Big.niv", text, 1), eFileRead::refused);
+    EXPECT_FALSE(ReadWholeFile("./Levels/Big.niv", text, 1));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 3) << errors;
+    EXPECT_NE(errors.find("Fifo.niv: not a regular file"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Big.niv: larger than 1 bytes"), std::string::npos) << errors;
+    EXPECT_EQ(OpenFile("./Levels/Big.niv", "rb", 1), nullptr);
+    std::FILE* capped = OpenFile("./Levels/Big.niv", "rb", 2);
+    EXPECT_NE(capped, nullptr);
+    if (capped)
+        std::fclose(capped);
+    EXPECT_EQ(RegularFileSize("./Levels/Fifo.niv"), -1);
+    EXPECT_EQ(RegularFileSize("./Levels/Big.niv"), 2);
+    // A regular file opened through OpenFile still reads.
+    std::FILE* file = OpenFile("./levels/defis.niv", "rb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fgetc(file), '3');
+    std::fclose(file);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -207,6 +208,68 @@ TEST_F(ProfileTest, CrlfFilesStayCrlf)
     EXPECT_STREQ(buffer, "v");
     ASSERT_TRUE(ProfileWriteString("S", "L", "w", "./a.ini"));
     EXPECT_EQ(dir.Read("a.ini"), "[S]\r\nK=v\r\nL=w\r\n");
+}
+
+// A save of several keys gives the very file that writing them one by one gives.
+TEST_F(ProfileTest, SeveralKeysInOneWriteGiveWhatOneByOneGives)
+{
+    const std::vector<cProfileEntry> entries = {
+        {"Jeu", "Max", "5"}, {"jeu", "Nb", "4"}, {"Music", "Volume", "1"},
+        {"Neuf", "Max", "2"}, {"Neuf", "Nb", "2"}, {"JEU", "Max", "6"},
+    };
+    const char* files[] = {
+        "",
+        kSample,
+        "[Jeu]\nMax=1\n\n\n[Music]\nVolume=9\n\n",
+        "[Jeu]\r\nNb=0\r\n; the end\r\n",
+        "key before any section=1\n[Jeu]\n[Jeu]\nMax=7\n",
+        "[Music]\nVolume=2",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        dir.Write("one.ini", file);
+        for (const cProfileEntry& e : entries)
+            ASSERT_TRUE(ProfileWriteString(e.section.c_str(), e.key.c_str(), e.value.c_str(), "./one.ini"));
+        dir.Write("all.ini", file);
+        ASSERT_TRUE(ProfileWriteEntries(entries, "./all.ini"));
+        EXPECT_EQ(dir.Read("all.ini"), dir.Read("one.ini"));
+    }
+}
+
+// Anything but a regular file of at most a megabyte reads as missing, at once,
+// and a write leaves it as it is: a FIFO would block the reader for ever, a
+// device such as /dev/zero never ends, and a write over a file that could not
+// be read would keep only its own keys.
+TEST_F(ProfileTest, FifosDevicesAndOversizedFilesReadAsMissingAndAreNotReplaced)
+{
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "zero.ini").c_str()), 0);
+    const std::string large = "[Music]\nVolume=3\n" + std::string((1 << 20) + 1, '\n');
+    dir.Write("large.ini", large);
+    dir.Write("locked.ini", "[Music]\nVolume=3\n");
+    ASSERT_EQ(chmod((dir / "locked.ini").c_str(), 0), 0);
+    const bool root = access((dir / "locked.ini").c_str(), R_OK) == 0;  // root reads it anyway
+    for (const char* path : {"./fifo.ini", "./zero.ini", "./large.ini", "./locked.ini"}) {
+        SCOPED_TRACE(path);
+        if (root && std::string(path) == "./locked.ini")
+            continue;
+        EXPECT_EQ(ProfileGetInt("Music", "Volume", 10, path), 10);
+        char names[16] = "garbage";
+        EXPECT_EQ(ProfileGetSectionNames(names, sizeof names, path), 0u);
+        EXPECT_FALSE(ProfileWriteString("Music", "Volume", "1", path));
+    }
+    struct stat info;
+    ASSERT_EQ(stat((dir / "fifo.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    char target[16] = {};
+    EXPECT_EQ(readlink((dir / "zero.ini").c_str(), target, sizeof target - 1), 9);
+    EXPECT_STREQ(target, "/dev/zero");
+    EXPECT_TRUE(dir.Read("large.ini") == large);
+    // Just under the cap is an ordinary file.
+    dir.Write("large.ini", large.substr(0, 1 << 20));
+    EXPECT_EQ(ProfileGetInt("Music", "Volume", 10, "./large.ini"), 3);
+    EXPECT_TRUE(ProfileWriteString("Music", "Volume", "1", "./large.ini"));
+    EXPECT_EQ(ProfileGetInt("Music", "Volume", 10, "./large.ini"), 1);
 }
 
 } // namespace

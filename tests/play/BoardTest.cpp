@@ -11,6 +11,9 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class BoardLoad : public ::testing::Test {
@@ -40,6 +43,27 @@ TEST_F(BoardLoad, RecordCutShortByTheEndOfTheFileReplacesOnlyItsBytes) {
     EXPECT_EQ(ListText(board.flames), "(0,0) (5,0)");
     EXPECT_FALSE(board.Load("Cut.niv", 3, ball, cube));
     EXPECT_EQ(CountLevels("Cut.niv"), 2);
+}
+
+// The choice counts a set at every scroll: from the file's size, without reading
+// it. A set that is no regular file has no level and is never opened for reading.
+TEST_F(BoardLoad, LevelsAreCountedFromTheSizeAndOnlyRegularFilesAreRead) {
+    WriteSet("Huge.niv", "");
+    // 2 GiB and a few bytes, sparse: read whole, it would take seconds and memory.
+    ASSERT_EQ(truncate((dir / "Levels/Huge.niv").c_str(), (2LL << 30) + 100), 0);
+    EXPECT_EQ(CountLevels("Huge.niv"), static_cast<int>(((2LL << 30) + 100) / kBoardCells));
+    EXPECT_TRUE(board.Load("Huge.niv", 11184810, ball, cube)) << "the last whole record";
+
+    ASSERT_EQ(mkfifo((dir / "Levels/Fifo.niv").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir / "Levels/Zero.niv").c_str()), 0);
+    for (const char* name : {"Fifo.niv", "Zero.niv"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CountLevels(name), 0);
+        EXPECT_FALSE(board.Load(name, 0, ball, cube));
+        std::vector<std::string> records;
+        std::size_t trailing = 0;
+        EXPECT_FALSE(ReadLevelRecords(dir / ("Levels/" + std::string(name)), records, trailing));
+    }
 }
 
 TEST_F(BoardLoad, FailuresEmptyTheListsAndKeepEverythingElse) {

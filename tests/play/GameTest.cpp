@@ -104,6 +104,27 @@ TEST_F(GameTest, EscapeOnLevel4KeepsAHigherMax)
     EXPECT_EQ(ReadProgress("Test", "Nb"), 4);
 }
 
+// A crash in the middle of a set keeps every level solved so far: each level
+// records the progress as it begins, as the screen's end would.
+TEST_F(GameTest, EachLevelRecordsTheProgressAsItBegins)
+{
+    WriteSet("Test", {kOneSlide, kOneSlide, kOneSlide});
+    WriteProgress("Test", "Max", 0);
+    cGame game("Test", 0, device, 1.0f);
+    EXPECT_EQ(ReadProgress("Test", "Nb"), 0);
+    for (int level = 1; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        Frame(game, 16);
+        game.OnSpecialKey(keys::kRight, 0, 0);
+        for (int k = 0; k < 100 && game.level < level; ++k)
+            Frame(game, 16);
+        ASSERT_EQ(game.level, level);
+        ASSERT_FALSE(game.finished);
+        EXPECT_EQ(ReadProgress("Test", "Max"), level);
+        EXPECT_EQ(ReadProgress("Test", "Nb"), level);
+    }
+}
+
 TEST_F(GameTest, DuringAMoveThePieceStaysButTheCameraChanges)
 {
     WriteSet("Test", {kLongRow});

@@ -6,11 +6,14 @@
 #include "Audio.h"
 #include "Fixtures.h"
 #include "Mixer.h"
+#include "Profile.h"
 #include "TempDir.h"
 #include "Texture.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -240,6 +243,69 @@ TEST_F(HostileFilesTest, EffectsLongerThanAMinuteAtTheDeviceRateAreRefused)
             EXPECT_GE(sound.stream->EffectFrames(), static_cast<size_t>(seconds * kDeviceRate) - 50) << c.what;
         }
     }
+}
+
+// Effects are gathered at their own rate before they are resampled: the frames
+// of the file are capped too (60 seconds at 48 kHz), or a 384 kHz effect of a
+// minute would gather 23 million frames, 180 MB, before its cut.
+TEST_F(HostileFilesTest, EffectsAreCappedInTheFramesOfTheFileToo)
+{
+    cAudioDevice device = cAudioDevice::CreateOffline(kDeviceRate);
+    const SoundCase cases[] = {
+        {"the cap at 384 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 384000, kMaxEffectSourceFrames},
+        {"a frame more at 384 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 384000, kMaxEffectSourceFrames + 1},
+        {"ten seconds at 384 kHz", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 384000, 3840000},
+    };
+    for (const SoundCase& c : cases) {
+        WriteSilence(dir / "effect.wav", c.format, c.sampleRate, c.frames);
+        const std::string contents = dir.Read("effect.wav");
+        cSound sound;
+        const size_t bytes = BytesAllocatedBy([&] { OpenSound(device, "effect.wav", 1.0f, sound); });
+        if (c.frames > kMaxEffectSourceFrames) {
+            EXPECT_TRUE(sound.IsEmpty()) << c.what;
+            EXPECT_LE(bytes, RefusalBudget(contents)) << c.what;
+        } else {
+            ASSERT_FALSE(sound.IsEmpty()) << c.what;
+            // The file, its frames once in stereo floats, the resampled effect.
+            const size_t played = sound.stream->EffectFrames();
+            EXPECT_LE(bytes, 2 * contents.size() + size_t(c.frames) * 8 + played * 8 + 4 * kMegabyte) << c.what;
+        }
+    }
+}
+
+// Pictures larger than any the game could use are not even opened: a sparse
+// file of 65 MB costs nothing to refuse.
+TEST_F(HostileFilesTest, PicturesBeyondTheirCapAreRefusedUnread)
+{
+    for (const char* name : {"huge.jpg", "huge.bmp"}) {
+        dir.Write(name, "");
+        ASSERT_EQ(truncate((dir / name).c_str(), 65LL << 20), 0);
+        cPicture picture;
+        const size_t bytes = BytesAllocatedBy([&] {
+            EXPECT_FALSE(name[5] == 'j' ? LoadJpegPicture(name, picture) : LoadBitmapPicture(name, picture)) << name;
+        });
+        EXPECT_LE(bytes, kMegabyte) << name;
+    }
+}
+
+// A profile file is read in time and memory that follow its size: a megabyte of
+// blank lines costs about a megabyte, not a line record for each of them.
+TEST_F(HostileFilesTest, ProfileFilesCostWhatTheyWeigh)
+{
+    const std::string text = std::string((1 << 20) - 64, '\n') + "[Jeu]\nMax=3\n";
+    dir.Write("Niveaux.ini", text);
+    int max = 0;
+    size_t bytes = BytesAllocatedBy([&] { max = ProfileGetInt("Jeu", "Max", 0, "./Niveaux.ini"); });
+    EXPECT_EQ(max, 3);
+    EXPECT_LE(bytes, 2 * text.size() + 65536);
+    bytes = BytesAllocatedBy([&] { ProfileWriteEntries({{"Jeu", "Nb", "2"}, {"Jeu", "Max", "4"}}, "./Niveaux.ini"); });
+    EXPECT_EQ(ProfileGetInt("Jeu", "Max", 0, "./Niveaux.ini"), 4);
+    EXPECT_EQ(ProfileGetInt("Jeu", "Nb", 0, "./Niveaux.ini"), 2);
+    EXPECT_LE(bytes, 4 * text.size() + 65536);
+    char names[64];
+    bytes = BytesAllocatedBy([&] { ProfileGetSectionNames(names, sizeof names, "./Niveaux.ini"); });
+    EXPECT_STREQ(names, "Jeu");
+    EXPECT_LE(bytes, 2 * text.size() + 65536);
 }
 
 } // namespace

@@ -1,0 +1,99 @@
+// The game's saves as a player meets them: a kill in the middle of a set keeps
+// the levels solved so far, the next start clears what the killed save left,
+// and a progress file that is a FIFO neither blocks the game nor is replaced.
+
+#include "GameRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+using e2e::cGameRun;
+
+const char* kOptions = "[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=0\n\n[Sound]\nVolume=0\n";
+
+// Three levels that one slide to the right solves, under a name that sorts first.
+void WriteSet(const cGameRun& game)
+{
+    std::string level(192, 'V');
+    level.replace(0, 16, "BVVFVVVVVVVVVVVC");
+    game.WriteFile("Levels/Aa essai.niv", level + level + level);
+}
+
+bool Press(const cGameRun& game, const std::string& key, const std::string& line)
+{
+    const size_t from = game.TraceLines().size();
+    return game.Key(key) && game.WaitForTrace(line, e2e::kLongWait, from);
+}
+
+TEST(SaveTest, AKillInTheMiddleOfASetKeepsTheLevelsSolvedAndTheNextStartClearsLeftovers)
+{
+    cGameRun game;
+    game.WriteOptions(kOptions);
+    WriteSet(game);
+    // What saves killed before their rename leave, and two names of other forms.
+    const char* leftovers[] = {"F/I/.Options.ini.AbC123", "F/I/.Niveaux.ini.x9Y8z7"};
+    const char* others[] = {"F/I/.Options.ini.keep", "F/I/Niveaux.ini.AbC123"};
+    for (const char* name : leftovers)
+        game.WriteFile(name, "[Music]\nVol");
+    for (const char* name : others)
+        game.WriteFile(name, "mine");
+
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    for (const char* name : leftovers)
+        EXPECT_FALSE(game.Exists(name)) << name;
+    for (const char* name : others)
+        EXPECT_TRUE(game.Exists(name)) << name;
+
+    ASSERT_TRUE(Press(game, "space", "stage menu"));
+    ASSERT_TRUE(Press(game, "Return", "stage choice"));
+    ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
+    ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
+    // The play screen never ends: the process is killed in the middle of level 1.
+    kill(game.Pid(), SIGKILL);
+    EXPECT_EQ(game.WaitForExit(), 128 + SIGKILL);
+    const std::string progress = game.ReadFile("F/I/Niveaux.ini");
+    const std::string set = progress.substr(std::min(progress.find("[Aa essai]\n"), progress.size()));
+    EXPECT_NE(set.find("\nMax=1\n"), std::string::npos) << progress;
+    EXPECT_NE(set.find("\nNb=1\n"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("[:LastLevel]\nName=Aa essai\n"), std::string::npos) << progress;
+}
+
+TEST(SaveTest, AProgressFileThatIsAFifoNeitherBlocksTheGameNorIsReplaced)
+{
+    cGameRun game;
+    game.WriteOptions(kOptions);
+    WriteSet(game);
+    ASSERT_EQ(mkfifo((game / "F/I/Niveaux.ini").c_str(), 0644), 0);
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    ASSERT_TRUE(Press(game, "space", "stage menu"));
+    // The choice reads the progress, the play screen writes it: both go on.
+    ASSERT_TRUE(Press(game, "Return", "stage choice"));
+    ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
+    ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
+    ASSERT_TRUE(Press(game, "Escape", "stage choice"));
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+    struct stat info;
+    ASSERT_EQ(stat((game / "F/I/Niveaux.ini").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    // Named once, however often it was read.
+    std::istringstream errors(game.ErrorOutput());
+    int lines = 0;
+    for (std::string line; std::getline(errors, line);)
+        lines += line.find("Niveaux.ini: not a regular file") != std::string::npos;
+    EXPECT_EQ(lines, 1) << game.ErrorOutput();
+}
+
+} // namespace
