@@ -18,6 +18,7 @@
 #include "Options.h"
 
 #include "Clock.h"
+#include "Multisampling.h"
 
 #include <GL/freeglut.h>
 
@@ -39,7 +40,13 @@ namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
 constexpr const char* kCompanion = "torvane-setup";
-constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE;  // 146
+constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
+
+// The toolkit's display mode: multisampled unless the options file turns it off.
+unsigned int WindowDisplayMode()
+{
+    return kDisplayMode | (MultisamplingWanted(ReadMultisampling(cSettings::kOptionsFile)) ? GLUT_MULTISAMPLE : 0u);
+}
 
 void (*exitFunction)(int) = std::exit;
 
@@ -150,11 +157,16 @@ int RunGame(int argc, char** argv)
 
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitDisplayMode(kDisplayMode);
+    glutInitDisplayMode(WindowDisplayMode());
     if (mode.bits == 0)
         OpenWindow(mode);
     else
         OpenFullScreen(text, mode);
+    if (TraceEnabled()) {
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        Trace("samples %d", static_cast<int>(samples));
+    }
 
     InitApplication();
     glutMainLoop();

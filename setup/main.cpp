@@ -5,6 +5,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "Multisampling.h"
 #include "ScreenQuery.h"
 #include "Spawn.h"
 
@@ -18,7 +19,20 @@ void Complain(const std::string& message)
     std::fprintf(stderr, "torvane-setup : %s\n", message.c_str());
 }
 
-int SetMode(const std::string& text)
+// Writes multisampling (-1: not asked) and says what was written.
+int SetMultisampling(int on)
+{
+    if (on < 0)
+        return kExitOk;
+    if (!SaveMultisampling(on == 1, kOptionsPath)) {
+        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+        return kExitFailed;
+    }
+    std::printf("%s=%d\n", kMultisamplingKey, on);
+    return kExitOk;
+}
+
+int SetMode(const std::string& text, int multisampling)
 {
     cDisplayMode mode;
     std::string error;
@@ -31,7 +45,7 @@ int SetMode(const std::string& text)
         return kExitFailed;
     }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
-    return kExitOk;
+    return SetMultisampling(multisampling);
 }
 
 } // namespace
@@ -52,9 +66,12 @@ int main(int argc, char** argv)
         std::fputs(SetupUsage().c_str(), stdout);
         return kExitOk;
     case cSetupRequest::eAction::set:
-        return SetMode(request.modeText);
-    case cSetupRequest::eAction::list:
+        return SetMode(request.modeText, request.multisampling);
     case cSetupRequest::eAction::window:
+        if (request.multisampling >= 0)
+            return SetMultisampling(request.multisampling);
+        break;
+    case cSetupRequest::eAction::list:
         break;
     }
 
