@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 // Defined in this order so that, when the process ends, the sounds are released
 // before the device they play on.
 cAudioDevice audioDevice;
@@ -91,6 +93,14 @@ void RandomMusic(const char* prefix, int choices, const char* extension)
     const int number = (NextRandom() * choices) / (kRandomMax + 1);
     std::snprintf(name, sizeof name, "%s%d%s", prefix, number, extension);
     ChangeMusic(name);
+}
+
+// The screen just deleted freed its pictures (the driver keeps a copy of each
+// texture in the heap): give those pages back to the system now rather than
+// leave them counted against the game until the heap's top happens to shrink.
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 void SetStage(cStage* stage)
@@ -320,6 +330,7 @@ void StageSwitch()
         currentStage = nullptr;
         SetStage(new cMenu(audioDevice, volume));
     }
+    ReturnFreedMemory();
 }
 
 void Shutdown()
