@@ -6,7 +6,7 @@
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
 // every run draws the same flames; in the last two series the ball keeps
-// sliding round. Each series has its own empty frame, timed just before it: the
+// sliding round; the first argument sets the frames per series (300). Each series has its own empty frame, timed just before it: the
 // machine's load drifts within a run, and one empty frame for all three made
 // the ratios of the later series swing by half. The window's samples per pixel
 // are printed: a multisampled window (the game's choice on a hardware renderer,
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kFrames = 300;
+int frames = 300;  // per series; the first argument changes it
 
 struct cBusiest {
     std::string set;
@@ -64,7 +64,8 @@ cBusiest FindBusiestLevel() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::atoi(argv[1]) > 0) frames = std::atoi(argv[1]);
     if (!OpenFrameWindow(kWidth, kHeight)) {
         std::fprintf(stderr, "no display\n");
         return 1;
@@ -84,9 +85,9 @@ int main() {
     glGetIntegerv(GL_SAMPLES, &samples);
     std::printf("samples per pixel: %d\n", samples);
     auto series = [](const std::string& name, const std::function<void()>& draw) {
-        const cFrameStats empty = TimeEmptyFrames(kFrames);
+        const cFrameStats empty = TimeEmptyFrames(frames);
         PrintFrameStats("  empty frame", empty, empty);
-        PrintFrameStats(name, TimeFrames(draw, kFrames), empty);
+        PrintFrameStats(name, TimeFrames(draw, frames), empty);
     };
     {
         SetManualClock(100000);
