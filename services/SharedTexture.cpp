@@ -76,3 +76,8 @@ bool IsSharedTexture(unsigned int texture)
             return true;
     return false;
 }
+
+int SharedTextureCount()
+{
+    return static_cast<int>(Entries().size());
+}

@@ -15,3 +15,7 @@ unsigned int SharedTexture(const char* name, bool mipmaps, bool clamp);
 
 // True for a texture name the store holds.
 bool IsSharedTexture(unsigned int texture);
+
+// How many textures the store holds (for checks that every other texture of a
+// screen goes with it).
+int SharedTextureCount();
