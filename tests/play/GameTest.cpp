@@ -3,7 +3,6 @@
 // overlay's size, and the two failures (a first level that cannot be read, a
 // restart that cannot be read).
 
-#include "SharedTexture.h"
 #include "BoardTestSupport.h"
 #include "GameTestSupport.h"
 
