@@ -24,11 +24,14 @@
 #include "Options.h"
 
 #include "Clock.h"
+#include "Multisampling.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <malloc.h>
 
 // Defined in this order so that, when the process ends, the sounds are released
 // before the device they play on.
@@ -45,7 +48,13 @@ namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
 constexpr const char* kCompanion = "torvane-setup";
-constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE;  // 146
+constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
+
+// The toolkit's display mode: multisampled unless the options file turns it off.
+unsigned int WindowDisplayMode()
+{
+    return kDisplayMode | (MultisamplingWanted(ReadMultisampling(cSettings::kOptionsFile)) ? GLUT_MULTISAMPLE : 0u);
+}
 
 void (*exitFunction)(int) = std::exit;
 
@@ -102,6 +111,14 @@ void RemoveInterruptedSaves()
 {
     RemoveStaleTemporaryFiles(cSettings::kOptionsFile);
     RemoveStaleTemporaryFiles(kProgressFile);
+}
+
+// The screen just deleted freed its pictures (the driver keeps a copy of each
+// texture in the heap): give those pages back to the system now rather than
+// leave them counted against the game until the heap's top happens to shrink.
+void ReturnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 void SetStage(cStage* stage)
@@ -174,11 +191,16 @@ int RunGame(int argc, char** argv)
     CatchQuitSignals();
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitDisplayMode(kDisplayMode);
+    glutInitDisplayMode(WindowDisplayMode());
     if (mode.bits == 0)
         OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
     else
         OpenFullScreen(text, mode);
+    if (TraceEnabled()) {
+        GLint samples = 0;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        Trace("samples %d", static_cast<int>(samples));
+    }
 
     InitApplication();
     glutMainLoop();
@@ -358,6 +380,7 @@ void StageSwitch()
         currentStage = nullptr;
         SetStage(new cMenu(audioDevice, volume));
     }
+    ReturnFreedMemory();
 }
 
 bool EndOnQuitSignal()

@@ -31,21 +31,17 @@ cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
 
     // Everything but the heights is the same in every frame: lay it out once.
     const double d = 1.0 / kSheetCells;
-    sheet.resize(static_cast<size_t>(kSheetCells) * kSheetCells * 4 * kFloatsPerVertex);
+    sheet.resize(static_cast<size_t>(kSheetCells) * 4 * kFloatsPerVertex);
     float* v = sheet.data();
     for (int c = 0; c < kSheetCells; ++c) {
         const double x0 = c * d;
         const double x1 = x0 + d;
-        for (int r = 0; r < kSheetCells; ++r) {
-            const double y0 = r * d;
-            const double y1 = y0 + d;
-            const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-            for (const auto& corner : corners) {
-                v[0] = v[2] = static_cast<float>(corner[0]);
-                v[1] = v[3] = static_cast<float>(corner[1]);
-                v[4] = 0.0f;
-                v += kFloatsPerVertex;
-            }
+        const double corners[4][2] = {{x0, 0.0}, {x1, 0.0}, {x1, 1.0}, {x0, 1.0}};
+        for (const auto& corner : corners) {
+            v[0] = v[2] = static_cast<float>(corner[0]);
+            v[1] = v[3] = static_cast<float>(corner[1]);
+            v[4] = 0.0f;
+            v += kFloatsPerVertex;
         }
     }
     ShapeSheet(0);
@@ -87,13 +83,11 @@ void cHelp::ShapeSheet(int firstIndex)
     for (int c = 0; c < kSheetCells; ++c) {
         const float left = static_cast<float>(waveHeights[i]);
         const float right = static_cast<float>(waveHeights[j]);
-        for (int r = 0; r < kSheetCells; ++r) {
-            v[0 * kFloatsPerVertex + 4] = left;
-            v[1 * kFloatsPerVertex + 4] = right;
-            v[2 * kFloatsPerVertex + 4] = right;
-            v[3 * kFloatsPerVertex + 4] = left;
-            v += 4 * kFloatsPerVertex;
-        }
+        v[0 * kFloatsPerVertex + 4] = left;
+        v[1 * kFloatsPerVertex + 4] = right;
+        v[2 * kFloatsPerVertex + 4] = right;
+        v[3 * kFloatsPerVertex + 4] = left;
+        v += 4 * kFloatsPerVertex;
         i = i + 1 == kWaveSteps ? 0 : i + 1;
         j = j + 1 == kWaveSteps ? 0 : j + 1;
     }
@@ -118,21 +112,18 @@ void cHelp::Draw()
     AdvanceWave(ElapsedMilliseconds());
     ShapeSheet(FirstIndex());
 
-    // Opaque and white. Drawn without multisampling: its quads are a few pixels
-    // each, so nearly every pixel lies on some quad's edge, and a software
-    // renderer then works out coverage per sample almost everywhere, which more
-    // than doubles the cost of the frame. Inside the sheet the edges are shared
-    // and multisampling changes nothing; only the sheet's outline, dark on the
-    // dark background, loses its smoothing.
+    // Opaque and white, with multisampling as everywhere else: every sample the
+    // sheet covers is written, so the background drawn behind it afterwards
+    // cannot show through. Each column is one flat quad the height of the
+    // sheet, so the edges a software renderer works out per sample are the 88
+    // lines between columns and the outline, not the sides of 7,921 tiny quads.
     glDisable(GL_BLEND);
-    glDisable(GL_MULTISAMPLE);
     glColor4f(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, helpTexture);
     glInterleavedArrays(GL_T2F_V3F, 0, sheet.data());
-    glDrawArrays(GL_QUADS, 0, kSheetCells * kSheetCells * 4);
+    glDrawArrays(GL_QUADS, 0, kSheetCells * 4);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_MULTISAMPLE);
     glPopMatrix();
 
     glPushMatrix();

@@ -2,8 +2,10 @@
 // The help screen: the whole help text is one picture, shown as a sheet that
 // leans back and waves like a flag in front of the common background.
 //
-// The sheet is 89 x 89 quads over the unit square. Its height off the plane
-// varies along x only: the left edge of column c lies at waveHeights[(i + c) mod
+// The sheet is 89 columns over the unit square, each one flat quad from the
+// bottom to the top. Its height off the plane varies along x only (so a
+// column's quad is flat, and the picture is the one 89 x 89 smaller quads would
+// give): the left edge of column c lies at waveHeights[(i + c) mod
 // 90], where i is the frame's first index, the whole part of wavePhase. The phase
 // moves by 9 table steps per second, so the pattern runs right to left and
 // repeats every 10 s. Enter, space or Escape goes back to the menu.
@@ -16,7 +18,7 @@
 class cHelp : public cStage {
 public:
     static constexpr int kWaveSteps = 90;   // one period of the sine
-    static constexpr int kSheetCells = 89;  // quads along each side of the sheet
+    static constexpr int kSheetCells = 89;  // columns across the sheet
     static constexpr int kFloatsPerVertex = 5;  // s, t, x, y, z
 
     cHelp(cAudioDevice device, float soundVolume);
@@ -36,8 +38,9 @@ public:
     unsigned int backgroundTexture;
     unsigned int backgroundList;
 
-    // The sheet of the last frame, 4 vertices per quad, columns left to right and
-    // in each column the rows bottom to top; texture coordinates equal x and y.
+    // The sheet of the last frame, 4 vertices per column (bottom left, bottom
+    // right, top right, top left), columns left to right; texture coordinates
+    // equal x and y.
     std::vector<float> sheet;
 
 private:

@@ -8,6 +8,9 @@
 #                               LP_NUM_THREADS=2), the start-up time to the first
 #                               intro frame, the screen switches and the resident
 #                               memory on each screen
+#   scripts/bench.sh smoke      every benchmark once, briefly, with all cores:
+#                               a check that each still runs to its end (the
+#                               test script runs it; its figures mean nothing)
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/build.sh" >/dev/null
@@ -19,6 +22,23 @@ run() {
     echo "== $*"
     "$ROOT/scripts/with-display.sh" "$@"
 }
+
+if [ "${1:-}" = "smoke" ]; then
+    for b in "$BENCH"/*; do
+        [ -x "$b" ] && [ -f "$b" ] || continue
+        name=$(basename "$b")
+        case " $FRAME_BENCHES " in
+            *" $name "*) run "$b" 3 >/dev/null ;;
+            *)
+                case "$name" in
+                    switch_bench|startup_bench) run "$b" 1 >/dev/null ;;
+                    *) run "$b" --benchmark_min_time=0.001 >/dev/null ;;
+                esac
+                ;;
+        esac
+    done
+    exit 0
+fi
 
 if [ "${1:-}" != "frames" ]; then
     for b in "$BENCH"/*; do

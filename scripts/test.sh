@@ -10,6 +10,12 @@ cd "$ROOT/build"
 status=0
 "$ROOT/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" "$@" || status=$?
 
+# The benchmarks once each, briefly: they are measures, not tests, so only
+# their running to the end is checked here (scripts/bench.sh for the figures).
+if [ "$status" -eq 0 ] && [ $# -eq 0 ] && [ -d "$ROOT/build/bench" ]; then
+    "$ROOT/scripts/bench.sh" smoke || status=$?
+fi
+
 # Then every fuzz target for a short while (30 s each, as many side by side as
 # the machine has cores: about two and a half minutes on two), when clang is
 # there and the whole suite passed. TORVANE_FUZZ_SECONDS=0 skips this.

@@ -1,5 +1,6 @@
 #include "Font.h"
 
+#include "SharedTexture.h"
 #include "Texture.h"
 
 #include <GL/gl.h>
@@ -45,13 +46,14 @@ cFont::~cFont()
     // A font whose picture was missing still owns its lists.
     if (listBase != 0 && glIsList(listBase))
         glDeleteLists(listBase, kCells);
-    if (texture != 0 && texture != kNoTexture && glIsTexture(texture))
+    // The picture is shared by every screen's font and kept for the next one.
+    if (texture != 0 && texture != kNoTexture && !IsSharedTexture(texture) && glIsTexture(texture))
         glDeleteTextures(1, &texture);
 }
 
 void cFont::Load(const char* fileName, bool mipmaps)
 {
-    texture = LoadTexture(fileName, mipmaps, false);
+    texture = SharedTexture(fileName, mipmaps, false);
     listBase = glGenLists(kCells);
     glBindTexture(GL_TEXTURE_2D, texture);
     const float cell = 1.0f / 16.0f;

@@ -1,5 +1,6 @@
 #include "ChooserWindow.h"
 
+#include "Multisampling.h"
 #include "QuitSignals.h"
 #include "SetupLayout.h"
 #include "Settings.h"
@@ -130,6 +131,11 @@ cChooserResult RunChooserWindow(const char* programName, int screenWidth, int sc
     cAudioDevice device = cAudioDevice::Open();
     cSettings settings;
     screen = new cSetupScreen(device, settings.GetSoundVolume(), choices, preselected, startsGame);
+    // The first time, the renderer decides: a software one pays for every sample.
+    const eMultisampling kept = ReadMultisampling(kOptionsPath);
+    screen->SetMultisampling(kept == eMultisampling::unset
+                                 ? MultisamplingFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+                                 : kept == eMultisampling::on);
 
     glutCloseFunc(CloseCallback);
     glutReshapeFunc(ReshapeCallback);

@@ -15,6 +15,18 @@ bool SetAction(cSetupRequest& request, cSetupRequest::eAction action, bool& chos
     return true;
 }
 
+// "on", "oui" or "1"; "off", "non" or "0".
+bool ReadSwitch(const std::string& text, int& value)
+{
+    if (text == "on" || text == "oui" || text == "1")
+        value = 1;
+    else if (text == "off" || text == "non" || text == "0")
+        value = 0;
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error)
@@ -46,21 +58,40 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
             } else {
                 request.modeText = arg.substr(std::strlen("--set="));
             }
+        } else if (arg == "--multisampling" || arg.rfind("--multisampling=", 0) == 0) {
+            std::string value;
+            if (arg == "--multisampling") {
+                if (i + 1 >= argc) {
+                    error = "--multisampling attend on ou off";
+                    return false;
+                }
+                value = argv[++i];
+            } else {
+                value = arg.substr(std::strlen("--multisampling="));
+            }
+            if (!ReadSwitch(value, request.multisampling)) {
+                error = "--multisampling attend on ou off, pas \"" + value + "\"";
+                return false;
+            }
         } else {
             error = "option inconnue : " + arg;
             return false;
         }
     }
-    if (help)
+    if (help) {
         request.action = cSetupRequest::eAction::help;
-    else if (version)
+    } else if (version) {
         request.action = cSetupRequest::eAction::version;
+    } else if (request.multisampling >= 0 && request.action == cSetupRequest::eAction::list) {
+        error = "--list et --multisampling ne vont pas ensemble";
+        return false;
+    }
     return true;
 }
 
 std::string SetupUsage(const std::string& optionsFile)
 {
-    return "Usage : torvane-setup [--no-start] | --list | --set MODE | --help | --version\n"
+    return "Usage : torvane-setup [--no-start] | --list | [--set MODE] [--multisampling on|off] | --help | --version\n"
            "Choisit le mode d'affichage de Torvane et l'enregistre dans\n"
            "  " + optionsFile + "\n"
            "\n"
@@ -69,6 +100,9 @@ std::string SetupUsage(const std::string& optionsFile)
            "  --no-start     enregistre sans lancer le jeu\n"
            "  --list         affiche les modes proposés, un par ligne\n"
            "  --set MODE     vérifie et enregistre MODE sans ouvrir de fenêtre\n"
+           "  --multisampling on|off\n"
+           "                 bords lissés ou non (plus rapide sans, en rendu logiciel),\n"
+           "                 enregistré sans ouvrir de fenêtre ; M dans la fenêtre\n"
            "  --help         affiche cette aide\n"
            "  --version      affiche la version\n"
            "\n"

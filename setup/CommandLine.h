@@ -6,6 +6,9 @@
 //   torvane-setup --no-start      the same, without starting the game
 //   torvane-setup --list          prints the modes the window would offer
 //   torvane-setup --set TEXT      checks and writes one mode, no window
+//   torvane-setup --multisampling on|off
+//                                 writes whether edges are smoothed, no window;
+//                                 goes with --set, which then writes both
 //   torvane-setup --help
 //   torvane-setup --version
 
@@ -21,6 +24,7 @@ struct cSetupRequest {
     eAction action = eAction::window;
     std::string modeText;  // for set
     bool noStart = false;
+    int multisampling = -1;  // -1 not given, 0 off, 1 on
 };
 
 // Reads the arguments (argv[0] is the program). Returns false, with a French

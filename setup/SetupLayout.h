@@ -23,6 +23,8 @@ constexpr float kMoreAboveY = 1.2f;
 constexpr float kMoreBelowY = -1.12f;
 constexpr float kHelpY[2] = {-1.4f, -1.62f};
 constexpr float kHelpScale = 0.1f;
+// The line that says whether edges are smoothed, between the list and the help.
+constexpr float kSmoothingY = -1.24f;
 
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;

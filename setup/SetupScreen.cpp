@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FrenchPrint.h"
 #include "FrenchText.h"
+#include "Multisampling.h"
 #include "SetupLayout.h"
 #include "Texture.h"
 
@@ -24,6 +25,11 @@ constexpr const char* kHelpKeys[2] = {
 constexpr const char* kHelpMouse[2] = {
     "Clic : choisir    Double clic : enregistrer",
     "Clic : choisir    Double clic : jouer",
+};
+
+constexpr const char* kSmoothing[2] = {
+    "M : bords liss\u00e9s : non",
+    "M : bords liss\u00e9s : oui",
 };
 
 // The toolkit's special keys beyond the arrows.
@@ -140,6 +146,13 @@ void cSetupScreen::Draw()
     if (list.MoreBelow())
         DrawArrow(rightArrowList, 0.0f, kMoreBelowY, -90.0f, 0.6f);
 
+    glPushMatrix();
+    glTranslatef(0.0f, kSmoothingY, 0.0f);
+    glScalef(kHelpScale, kHelpScale, 1.0f);
+    glColor4f(0.78f, 0.78f, 0.78f, 1.0f);
+    PrintFrench(*font, kSmoothing[multisampling ? 1 : 0], 1, true);
+    glPopMatrix();
+
     const int help = startsGame ? 1 : 0;
     for (int k = 0; k < 2; ++k) {
         glPushMatrix();
@@ -169,7 +182,7 @@ void cSetupScreen::Save()
 {
     if (list.Selected() < 0)
         return;
-    if (!SaveDisplayMode(Chosen())) {
+    if (!SaveDisplayMode(Chosen()) || !SaveMultisampling(multisampling, kOptionsPath)) {
         problem = "Impossible d'\u00e9crire F/I/Options.ini";
         return;
     }
@@ -187,6 +200,9 @@ void cSetupScreen::OnKey(unsigned char key, int, int)
     } else if (key == keys::kEscape) {
         outcome = eOutcome::cancelled;
         finished = true;
+    } else if (key == 'm' || key == 'M') {
+        multisampling = !multisampling;
+        Replay(switchSound, true);
     }
 }
 

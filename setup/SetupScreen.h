@@ -8,6 +8,8 @@
 // on the same line soon after saves it. Enter or space saves the chosen mode
 // into the options file; Escape ends without a change. A mode that cannot be
 // saved keeps the window open with the reason shown in place of the key help.
+// M turns multisampling (smoothed edges) on or off; the line above the key help
+// shows the value, and saving writes it with the mode.
 
 #include "ChoiceList.h"
 #include "DisplayMode.h"
@@ -43,6 +45,11 @@ public:
     cDisplayMode Chosen() const;
     const std::string& Problem() const { return problem; }
 
+    // Whether saving turns multisampling on: the chooser window sets it from the
+    // options file, or from the renderer when the file has no value yet.
+    bool Multisampling() const { return multisampling; }
+    void SetMultisampling(bool on) { multisampling = on; }
+
 private:
     void Choose(int line);
     void Save();
@@ -53,6 +60,7 @@ private:
     eOutcome outcome = eOutcome::choosing;
     std::string problem;  // why the last save failed; empty when none did
     bool startsGame;
+    bool multisampling = true;
 
     unsigned int backgroundTexture;
     unsigned int backgroundList;

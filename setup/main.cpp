@@ -5,6 +5,7 @@
 #include "DisplayMode.h"
 #include "GameFolder.h"
 #include "ModeChoices.h"
+#include "Multisampling.h"
 #include "Paths.h"
 #include "QuitSignals.h"
 #include "ScreenQuery.h"
@@ -24,7 +25,20 @@ void Complain(const std::string& message)
     std::fprintf(stderr, "torvane-setup : %s\n", message.c_str());
 }
 
-int SetMode(const std::string& text)
+// Writes multisampling (-1: not asked) and says what was written.
+int SetMultisampling(int on)
+{
+    if (on < 0)
+        return kExitOk;
+    if (!SaveMultisampling(on == 1, kOptionsPath)) {
+        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+        return kExitFailed;
+    }
+    std::printf("%s=%d\n", kMultisamplingKey, on);
+    return kExitOk;
+}
+
+int SetMode(const std::string& text, int multisampling)
 {
     cDisplayMode mode;
     std::string error;
@@ -37,7 +51,7 @@ int SetMode(const std::string& text)
         return kExitFailed;
     }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
-    return kExitOk;
+    return SetMultisampling(multisampling);
 }
 
 // The options file as the player finds it: in the player's folder for an
@@ -74,9 +88,12 @@ int main(int argc, char** argv)
         PrintVersion("torvane-setup");
         return kExitOk;
     case cSetupRequest::eAction::set:
-        return SetMode(request.modeText);
-    case cSetupRequest::eAction::list:
+        return SetMode(request.modeText, request.multisampling);
     case cSetupRequest::eAction::window:
+        if (request.multisampling >= 0)
+            return SetMultisampling(request.multisampling);
+        break;
+    case cSetupRequest::eAction::list:
         break;
     }
 

@@ -2,7 +2,9 @@
 // screen: every switch of a tour through all the screens, from the menu through
 // the level-set choice, play on the busiest shipped level, congratulations,
 // options and help, each screen drawn for a while at 1024 x 768 before it
-// finishes. Run from the game folder.
+// finishes. Run from the game folder. The memory of a screen is the median over
+// the rounds of what the process holds after its 30 frames, so that each line
+// says what that screen holds rather than the peak of the whole tour.
 
 #include "Application.h"
 #include "GameRun.h"
@@ -78,8 +80,16 @@ struct cSwitchTime {
     explicit cSwitchTime(const char* switchName) : name(switchName) {}
     std::string name;
     std::vector<double> ms;
-    long residentKb = 0;
+    std::vector<long> residentKb;
 };
+
+long MedianKb(std::vector<long> kb)
+{
+    if (kb.empty())
+        return 0;
+    std::sort(kb.begin(), kb.end());
+    return kb[kb.size() / 2];
+}
 
 } // namespace
 
@@ -104,18 +114,18 @@ int main(int argc, char** argv)
                              "congratulations -> choice", "choice -> menu", "menu -> options", "options -> menu",
                              "menu -> help", "help -> menu"})
         table.emplace_back(name);
-    long introKb = 0;
+    std::vector<long> introKb;
     for (int round = 0; round < rounds; ++round) {
         currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
         ChangeMusic("./F/M/intro.it");
         DrawFor(30);
-        introKb = std::max(introKb, e2e::ResidentKilobytes());
+        introKb.push_back(e2e::ResidentKilobytes());
         size_t row = 0;
         auto step = [&](auto prepare) {
             prepare();
             table[row].ms.push_back(TimedSwitch());
             DrawFor(30);
-            table[row].residentKb = std::max(table[row].residentKb, e2e::ResidentKilobytes());
+            table[row].residentKb.push_back(e2e::ResidentKilobytes());
             ++row;
         };
         step([] {});
@@ -137,11 +147,11 @@ int main(int argc, char** argv)
         currentStage = nullptr;
     }
     std::printf("screen switches (median of %d rounds, the new screen's resident memory after 30 frames)\n", rounds);
-    std::printf("%-28s %9.0f MB\n", "intro", introKb / 1024.0);
+    std::printf("%-28s %9.0f MB\n", "intro", MedianKb(introKb) / 1024.0);
     for (cSwitchTime& row : table) {
         std::sort(row.ms.begin(), row.ms.end());
         std::printf("%-28s %7.1f ms  (max %6.1f)  %5.0f MB\n", row.name.c_str(), row.ms[row.ms.size() / 2],
-                    row.ms.back(), row.residentKb / 1024.0);
+                    row.ms.back(), MedianKb(row.residentKb) / 1024.0);
     }
     std::printf("busiest level: %s %d\n", busiestSet.c_str(), busiestLevel);
     return 0;

@@ -6,8 +6,11 @@
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
 // every run draws the same flames; in the last two series the ball keeps
-// sliding round. The window's samples per pixel are printed: the game asks for
-// a multisampled window, which the software rasteriser pays for on every pixel.
+// sliding round; the first argument sets the frames per series (300). Each series has its own empty frame, timed just before it: the
+// machine's load drifts within a run, and one empty frame for all three made
+// the ratios of the later series swing by half. The window's samples per pixel
+// are printed: a multisampled window (the game's choice on a hardware renderer,
+// see FrameTimes.h) is paid for on every pixel by a software rasteriser.
 
 #include "Clock.h"
 #include "FrameTimes.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +33,7 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kFrames = 300;
+int frames = 300;  // per series; the first argument changes it
 
 struct cBusiest {
     std::string set;
@@ -82,7 +86,8 @@ cBusiest FindHardestLevel(std::uint64_t& states) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::atoi(argv[1]) > 0) frames = std::atoi(argv[1]);
     if (!OpenFrameWindow(kWidth, kHeight)) {
         std::fprintf(stderr, "no display\n");
         return 1;
@@ -101,8 +106,11 @@ int main() {
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     std::printf("samples per pixel: %d\n", samples);
-    const cFrameStats empty = TimeEmptyFrames(kFrames);
-    PrintFrameStats("empty frame", empty, empty);
+    auto series = [](const std::string& name, const std::function<void()>& draw) {
+        const cFrameStats empty = TimeEmptyFrames(frames);
+        PrintFrameStats("  empty frame", empty, empty);
+        PrintFrameStats(name, TimeFrames(draw, frames), empty);
+    };
     {
         SetManualClock(100000);
         cGame game(busiest.set.c_str(), busiest.level, cAudioDevice(), 0.0f);
@@ -112,7 +120,7 @@ int main() {
             game.Draw();
         };
         TimeFrames(frame, 1, 120);
-        PrintFrameStats("play, resting", TimeFrames(frame, kFrames), empty);
+        series("play, resting", frame);
         for (unsigned char mode : {'1', '7'}) {
             game.OnKey(mode, 0, 0);
             int key = 100;
@@ -123,8 +131,7 @@ int main() {
                 }
                 frame();
             };
-            PrintFrameStats(std::string("play, camera ") + static_cast<char>(mode) + ", moves", TimeFrames(rolling, kFrames),
-                            empty);
+            series(std::string("play, camera ") + static_cast<char>(mode) + ", moves", rolling);
             game.OnSpecialKey(2, 0, 0);
         }
     }
@@ -142,7 +149,7 @@ int main() {
             game.Draw();
         };
         TimeFrames(frame, 1, 120);
-        PrintFrameStats("hardest, resting", TimeFrames(frame, kFrames), empty);
+        series("hardest, resting", frame);
         int key = 100;
         auto rolling = [&] {
             if (!game.move.moving) {
@@ -151,7 +158,7 @@ int main() {
             }
             frame();
         };
-        PrintFrameStats("hardest, moves, the solver at work", TimeFrames(rolling, kFrames), empty);
+        series("hardest, moves, the solver at work", rolling);
     }
     fs::current_path("/");
     fs::remove_all(folder);

@@ -4,7 +4,7 @@
 // The screens run on the manual clock, 16 ms of game time per frame, so every
 // run draws the same pictures and effects whatever the machine's speed: the
 // whole intro sequence, then the title with its motes and prompt, the menu
-// turning with its bursts, the help sheet's 7,921 quads waving.
+// turning with its bursts, the help sheet's 89 column quads waving.
 //
 // Usage: intro_menu_help_bench [frames [intro|menu|help]]
 // Run from anywhere; it enters the game folder. Naming a screen times only that
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     }
     if (wanted("help")) {
         cHelp help(silent, 1.0f);
-        Report("help (7,921 quads)", help, frames);
+        Report("help (89 columns)", help, frames);
     }
     return 0;
 }

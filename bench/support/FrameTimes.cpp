@@ -1,6 +1,7 @@
 #include "FrameTimes.h"
 
 #include "GlState.h"
+#include "Multisampling.h"
 
 #include <GL/freeglut.h>
 
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +27,29 @@ cFrameStats Summarise(std::vector<double> times)
     return stats;
 }
 
+// Multisampling as TORVANE_BENCH_MULTISAMPLING says ("on" or "off"), otherwise as
+// torvane-setup would choose it on this machine: a first window without it asks
+// for the renderer's name, and a hardware renderer gets a multisampled one.
+int CreateFrameWindow(int width, int height)
+{
+    const unsigned int plain = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
+    glutInitWindowSize(width, height);
+    const char* asked = std::getenv("TORVANE_BENCH_MULTISAMPLING");
+    if (asked && std::string(asked) == "on") {
+        glutInitDisplayMode(plain | GLUT_MULTISAMPLE);
+        return glutCreateWindow("frames");
+    }
+    glutInitDisplayMode(plain);
+    const int window = glutCreateWindow("frames");
+    if (window <= 0 || (asked && std::string(asked) == "off"))
+        return window;
+    if (!MultisamplingFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
+        return window;
+    glutDestroyWindow(window);
+    glutInitDisplayMode(plain | GLUT_MULTISAMPLE);
+    return glutCreateWindow("frames");
+}
+
 } // namespace
 
 bool OpenFrameWindow(int width, int height)
@@ -37,9 +62,7 @@ bool OpenFrameWindow(int width, int height)
         char name[] = "frames";
         char* argv[] = {name, nullptr};
         glutInit(&argc, argv);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
-        glutInitWindowSize(width, height);
-        window = glutCreateWindow("frames");
+        window = CreateFrameWindow(width, height);
         if (window <= 0)
             return false;
         glutDisplayFunc([] {});

@@ -310,6 +310,40 @@ TEST_F(TourTest, HelpAndBack)
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
+// An all-white help picture must come out white in the middle of the sheet,
+// with the window multisampled or not: the background never shows through.
+class HelpSheetTest : public TourTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HelpSheetTest, ShowsItsPictureAtFullBrightness)
+{
+    const int multisampling = GetParam();
+    ASSERT_EQ(e2e::Run("convert -size 1024x1024 xc:white '" + (game / "F/T/Texte.jpg") + "' 2>&1"), "");
+    game.WriteOptions("[Options]\nResolution=640x480:0@0\nMultisampling=" + std::to_string(multisampling) +
+                      "\n\n[Music]\nVolume=0\n\n[Sound]\nVolume=0\n");
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    std::string samples;
+    for (const std::string& line : game.TraceLines())
+        if (line.rfind("samples ", 0) == 0)
+            samples = line;
+    EXPECT_EQ(samples == "samples 0", multisampling == 0) << "the window: " << samples;
+    EXPECT_FALSE(samples.empty());
+    ToMenu();
+    MenuItem(2, "help");
+    // The sheet's middle, away from its waving outline (the sheet fades in).
+    const std::string name = "help-white-" + std::to_string(multisampling);
+    double middle = -1;
+    for (int k = 0; k < 50 && middle < 245; ++k) {
+        if (k > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        middle = e2e::MeanBrightness(Shot(name), 0.35, 0.35, 0.65, 0.6);
+    }
+    EXPECT_GT(middle, 245.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Multisampling, HelpSheetTest, ::testing::Values(1, 0));
+
 TEST_F(TourTest, BadDataFilesNeverStopTheGame)
 {
     // A corrupt menu background, a set cut after its first level, no menu

@@ -9,6 +9,7 @@
 #include "Clock.h"
 #include "Profile.h"
 #include "Progress.h"
+#include "SharedTexture.h"
 
 #include <GL/glu.h>
 
@@ -286,7 +287,7 @@ TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
             WriteSet("Test", {kOneSlide, kOneSlide});
         WriteProgress("Test", "Max", 1);
         WriteProgress("Test", "Nb", 0);
-        const int textures = gltest::LiveTextureCount();
+        const int textures = gltest::LiveTextureCount() - SharedTextureCount();
         {
             cGame game("Test", c.level, device, 1.0f);
             EXPECT_TRUE(game.finished);
@@ -304,9 +305,9 @@ TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
         // Nothing was played, so nothing is recorded.
         EXPECT_EQ(ReadProgress("Test", "Max"), 1);
         EXPECT_EQ(ReadProgress("Test", "Nb"), 0);
-        // Every texture of the screen is gone again (the font's and the
-        // particles' pictures included).
-        EXPECT_EQ(gltest::LiveTextureCount(), textures);
+        // Every texture of the screen is gone again (the particles' pictures
+        // included); only the font's picture stays, shared with the next screen.
+        EXPECT_EQ(gltest::LiveTextureCount() - SharedTextureCount(), textures);
     }
 }
 

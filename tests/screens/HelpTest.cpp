@@ -11,11 +11,10 @@ namespace {
 
 class HelpTest : public ScreenTest {};
 
-// z of vertex v (0..3) of the quad in column c, row r.
-float SheetZ(const cHelp& help, int c, int r, int v)
+// z of vertex v (0..3) of the quad of column c.
+float SheetZ(const cHelp& help, int c, int v)
 {
-    const size_t quad = static_cast<size_t>(c) * cHelp::kSheetCells + r;
-    return help.sheet[(quad * 4 + v) * cHelp::kFloatsPerVertex + 4];
+    return help.sheet[(static_cast<size_t>(c) * 4 + v) * cHelp::kFloatsPerVertex + 4];
 }
 
 // Every column's left edge at waveHeights[(i + c) mod 90], its right edge one step on.
@@ -24,12 +23,10 @@ void ExpectSheetFrom(const cHelp& help, int i)
     for (int c = 0; c < cHelp::kSheetCells; ++c) {
         const float left = static_cast<float>(help.waveHeights[(i + c) % 90]);
         const float right = static_cast<float>(help.waveHeights[(i + c + 1) % 90]);
-        for (int r : {0, 44, 88}) {
-            ASSERT_EQ(SheetZ(help, c, r, 0), left) << "column " << c;
-            ASSERT_EQ(SheetZ(help, c, r, 3), left) << "column " << c;
-            ASSERT_EQ(SheetZ(help, c, r, 1), right) << "column " << c;
-            ASSERT_EQ(SheetZ(help, c, r, 2), right) << "column " << c;
-        }
+        ASSERT_EQ(SheetZ(help, c, 0), left) << "column " << c;
+        ASSERT_EQ(SheetZ(help, c, 3), left) << "column " << c;
+        ASSERT_EQ(SheetZ(help, c, 1), right) << "column " << c;
+        ASSERT_EQ(SheetZ(help, c, 2), right) << "column " << c;
     }
 }
 
@@ -53,8 +50,8 @@ TEST_F(HelpTest, FirstIndexInTheFirst111MsAndAt2500Ms)
         help.Draw();
         EXPECT_EQ(help.FirstIndex(), 0);
         ExpectSheetFrom(help, 0);
-        EXPECT_EQ(SheetZ(help, 0, 0, 0), static_cast<float>(0.1 * std::sin(6.283185308 / 90)));
-        EXPECT_EQ(SheetZ(help, 88, 0, 1), static_cast<float>(help.waveHeights[89]));
+        EXPECT_EQ(SheetZ(help, 0, 0), static_cast<float>(0.1 * std::sin(6.283185308 / 90)));
+        EXPECT_EQ(SheetZ(help, 88, 1), static_cast<float>(help.waveHeights[89]));
         At(112);
         help.Draw();
         EXPECT_EQ(help.FirstIndex(), 1);
@@ -120,13 +117,11 @@ TEST_F(HelpTest, FrameIsTheOpaqueSheetOverTheBackground)
     glTranslatef(0.0f, 0.0f, 3.175f);
     glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-0.5f, -0.5f, 0.0f);
-    glDisable(GL_MULTISAMPLE);
     glBindTexture(GL_TEXTURE_2D, help.helpTexture);
     glInterleavedArrays(GL_T2F_V3F, 0, help.sheet.data());
-    glDrawArrays(GL_QUADS, 0, cHelp::kSheetCells * cHelp::kSheetCells * 4);
+    glDrawArrays(GL_QUADS, 0, cHelp::kSheetCells * 4);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_MULTISAMPLE);
     const stagetest::cFrame painted = stagetest::ReadFrame();
 
     EXPECT_TRUE(SameFrame(frame, painted));

@@ -3,6 +3,7 @@
 
 #include "Fixtures.h"
 #include "Font.h"
+#include "SharedTexture.h"
 #include "GlContext.h"
 #include "TempDir.h"
 #include "Texture.h"
@@ -179,7 +180,15 @@ TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)
     }
     EXPECT_FALSE(glIsList(lists));
     EXPECT_FALSE(glIsList(lists + 255));
-    EXPECT_FALSE(glIsTexture(texture));
+    // The picture is shared by the fonts of every screen: it stays, and the
+    // next font of the same file draws with it instead of decoding it again.
+    EXPECT_TRUE(IsSharedTexture(texture));
+    EXPECT_TRUE(glIsTexture(texture));
+    {
+        cFont again("F/T/Font.bmp", true);
+        EXPECT_EQ(again.texture, texture);
+    }
+    EXPECT_TRUE(glIsTexture(texture));
 
     {
         // A missing picture: the lists are built anyway, and released too.

@@ -44,6 +44,35 @@ TEST(CommandLineTest, Actions)
     }
 }
 
+TEST(CommandLineTest, MultisamplingTakesOnOrOff)
+{
+    const struct {
+        std::vector<const char*> args;
+        int multisampling;  // -2: refused
+    } cases[] = {
+        {{}, -1},
+        {{"--multisampling", "on"}, 1},
+        {{"--multisampling=off"}, 0},
+        {{"--multisampling", "oui"}, 1},
+        {{"--multisampling", "0"}, 0},
+        {{"--set", "800x600", "--multisampling", "non"}, 0},
+        {{"--multisampling", "maybe"}, -2},
+        {{"--multisampling="}, -2},
+        {{"--multisampling"}, -2},
+        {{"--list", "--multisampling", "on"}, -2},
+    };
+    for (const auto& c : cases) {
+        cSetupRequest request;
+        std::string error;
+        const bool read = Parse(c.args, request, error);
+        EXPECT_EQ(read, c.multisampling != -2) << error;
+        if (read)
+            EXPECT_EQ(request.multisampling, c.multisampling);
+        else
+            EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(CommandLineTest, MistakesAreRefusedWithAMessage)
 {
     const std::vector<std::vector<const char*>> cases = {
@@ -60,7 +89,7 @@ TEST(CommandLineTest, MistakesAreRefusedWithAMessage)
 TEST(CommandLineTest, UsageNamesEveryOption)
 {
     const std::string usage = SetupUsage();
-    for (const char* option : {"--list", "--set", "--no-start", "--help"})
+    for (const char* option : {"--list", "--set", "--no-start", "--multisampling", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -43,6 +43,15 @@ std::string Options(const std::string& resolution)
     return text.replace(text.find(from), from.size(), "Resolution=" + resolution);
 }
 
+// The file after a save from the window: the mode, and multisampling beside it.
+// The virtual display renders in software, so the first save turns it off.
+std::string SavedOptions(const std::string& resolution, int multisampling = 0)
+{
+    std::string text = Options(resolution);
+    const std::string line = "Resolution=" + resolution + "\n";
+    return text.insert(text.find(line) + line.size(), "Multisampling=" + std::to_string(multisampling) + "\n");
+}
+
 // Polls condition every 20 ms until it holds or seconds have passed.
 bool WaitFor(const std::function<bool()>& condition, double seconds = 20.0)
 {
@@ -216,6 +225,42 @@ TEST(SetupCommandLineTest, SetChecksWritesAndKeepsEverythingElse)
             EXPECT_TRUE(folder.StrayFiles().empty()) << what;
             EXPECT_FALSE(folder.GameRan()) << what << ": --set only writes";
         }
+    }
+}
+
+TEST(SetupCommandLineTest, MultisamplingIsWrittenAloneOrWithTheMode)
+{
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* resolution;  // nullptr: the mode stays as it was
+        int multisampling;       // -1: nothing written at all
+    } cases[] = {
+        {{"--multisampling", "off"}, 0, nullptr, 0},
+        {{"--multisampling=on"}, 0, nullptr, 1},
+        {{"--set", "1024x768", "--multisampling", "non"}, 0, "1024x768:0@0", 0},
+        {{"--multisampling", "1", "--set", "800x600"}, 0, "800x600:0@0", 1},
+        {{"--multisampling", "peut-etre"}, 2, nullptr, -1},
+        {{"--multisampling"}, 2, nullptr, -1},
+        {{"--list", "--multisampling", "on"}, 2, nullptr, -1},
+        {{"--set", "10x10", "--multisampling", "on"}, 2, nullptr, -1},
+    };
+    for (const auto& c : cases) {
+        std::string what;
+        for (const std::string& arg : c.args)
+            what += arg + " ";
+        cProgramFolder folder;
+        const cProgramFolder::cRun run = folder.Run(c.args, "");
+        EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
+        if (c.multisampling < 0) {
+            EXPECT_EQ(folder.OptionsText(), kOptions) << what;
+            EXPECT_FALSE(run.err.empty()) << what;
+        } else {
+            EXPECT_EQ(folder.OptionsText(), SavedOptions(c.resolution ? c.resolution : "0x0:0@0", c.multisampling))
+                << what;
+            EXPECT_NE(run.out.find("Multisampling=" + std::to_string(c.multisampling)), std::string::npos) << what;
+        }
+        EXPECT_FALSE(folder.GameRan()) << what << ": no window, no game";
     }
 }
 
@@ -427,9 +472,18 @@ TEST_F(SetupWindowTest, DownThenEnterSavesTheNextModeAndStartsTheGame)
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
     EXPECT_EQ(folder.ErrorText(), "");
     const cDisplayMode expected = modes[static_cast<size_t>((Preselected() + 1) % modes.size())];
-    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(expected)));
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(expected)));
     ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); })) << "the game was not started";
     EXPECT_EQ(ReadText(folder.Path("ran-torvane.txt")), folder.Folder() + "\n") << "the game runs in its own folder";
+}
+
+TEST_F(SetupWindowTest, MTurnsMultisamplingOnBeforeSaving)
+{
+    Open({"--no-start"});
+    Keys("m Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(Preselected())]), 1))
+        << "software rendering chose off, M turned it on";
 }
 
 TEST_F(SetupWindowTest, EscapeEndsWithoutAChange)
@@ -476,7 +530,7 @@ TEST_F(SetupWindowTest, NoStartSavesOnly)
     Open({"--no-start"});
     Keys("Return");
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
-    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
     EXPECT_FALSE(folder.GameRan());
 }
 
@@ -487,7 +541,7 @@ TEST_F(SetupWindowTest, AGameThatCannotBeStartedIsReportedAfterSaving)
     Keys("Return");
     EXPECT_EQ(cProgramFolder::Wait(pid), 1);
     EXPECT_NE(folder.ErrorText().find("./torvane"), std::string::npos) << folder.ErrorText();
-    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(Preselected())])));
 }
 
 TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
@@ -500,7 +554,7 @@ TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
     Click(first, 1);
     Keys("Return");
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
-    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(first)])));
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(first)])));
     ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); }));
 
     // A double click on the last line in view saves it at once.
@@ -508,7 +562,7 @@ TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
     Open();
     Click(last, 2);
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
-    EXPECT_EQ(folder.OptionsText(), Options(FormatDisplayMode(modes[static_cast<size_t>(last)])));
+    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(last)])));
     EXPECT_TRUE(WaitFor([&] { return folder.GameRan(); }));
 }
 

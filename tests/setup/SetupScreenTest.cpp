@@ -125,7 +125,8 @@ TEST_F(SetupScreenTest, DownThenEnterSavesTheNextModeAndKeepsTheVolumes)
     screen.OnKey(keys::kEnter, 0, 0);
     EXPECT_EQ(screen.Outcome(), eOutcome::saved);
     EXPECT_TRUE(screen.finished);
-    EXPECT_EQ(Options(), "[Options]\nResolution=1920x1080:32@60\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
+    EXPECT_EQ(Options(),
+              "[Options]\nResolution=1920x1080:32@60\nMultisampling=1\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
     // Once decided, keys change nothing any more.
     screen.OnSpecialKey(keys::kDown, 0, 0);
     screen.OnKey(keys::kEnter, 0, 0);
