@@ -8,39 +8,44 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
+// The levels of a text file, or none when it cannot be read.
+std::vector<cTextLevel> ReadTextLevels(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    cTextSet parsed;
+    std::string error;
+    if (!ParseLevelText(text.str(), parsed, error)) return {};
+    return parsed.levels;
+}
+
 // The level with the most moves among the shipped sources.
 std::string HardestLevel(std::string& name) {
-    const char* sets[] = {"Apprentissage", "Classique", "Defis", "Expert"};
     std::string best;
     int bestMoves = -1;
-    for (const char* set : sets) {
-        std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/data/levels/" + set + ".txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        cTextSet parsed;
-        std::string error;
-        if (!ParseLevelText(text.str(), parsed, error)) continue;
-        for (std::size_t i = 0; i < parsed.levels.size(); ++i) {
-            if (parsed.levels[i].moves > bestMoves) {
-                bestMoves = parsed.levels[i].moves;
-                best = parsed.levels[i].cells;
-                name = std::string(set) + " " + std::to_string(i);
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TORVANE_SOURCE_DIR) + "/data/levels")) {
+        if (entry.path().extension() != ".txt") continue;
+        const std::vector<cTextLevel> levels = ReadTextLevels(entry.path().string());
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            if (levels[i].moves > bestMoves) {
+                bestMoves = levels[i].moves;
+                best = levels[i].cells;
+                name = entry.path().stem().string() + " " + std::to_string(i);
             }
         }
     }
     return best;
 }
 
-void BM_SolveHardestLevel(benchmark::State& state) {
-    std::string name;
-    const std::string level = HardestLevel(name);
+void Solve(benchmark::State& state, const std::string& level, const std::string& name) {
     if (level.empty()) {
-        state.SkipWithError("no shipped level found");
+        state.SkipWithError("no level found");
         return;
     }
     std::uint64_t states = 0;
@@ -55,7 +60,21 @@ void BM_SolveHardestLevel(benchmark::State& state) {
     state.counters["states"] = static_cast<double>(states) / static_cast<double>(state.iterations());
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
+
+void BM_SolveHardestLevel(benchmark::State& state) {
+    std::string name;
+    const std::string level = HardestLevel(name);
+    Solve(state, level, name);
+}
 BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
+
+// The shipped levels are searched in a few milliseconds; this kept level of 36
+// moves makes the solver walk about 340,000 states.
+void BM_SolveLongSearch(benchmark::State& state) {
+    const std::vector<cTextLevel> levels = ReadTextLevels(std::string(TORVANE_SOURCE_DIR) + "/bench/play/LongSearch.txt");
+    Solve(state, levels.empty() ? std::string() : levels.front().cells, "long search");
+}
+BENCHMARK(BM_SolveLongSearch)->Unit(benchmark::kMillisecond);
 
 void BM_SolveWithTheCubeStill(benchmark::State& state) {
     std::string name;
