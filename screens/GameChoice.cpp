@@ -289,7 +289,7 @@ void cGameChoice::Draw()
     }
 
     if (explosion && !explosion->IsAlive()) {
-        const int spot = NextRandom() * 4 / (kRandomMax + 1);
+        const int spot = RandomIndex(4);
         explosion->pos.x = kBurstSpots[spot][0];
         explosion->pos.y = kBurstSpots[spot][1];
         explosion->Start(-1);
