@@ -309,13 +309,13 @@ void StageSwitch()
         delete stage;
         currentStage = nullptr;
         switch (selected) {
-        case 0:
+        case cMenu::kPlay:
             SetStage(new cGameChoice(audioDevice, volume));
             break;
-        case 1:
+        case cMenu::kOptions:
             SetStage(new cOptions(audioDevice, settings, music, volume));
             break;
-        case 2:
+        case cMenu::kHelp:
             SetStage(new cHelp(audioDevice, volume));
             break;
         default:
