@@ -35,6 +35,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -137,18 +138,21 @@ bool EnterCopy(const fs::path& gameDir, fs::path& copy)
     return !error;
 }
 
+// Builds a screen at time 0 on a fresh frame and hands it to `review`.
+template <typename tScreen, typename... tArgs>
+void Review(const std::function<void(tScreen&)>& review, tArgs&&... args)
+{
+    PrepareFrame();
+    At(0);
+    tScreen screen(std::forward<tArgs>(args)...);
+    review(screen);
+}
+
 void ReviewScreens(cAudioDevice device)
 {
-    {
-        PrepareFrame();
-        At(0);
-        cIntro intro(device, 1.0f);
-        Shoot(intro, "intro", 0, {300, 2000, 4500, 7000, 12000, 15000});
-    }
-    {
-        PrepareFrame();
-        At(0);
-        cMenu menu(device, 1.0f);
+    Review<cIntro>([](cIntro& intro) { Shoot(intro, "intro", 0, {300, 2000, 4500, 7000, 12000, 15000}); },
+                   device, 1.0f);
+    Review<cMenu>([](cMenu& menu) {
         // At rest with a burst in flight, then halfway through a turn to the
         // options, started as a new burst pops up.
         int ms = Shoot(menu, "menu", 0, {300, 1900});
@@ -160,38 +164,24 @@ void ReviewScreens(cAudioDevice device)
                 menu.OnSpecialKey(keys::kRight, 0, 0);
         }
         Shoot(menu, "menu-turn", ms, {ms + 500});
-    }
-    {
-        PrepareFrame();
-        At(0);
-        cHelp help(device, 1.0f);
-        Shoot(help, "help", 0, {1000, 6000});
-    }
-    {
-        PrepareFrame();
-        At(0);
-        cGameChoice choice(device, 1.0f);
-        int ms = Shoot(choice, "choice", 0, {1000});
+    }, device, 1.0f);
+    Review<cHelp>([](cHelp& help) { Shoot(help, "help", 0, {1000, 6000}); }, device, 1.0f);
+    Review<cGameChoice>([](cGameChoice& choice) {
+        const int ms = Shoot(choice, "choice", 0, {1000});
         choice.OnSpecialKey(keys::kRight, 0, 0);
         Shoot(choice, "choice-turn", ms, {ms + 375, ms + 1000});
-    }
-    {
-        PrepareFrame();
-        At(0);
-        cSettings settings;
-        cOptions options(device, &settings, cSound(), 1.0f);
-        int ms = Shoot(options, "options", 0, {1000});
+    }, device, 1.0f);
+    cSettings settings;
+    Review<cOptions>([](cOptions& options) {
+        const int ms = Shoot(options, "options", 0, {1000});
         options.OnSpecialKey(keys::kDown, 0, 0);
         options.OnSpecialKey(keys::kDown, 0, 0);
         options.OnKey(keys::kEnter, 0, 0);
         Shoot(options, "options-erase", ms, {ms + 500});
-    }
-    {
-        PrepareFrame();
-        At(0);
-        cCongratulations congratulations(device, 1.0f);
-        Shoot(congratulations, "congratulations", 0, {1000, 4000});
-    }
+    }, device, &settings, cSound(), 1.0f);
+    Review<cCongratulations>(
+        [](cCongratulations& congratulations) { Shoot(congratulations, "congratulations", 0, {1000, 4000}); },
+        device, 1.0f);
     // The play screen: each camera over the first level, then other looks (the
     // pictures of the floor, the walls and the pieces are drawn at random from
     // the clock when the screen is built).
@@ -217,14 +207,8 @@ void ReviewScreens(cAudioDevice device)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
+    if (AnsweredHelpOrVersion(argc, argv, "torvane-review", Usage))
         return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        PrintVersion("torvane-review");
-        return 0;
-    }
     if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
         if (argc >= 2 && argv[1][0] == '-')
             std::fprintf(stderr, "torvane-review: unknown option %s\n", argv[1]);
