@@ -1,6 +1,7 @@
 // What a player sees of the play screen, read back from GL rather than from the
 // screen's members: the texts of the overlay decoded from the glyphs the font
-// draws, and where the ball and the glows under the flames stand on the board.
+// draws, where the ball and the glows under the flames stand on the board, and
+// that smoke darkens the board.
 
 #include "GameTestSupport.h"
 
@@ -211,6 +212,50 @@ TEST_F(GameSightTest, TheBallAndTheGlowsStandOnTheirCells)
         EXPECT_NEAR((y0 + y1) / 2, 0.5, 0.1);
         EXPECT_LT(x1 - x0, 1.05) << "the ball fits in its cell";
     }
+}
+
+// Smoke darkens what lies behind it: the frame around a smoking cell is darker
+// with its smoke than the same frame without.
+TEST_F(GameSightTest, SmokeDarkensTheBoard)
+{
+    // The ball puts out the flame at column 3 and stops at the wall; the flame
+    // in the far corner keeps the level going.
+    WriteSet("Test", {{"VVVVVVVVVVVVVVVF", "", "", "", "", "BVVFVVVVW", "", "", "", "", "", "VVVVVVVVVVVVVVVC"}});
+    cGame game("Test", 0, cAudioDevice(), 0.0f);
+    ASSERT_NE(game.smokeEmitter, nullptr);
+    Frame(game, 16);
+    game.OnSpecialKey(keys::kRight, 0, 0);
+    FramesUntilRest(game, 16);
+    ASSERT_NE(game.board.smokes, nullptr);
+    for (int k = 0; k < 40; ++k)
+        Frame(game, 16);  // the smoke builds up
+    ASSERT_GT(game.smokeEmitter->liveCount, 0);
+
+    // Where the smoke stands in the frame: over its cell, half a cell up.
+    GLdouble model[16], projection[16], x, y, z;
+    GLint viewport[4];
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    gluLookAt(game.eye[0], game.eye[1], game.eye[2], game.centre[0], game.centre[1], game.centre[2], 0, 1, 0);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(game.board.smokes->column + 0.5, 0.5, game.board.smokes->row + 0.5, model, projection, viewport, &x,
+               &y, &z);
+    const int cx = static_cast<int>(x), cy = static_cast<int>(y);
+    ASSERT_TRUE(cx > 12 && cx < 244 && cy > 12 && cy < 244) << cx << "," << cy;
+
+    game.Draw();
+    const double smoked = stagetest::ReadFrame().MeanLuma(cx - 12, cy - 12, cx + 12, cy + 12);
+    cCellNode* const smokes = game.board.smokes;
+    game.board.smokes = nullptr;
+    game.Draw();
+    game.board.smokes = smokes;
+    const double clear = stagetest::ReadFrame().MeanLuma(cx - 12, cy - 12, cx + 12, cy + 12);
+    EXPECT_LT(smoked, clear - 2.0) << "with smoke " << smoked << ", without " << clear;
 }
 
 } // namespace
