@@ -73,17 +73,22 @@ TEST(ShellTest, AMissingCompanionStillEndsWithZeroAndSaysWhatItTried)
     EXPECT_NE(game.ErrorOutput().find("./torvane-setup"), std::string::npos) << game.ErrorOutput();
 }
 
+// Starts the game with `resolution` in its options and gives the size of the
+// window it opened; false when it opened none.
+bool StartWith(cGameRun& game, const char* resolution, int& width, int& height)
+{
+    game.WriteOptions(Options(resolution));
+    return game.Start() && game.WaitForWindow() != 0 && game.WindowSize(width, height);
+}
+
 // The colour depth tells a window (0) from full screen, whatever the refresh.
 TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
 {
     for (const char* resolution : {"640x480:0@0", "640x480", "640x480:0@60"}) {
         SCOPED_TRACE(resolution);
         cGameRun game;
-        game.WriteOptions(Options(resolution));
-        ASSERT_TRUE(game.Start());
-        ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
         int width = 0, height = 0;
-        ASSERT_TRUE(game.WindowSize(width, height));
+        ASSERT_TRUE(StartWith(game, resolution, width, height)) << game.ErrorOutput();
         EXPECT_EQ(width, 640);
         EXPECT_EQ(height, 480);
         // 16, 24, 32, 48 and 256 pixels, each with its width and height first.
@@ -118,11 +123,8 @@ TEST(ShellTest, AFullScreenModeTheDisplayCannotGiveFallsBackToAFullScreenWindow)
     for (const char* resolution : {"800x600:16@60", "800x600:32@0"}) {
         SCOPED_TRACE(resolution);
         cGameRun game;
-        game.WriteOptions(Options(resolution));
-        ASSERT_TRUE(game.Start());
-        ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
         int width = 0, height = 0;
-        ASSERT_TRUE(game.WindowSize(width, height));
+        ASSERT_TRUE(StartWith(game, resolution, width, height)) << game.ErrorOutput();
         // The virtual display offers only its own 1280 x 1024.
         EXPECT_EQ(width, 1280);
         EXPECT_EQ(height, 1024);

@@ -22,17 +22,7 @@ namespace {
 
 using namespace gametest;
 
-class GameSightTest : public GlTest {
-protected:
-    stagetest::cGameCopy copy;
-
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        stagetest::PrepareFrame(256, 256);
-        stagetest::SetTime(20000);
-    }
-};
+class GameSightTest : public SceneTest {};
 
 // The font picture's cell of a glyph quad, from its texture coordinates.
 std::pair<int, int> Cell(const cPolygon& p)
