@@ -104,11 +104,8 @@ TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
 TEST(ShellTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeThatFits)
 {
     cGameRun game;
-    game.WriteOptions(Options("2560x1600:0@0"));
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
     int width = 0, height = 0;
-    ASSERT_TRUE(game.WindowSize(width, height));
+    ASSERT_TRUE(StartWith(game, "2560x1600:0@0", width, height)) << game.ErrorOutput();
     // The virtual display is 1280 x 1024; 16:10 is kept.
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 800);
