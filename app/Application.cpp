@@ -67,22 +67,33 @@ int ToolkitClock()
     return glutGet(GLUT_ELAPSED_TIME);
 }
 
+template <class tScreen>
+bool IsScreen(const cStage* stage)
+{
+    return dynamic_cast<const tScreen*>(stage) != nullptr;
+}
+
+// Every screen with the name the trace gives it, in the order StageSwitch tests
+// the types. A new screen is a line here and its case in StageSwitch.
+struct cScreenName {
+    bool (*is)(const cStage*);
+    const char* name;
+};
+const cScreenName kScreenNames[] = {
+    {IsScreen<cIntro>, "intro"},
+    {IsScreen<cMenu>, "menu"},
+    {IsScreen<cGameChoice>, "choice"},
+    {IsScreen<cGame>, "game"},
+    {IsScreen<cCongratulations>, "congratulations"},
+    {IsScreen<cOptions>, "options"},
+    {IsScreen<cHelp>, "help"},
+};
+
 const char* StageName(const cStage* stage)
 {
-    if (dynamic_cast<const cIntro*>(stage))
-        return "intro";
-    if (dynamic_cast<const cMenu*>(stage))
-        return "menu";
-    if (dynamic_cast<const cGameChoice*>(stage))
-        return "choice";
-    if (dynamic_cast<const cGame*>(stage))
-        return "game";
-    if (dynamic_cast<const cCongratulations*>(stage))
-        return "congratulations";
-    if (dynamic_cast<const cOptions*>(stage))
-        return "options";
-    if (dynamic_cast<const cHelp*>(stage))
-        return "help";
+    for (const cScreenName& screen : kScreenNames)
+        if (screen.is(stage))
+            return screen.name;
     return "none";
 }
 
@@ -92,11 +103,11 @@ float SoundVolume()
 }
 
 // "./F/M/" + 0..3 + ".it" for play, "./F/M/victoire" + 0..1 + ".xm" for a victory:
-// the number is (draw x choices) / 32768 of the program's one generator.
+// the number is RandomIndex(choices) of the program's one generator.
 void RandomMusic(const char* prefix, int choices, const char* extension)
 {
     char name[33];
-    const int number = (NextRandom() * choices) / (kRandomMax + 1);
+    const int number = RandomIndex(choices);
     std::snprintf(name, sizeof name, "%s%d%s", prefix, number, extension);
     ChangeMusic(name);
 }
@@ -332,13 +343,13 @@ void StageSwitch()
         delete stage;
         currentStage = nullptr;
         switch (selected) {
-        case 0:
+        case cMenu::kPlay:
             SetStage(new cGameChoice(audioDevice, volume));
             break;
-        case 1:
+        case cMenu::kOptions:
             SetStage(new cOptions(audioDevice, settings, music, volume));
             break;
-        case 2:
+        case cMenu::kHelp:
             SetStage(new cHelp(audioDevice, volume));
             break;
         default:

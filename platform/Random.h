@@ -9,3 +9,8 @@ constexpr int kRandomMax = 32767;
 
 void SeedRandom(unsigned int seed);
 int NextRandom();
+
+// One of 0 to count - 1, each as likely: the next draw scaled as
+// (draw x count) / 32768. Every random choice among a few things goes through
+// here, so that replays from a seed make the same choices.
+int RandomIndex(int count);

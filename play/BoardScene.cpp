@@ -36,7 +36,7 @@ constexpr int kBallPictures = 4;
 constexpr int kCubePictures = 4;
 
 // A picture number from 0 to count - 1, each equally likely.
-int RandomDigit(int count) { return NextRandom() * count / (kRandomMax + 1); }
+int RandomDigit(int count) { return RandomIndex(count); }
 
 // Loads "F/T/" + stem + a random digit + ".jpg", with mipmaps, repeating.
 unsigned int LoadRandomPicture(const char* stem, int count) {

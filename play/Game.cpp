@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "Camera.h"
+
 #include "Trace.h"
 
 #include "Clock.h"
@@ -17,10 +19,6 @@
 
 namespace {
 
-// The camera's starting place, also the presets' usual values.
-constexpr float kEyeStart[3] = {8.0f, 12.0f, 18.0f};
-constexpr float kCentreStart[3] = {8.0f, 0.5f, 6.0f};
-
 // The keys of undo and redo: the toolkit gives Ctrl+letter as control codes.
 constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kCtrlY = 25;
@@ -28,12 +26,6 @@ constexpr unsigned char kCtrlZ = 26;
 
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
-
-void SetVector(float target[3], float x, float y, float z) {
-    target[0] = x;
-    target[1] = y;
-    target[2] = z;
-}
 
 void DeleteTexture(unsigned int& texture) {
     if (texture != kNoTexture && texture != 0) glDeleteTextures(1, &texture);
@@ -75,8 +67,7 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
 
     SetUpScene();
 
-    std::copy(kEyeStart, kEyeStart + 3, eye);
-    std::copy(kCentreStart, kCentreStart + 3, centre);
+    PlaceCameraAtStart(eye, centre);
     cameraMode = 1;
     completed = false;
     move.startSoundPending = false;
@@ -152,22 +143,7 @@ void cGame::StartLevel(bool keepLevel) {
 }
 
 void cGame::FollowCamera(float t) {
-    const cPiecePos& piece = board.ballActive ? ballPos : cubePos;
-    switch (cameraMode) {
-    case 1:
-        eye[0] += t * ((16.0f - piece.x) - eye[0]);
-        eye[2] += t * ((piece.y + 12.0f) - eye[2]);
-        break;
-    case 2:
-        centre[0] += t * (piece.x - centre[0]);
-        centre[2] += t * (piece.y - centre[2]);
-        break;
-    case 3:
-        eye[2] += t * ((piece.y + 12.0f) - eye[2]);
-        break;
-    default:
-        break;
-    }
+    ::FollowCamera(cameraMode, board.ballActive ? ballPos : cubePos, t, eye, centre);
 }
 
 void cGame::Draw() {
@@ -257,38 +233,7 @@ void cGame::DrawOverlay() {
 void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
     if (key >= '1' && key <= '7') {
         cameraMode = static_cast<std::uint8_t>(key - '0');
-        // A value a preset leaves alone keeps what it had; the mode then moves it.
-        switch (key) {
-        case '1':
-            eye[1] = 12.0f;
-            SetVector(centre, 8.0f, 0.5f, 6.0f);
-            break;
-        case '2':
-            SetVector(eye, 8.0f, 12.0f, 18.0f);
-            centre[1] = 0.5f;
-            break;
-        case '3':
-            eye[0] = 8.0f;
-            eye[1] = 12.0f;
-            SetVector(centre, 8.0f, 0.5f, 6.0f);
-            break;
-        case '4':
-            SetVector(eye, 8.0f, 12.0f, 18.0f);
-            SetVector(centre, 8.0f, 0.5f, 6.0f);
-            break;
-        case '5':
-            SetVector(eye, 3.0f, 14.0f, 20.0f);
-            SetVector(centre, 8.0f, 0.5f, 6.0f);
-            break;
-        case '6':
-            SetVector(eye, 13.0f, 14.0f, 20.0f);
-            SetVector(centre, 8.0f, 0.5f, 6.0f);
-            break;
-        default:  // '7': from above
-            SetVector(eye, 8.0f, 17.0f, 6.0f);
-            SetVector(centre, 8.0f, 0.0f, 5.9f);
-            break;
-        }
+        ApplyCameraPreset(cameraMode, eye, centre);
         return;
     }
     if (key == keys::kEnter || key == keys::kSpace) {

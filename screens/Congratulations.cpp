@@ -169,7 +169,7 @@ void cCongratulations::Draw()
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     if (explosion && !explosion->IsAlive()) {
-        const int spot = NextRandom() * kSpotCount / (kRandomMax + 1);
+        const int spot = RandomIndex(kSpotCount);
         spotToggles[spot] = spotToggles[spot] ? 0 : 1;
         darkening = spotToggles[spot] == 0;
         explosion->pos.x = kSpotX[spot];

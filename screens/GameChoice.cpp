@@ -169,14 +169,13 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     RestartListing();
 
     // Open on the set started last, recognised by its exact name only.
-    const std::string lastSet = ReadLastSet();
-    if (lastSet != setName) {
-        for (std::size_t k = 1; k < setFiles.size(); ++k)
-            if (setFiles[k].compare(0, setFiles[k].size() - kExtensionLength, lastSet) == 0) {
-                setIndex = static_cast<int32_t>(k);
-                ShowCurrentSet();
-                break;
-            }
+    std::vector<std::string> setNames;
+    for (const std::string& file : setFiles)
+        setNames.push_back(file.substr(0, file.size() - kExtensionLength));
+    const int lastIndex = FindLastSetIndex(setNames, ReadLastSet());
+    if (lastIndex != setIndex) {
+        setIndex = lastIndex;
+        ShowCurrentSet();
     }
 
     explosion = particles->Find("Explosion");
@@ -289,7 +288,7 @@ void cGameChoice::Draw()
     }
 
     if (explosion && !explosion->IsAlive()) {
-        const int spot = NextRandom() * 4 / (kRandomMax + 1);
+        const int spot = RandomIndex(4);
         explosion->pos.x = kBurstSpots[spot][0];
         explosion->pos.y = kBurstSpots[spot][1];
         explosion->Start(-1);

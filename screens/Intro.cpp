@@ -35,7 +35,7 @@ cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
     message = "Appuyez sur espace";
     showMessage = false;
     picture = 0;
-    phase = 0;
+    phase = kPhaseDark;
     phaseStart = ElapsedMilliseconds();
 }
 
@@ -71,9 +71,9 @@ void cIntro::Draw()
     // At most one change per frame. In the frame of a change the opacity keeps
     // the previous frame's value (except when the title reaches full opacity).
     switch (phase) {
-    case 0:
+    case kPhaseDark:
         if (elapsed > kDarkPause) {
-            phase = 1;
+            phase = kPhaseFadeIn;
             Replay(introSound, false);
             StartEffect("Intro");
             phaseStart += kDarkPause;
@@ -81,23 +81,23 @@ void cIntro::Draw()
             elapsed -= kDarkPause;
         }
         break;
-    case 1:
+    case kPhaseFadeIn:
         if (elapsed > kFadeIn) {
-            phase = 2;
+            phase = kPhaseFadeOut;
             phaseStart += kFadeIn;
             elapsed -= kFadeIn;
         } else {
             opacity = elapsed / static_cast<double>(kFadeIn);
         }
         break;
-    case 2:
+    case kPhaseFadeOut:
         if (elapsed > kFadeOut) {
             if (picture == 0) {
-                phase = 1;
+                phase = kPhaseFadeIn;
                 Replay(introSound, false);
                 StartEffect("Intro");
             } else {
-                phase = 3;
+                phase = kPhaseTitleFadeIn;
                 StartEffect("Intro2");
                 StartEffect("Intro3");
                 showMessage = true;
@@ -109,10 +109,10 @@ void cIntro::Draw()
             opacity = 1.0 - elapsed / static_cast<double>(kFadeOut);
         }
         break;
-    case 3:
+    case kPhaseTitleFadeIn:
         if (elapsed > kTitleFadeIn) {
             opacity = 1.0;
-            phase = 4;
+            phase = kPhaseTitleShown;
         } else {
             opacity = elapsed / static_cast<double>(kTitleFadeIn);
         }

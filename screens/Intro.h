@@ -26,6 +26,10 @@ public:
     static constexpr int kTitleFadeIn = 3600;
     static constexpr int kPictureCount = 3;
 
+    // The phases, in the order they come; the fade in and out run once for each
+    // of the two pictures before the title's.
+    enum Phase { kPhaseDark = 0, kPhaseFadeIn = 1, kPhaseFadeOut = 2, kPhaseTitleFadeIn = 3, kPhaseTitleShown = 4 };
+
     cIntro(cAudioDevice device, float soundVolume);
     ~cIntro() override;
 
@@ -36,7 +40,7 @@ public:
     unsigned int pictures[kPictureCount];      // presenter, second picture, title
     unsigned int pictureLists[kPictureCount];  // one 2 x 1 quad each
     int picture;        // index of the picture drawn
-    int phase;          // 0 dark, 1 fade in, 2 fade out, 3 title fade in, 4 title shown
+    int phase;          // a Phase
     int phaseStart;     // elapsed ms at which the current phase began
     double opacity;     // alpha of the picture; brightness, as it is drawn additively
     const char* message;

@@ -129,7 +129,7 @@ void cMenu::Draw()
 
     // A new burst only once the last one has died out completely.
     if (explosion && !explosion->IsAlive()) {
-        const int r = NextRandom() * 3 / (kRandomMax + 1);
+        const int r = RandomIndex(3);
         explosion->pos.x = kExplosionX[r];
         explosion->Start(-1);
     }

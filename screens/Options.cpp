@@ -80,7 +80,7 @@ cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music,
     // Only the marker of the file runs; any other effect there stays still.
     particles->Load("F/I/OptionsPS.ini", "");
     marker = particles->Find("Option");
-    selectedLine = 0;
+    selectedLine = kMusicLine;
     confirming = false;
     if (marker)
         marker->Start(-1);
@@ -191,9 +191,9 @@ void cOptions::OnKey(unsigned char key, int /*x*/, int /*y*/)
         return;
     }
     const bool confirm = key == keys::kEnter || key == keys::kSpace;
-    if (confirm && selectedLine == 2)
+    if (confirm && selectedLine == kEraseLine)
         confirming = true;
-    else if (key == keys::kEscape || (confirm && selectedLine == 3))
+    else if (key == keys::kEscape || (confirm && selectedLine == kBackLine))
         Leave();
 }
 
@@ -211,7 +211,7 @@ void cOptions::OnSpecialKey(int key, int /*x*/, int /*y*/)
         selectedLine = static_cast<uint16_t>((selectedLine + 1) % kLineCount);
         return;
     case keys::kLeft:
-        if (selectedLine == 0 && musicLevel > 0) {
+        if (selectedLine == kMusicLine && musicLevel > 0) {
             --musicLevel;
             Replay(clickSound, true);
             if (musicStream) {
@@ -219,14 +219,14 @@ void cOptions::OnSpecialKey(int key, int /*x*/, int /*y*/)
                     musicStream.Stop();
                 musicStream.SetVolume(VolumeOf(musicLevel));
             }
-        } else if (selectedLine == 1 && soundLevel > 0) {
+        } else if (selectedLine == kSoundLine && soundLevel > 0) {
             --soundLevel;
             clickSound.SetVolume(VolumeOf(soundLevel));
             Replay(clickSound, true);
         }
         return;
     case keys::kRight:
-        if (selectedLine == 0 && musicLevel < kMaxLevel) {
+        if (selectedLine == kMusicLine && musicLevel < kMaxLevel) {
             ++musicLevel;
             Replay(clickSound, true);
             if (musicStream) {
@@ -234,7 +234,7 @@ void cOptions::OnSpecialKey(int key, int /*x*/, int /*y*/)
                 if (musicLevel == 1)
                     musicStream.Play();
             }
-        } else if (selectedLine == 1 && soundLevel < kMaxLevel) {
+        } else if (selectedLine == kSoundLine && soundLevel < kMaxLevel) {
             ++soundLevel;
             clickSound.SetVolume(VolumeOf(soundLevel));
             Replay(clickSound, true);

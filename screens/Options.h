@@ -19,6 +19,9 @@ public:
     static constexpr uint16_t kMaxLevel = 10;
     static constexpr uint16_t kLineCount = 4;
 
+    // The lines, top to bottom.
+    enum Line { kMusicLine = 0, kSoundLine = 1, kEraseLine = 2, kBackLine = 3 };
+
     // music is the application's music handle, copied: the screen changes the
     // volume of what plays and stops or plays it. settings is not owned.
     cOptions(cAudioDevice device, cSettings* settings, cSound music, float soundVolume);
@@ -30,7 +33,7 @@ public:
 
     uint16_t musicLevel;       // 0..10
     uint16_t soundLevel;       // 0..10
-    uint16_t selectedLine;     // 0 music, 1 sounds, 2 erase the records, 3 back to the menu
+    uint16_t selectedLine;     // a Line
     unsigned int backgroundTexture;
     unsigned int backgroundList;
     unsigned int panelList;    // darkens what lies behind the question

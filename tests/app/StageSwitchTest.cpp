@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <set>
 #include <typeinfo>
 
 namespace {
@@ -202,6 +203,51 @@ TEST_F(StageSwitchTest, WithTheMusicVolumeAtZeroEveryPieceIsOpenedButNoneStarts)
     EXPECT_TRUE(std::regex_match(musicName, std::regex("\\./F/M/[0-3]\\.it"))) << musicName;
     EXPECT_FALSE(music.IsEmpty());
     EXPECT_FALSE(music.IsPlaying());
+}
+
+// The music a switch draws at random: over a run of switch times every piece of its
+// kind turns up and nothing else, so a draw among too few or too many pieces
+// (a piece never heard, a file that does not exist) shows.
+TEST_F(StageSwitchTest, RandomMusicDrawsEveryPieceOfItsKindAndNoOther)
+{
+    const struct {
+        const char* name;
+        std::function<cStage*()> show;  // the finished screen
+        std::set<std::string> pieces;
+    } rows[] = {
+        {"a level chosen",
+         [&] {
+             cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f);
+             c->startGame = true;
+             std::strcpy(c->setName, "Apprentissage");
+             c->level = 0;
+             return c;
+         },
+         {"./F/M/0.it", "./F/M/1.it", "./F/M/2.it", "./F/M/3.it"}},
+        {"a set completed",
+         [&] {
+             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
+             g->completed = true;
+             return g;
+         },
+         {"./F/M/victoire0.xm", "./F/M/victoire1.xm"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::set<std::string> drawn;
+        // The new screen's effects seed the generator from the clock: a switch
+        // at another time (minutes into a game) draws another piece.
+        for (int k = 0; k < 24; ++k) {
+            row.show()->finished = true;
+            stagetest::SetTime(60000 + 4099 * k);
+            StageSwitch();
+            drawn.insert(musicName);
+            EXPECT_FALSE(music.IsEmpty()) << musicName;
+            delete currentStage;
+            currentStage = nullptr;
+        }
+        EXPECT_EQ(drawn, row.pieces);
+    }
 }
 
 // The volume set in the options holds for the switch sound too: at 0 the

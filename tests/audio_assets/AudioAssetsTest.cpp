@@ -5,6 +5,7 @@
 // loader plays them; and the generator gives the same bytes on every run.
 
 #include "Audio.h"
+#include "Effects.h"
 #include "Render.h"
 #include "TempDir.h"
 
@@ -157,26 +158,14 @@ INSTANTIATE_TEST_SUITE_P(Files, Music, ::testing::ValuesIn(kMusic),
 
 // --- Sounds --------------------------------------------------------------------
 
-struct cSoundCase {
-    const char* name;
-    int channels;
-    double minSeconds, maxSeconds;
-};
-
-const cSoundCase kSounds[] = {
-    {"pop.wav", 1, 0.03, 0.3},      {"44mag.wav", 1, 0.5, 3.0},   {"cloak.wav", 1, 0.3, 1.5},
-    {"affair.wav", 1, 0.15, 1.0},   {"tut.wav", 1, 0.05, 0.4},    {"ball.wav", 1, 0.2, 1.5},
-    {"cube.wav", 1, 0.2, 1.5},      {"Torvane.wav", 1, 0.4, 2.5}, {"change.wav", 1, 0.01, 0.2},
-    {"applaus.wav", 2, 2.5, 3.6},   {"cannon.wav", 1, 0.8, 1.5},  // ends before the next burst
-    {"undo.wav", 1, 0.05, 0.3},
-};
-
-class Sound : public ::testing::TestWithParam<cSoundCase> {};
+// The sounds are the generator's own table (file, channels, length span): every
+// file the table names must be in the game folder and keep its span.
+class Sound : public ::testing::TestWithParam<audio::cEffectSpec> {};
 
 TEST_P(Sound, IsShortCleanAndBelowFullScale)
 {
-    const cSoundCase c = GetParam();
-    const std::string path = kGame + "/F/W/" + c.name;
+    const audio::cEffectSpec c = GetParam();
+    const std::string path = kGame + "/F/W/" + c.fileName;
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
@@ -215,10 +204,10 @@ TEST_P(Sound, IsShortCleanAndBelowFullScale)
 
 TEST_P(Sound, GamesLoaderPlaysIt)
 {
-    const cSoundCase c = GetParam();
+    const audio::cEffectSpec c = GetParam();
     cAudioDevice device = cAudioDevice::CreateOffline(48000);  // converted to the device's rate
     cSound sound;
-    OpenSound(device, (kGame + "/F/W/" + c.name).c_str(), 1.0f, sound);
+    OpenSound(device, (kGame + "/F/W/" + c.fileName).c_str(), 1.0f, sound);
     ASSERT_FALSE(sound.IsEmpty());
     Replay(sound, false);
     std::vector<short> out(48000 * 2 / 2);
@@ -229,9 +218,9 @@ TEST_P(Sound, GamesLoaderPlaysIt)
     EXPECT_GT(top, 2000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Sound, ::testing::ValuesIn(kSounds),
-                         [](const ::testing::TestParamInfo<cSoundCase>& param) {
-                             std::string n = param.param.name;
+INSTANTIATE_TEST_SUITE_P(Files, Sound, ::testing::ValuesIn(audio::AllEffects()),
+                         [](const ::testing::TestParamInfo<audio::cEffectSpec>& param) {
+                             std::string n = param.param.fileName;
                              std::replace(n.begin(), n.end(), '.', '_');
                              return n;
                          });
@@ -259,8 +248,8 @@ TEST(Generator, GivesTheSameBytesOnEveryRunAndShowsItsProgress)
     ASSERT_FALSE(printed.empty()) << "the generator failed";
     ASSERT_FALSE(Generate(second.Path()).empty());
     std::vector<std::string> files;
-    for (const cSoundCase& c : kSounds)
-        files.push_back(std::string("F/W/") + c.name);
+    for (const audio::cEffectSpec& c : audio::AllEffects())
+        files.push_back(std::string("F/W/") + c.fileName);
     for (const cMusicCase& c : kMusic)
         files.push_back(std::string("F/M/") + c.name);
     for (const std::string& f : files) {

@@ -74,16 +74,22 @@ TEST(ShellTest, AMissingCompanionStillEndsWithZeroAndSaysWhatItTried)
     EXPECT_NE(game.ErrorOutput().find("./torvane-setup"), std::string::npos) << game.ErrorOutput();
 }
 
+// Starts the game with `resolution` in its options and gives the size of the
+// window it opened; false when it opened none.
+bool StartWith(cGameRun& game, const char* resolution, int& width, int& height)
+{
+    game.WriteOptions(Options(resolution));
+    return game.Start() && game.WaitForWindow() != 0 && game.WindowSize(width, height);
+}
+
+// The colour depth tells a window (0) from full screen, whatever the refresh.
 TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
 {
-    for (const char* resolution : {"640x480:0@0", "640x480"}) {
+    for (const char* resolution : {"640x480:0@0", "640x480", "640x480:0@60"}) {
         SCOPED_TRACE(resolution);
         cGameRun game;
-        game.WriteOptions(Options(resolution));
-        ASSERT_TRUE(game.Start());
-        ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
         int width = 0, height = 0;
-        ASSERT_TRUE(game.WindowSize(width, height));
+        ASSERT_TRUE(StartWith(game, resolution, width, height)) << game.ErrorOutput();
         EXPECT_EQ(width, 640);
         EXPECT_EQ(height, 480);
         // 16, 24, 32, 48 and 256 pixels, each with its width and height first.
@@ -99,11 +105,8 @@ TEST(ShellTest, OpensAWindowOfTheSizeAskedWithTheIcon)
 TEST(ShellTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeThatFits)
 {
     cGameRun game;
-    game.WriteOptions(Options("2560x1600:0@0"));
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
     int width = 0, height = 0;
-    ASSERT_TRUE(game.WindowSize(width, height));
+    ASSERT_TRUE(StartWith(game, "2560x1600:0@0", width, height)) << game.ErrorOutput();
     // The virtual display is 1280 x 1024; 16:10 is kept.
     EXPECT_EQ(width, 1280);
     EXPECT_EQ(height, 800);
@@ -115,24 +118,24 @@ TEST(ShellTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeThatFits)
 
 TEST(ShellTest, AFullScreenModeTheDisplayCannotGiveFallsBackToAFullScreenWindow)
 {
-    cGameRun game;
-    game.WriteOptions(Options("800x600:16@60"));
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
-    int width = 0, height = 0;
-    ASSERT_TRUE(game.WindowSize(width, height));
-    // The virtual display offers only its own 1280 x 1024.
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 1024);
-    // The intro fades its first picture in over the whole screen.
-    double brightness = 0;
-    for (int k = 0; k < 100 && brightness <= 1.0; ++k) {
-        ASSERT_TRUE(game.Screenshot("fullscreen.png"));
-        brightness = e2e::MeanBrightness(game / "fullscreen.png");
+    for (const char* resolution : {"800x600:16@60", "800x600:32@0"}) {
+        SCOPED_TRACE(resolution);
+        cGameRun game;
+        int width = 0, height = 0;
+        ASSERT_TRUE(StartWith(game, resolution, width, height)) << game.ErrorOutput();
+        // The virtual display offers only its own 1280 x 1024.
+        EXPECT_EQ(width, 1280);
+        EXPECT_EQ(height, 1024);
+        // The intro fades its first picture in over the whole screen.
+        double brightness = 0;
+        for (int k = 0; k < 100 && brightness <= 1.0; ++k) {
+            ASSERT_TRUE(game.Screenshot("fullscreen.png"));
+            brightness = e2e::MeanBrightness(game / "fullscreen.png");
+        }
+        EXPECT_GT(brightness, 1.0);
+        ASSERT_TRUE(game.CloseWindow());
+        EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
     }
-    EXPECT_GT(brightness, 1.0);
-    ASSERT_TRUE(game.CloseWindow());
-    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
 }
 
 TEST(ShellTest, SpaceOnTheIntroThenQuitFromTheMenuEndsWithZeroAndTheMusicWasHeard)

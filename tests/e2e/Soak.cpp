@@ -77,14 +77,8 @@ bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigne
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
+    if (AnsweredHelpOrVersion(argc, argv, "torvane-soak", Usage))
         return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        PrintVersion("torvane-soak");
-        return 0;
-    }
     unsigned long secondsGiven = 0, seedGiven = 0;
     if (argc < 2 || argc > 3 || !ParseWhole(argv[1], 1, 86400, secondsGiven) ||
         (argc == 3 && !ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {

@@ -54,6 +54,9 @@ std::string ReadProfileValue(const std::string& text, const std::string& section
     return std::string();
 }
 
+// A failed assertion inside a helper only leaves the helper: every call of one
+// is wrapped in ASSERT_NO_FATAL_FAILURE, so the tour stops there at once rather
+// than waiting out the long waits of the steps after it.
 class TourTest : public ::testing::Test {
 protected:
     // Starts the game with the test's options and waits for the intro.
@@ -153,12 +156,12 @@ protected:
 
 TEST_F(TourTest, IntroMenuChoiceAndAPlayedLevel)
 {
-    StartGame();
-    ToMenu();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
     EXPECT_TRUE(game.WaitForTrace("music ./F/M/menu.xm"));
     EXPECT_GT(ShotUntil("menu", Brightness, 20.0), 20.0);
 
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     EXPECT_GT(ShotUntil("choice", Brightness, 10.0), 10.0);
     // No progress yet: the first set starts at once at level 0.
     ASSERT_TRUE(Press("Return", "stage game"));
@@ -192,9 +195,9 @@ TEST_F(TourTest, ASmallSetPlayedToItsEndIsCongratulated)
     ASSERT_GE(levels.size(), 2u * 192u);
     game.WriteFile("Levels/Aa essai.niv", levels.substr(0, 2 * 192));
 
-    StartGame();
-    ToMenu();
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     ASSERT_TRUE(Press("Return", "stage game"));
     ASSERT_TRUE(game.WaitForTrace("level Aa essai 0"));
     ASSERT_TRUE(Press("Right", "level Aa essai 1"));
@@ -221,9 +224,9 @@ TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
 {
     for (const auto& entry : std::filesystem::directory_iterator(game / "Levels"))
         std::filesystem::remove(entry.path());
-    StartGame();
-    ToMenu();
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     EXPECT_GT(ShotUntil("no-set", RedFraction, 0.001), 0.001) << "the red line saying that no set was found";
 
     // Two levels; the first is solved by the ball to the right.
@@ -231,7 +234,7 @@ TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
     const std::string second = "VVVVVVVVVVVVVVVV" + std::string(16, 'V') + "BVVVFVVVVVVVVVVC" + std::string(192 - 48, 'V');
     game.WriteFile("Levels/D\xC3\xA9" "fis perso.niv", first + second);
     ASSERT_TRUE(Press("Escape", "stage menu"));
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     EXPECT_GT(ShotUntil("accented-choice", RedFraction, 0.003), 0.003);
     ASSERT_TRUE(Press("Return", "stage game"));
     ASSERT_TRUE(game.WaitForTrace("level D\xC3\xA9" "fis perso 0"));
@@ -252,9 +255,9 @@ TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
 TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
 {
     game.WriteFile("F/I/Niveaux.ini", "[Apprentissage]\nMax=3\nNb=2\n\n[:LastLevel]\nName=Apprentissage\n");
-    StartGame();
-    ToMenu();
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     ASSERT_TRUE(game.Key("Return"));  // opens the level stage at 2
     EXPECT_GT(ShotUntil("level-stage", Brightness, 10.0), 10.0);
     // 2 -> 3 -> 3 (Max) -> 2 -> 1 -> 0 -> 0 (the first) -> 1
@@ -266,9 +269,9 @@ TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
 TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
 {
     game.WriteFile("F/I/Niveaux.ini", "[Apprentissage]\nMax=3\nNb=2\n");
-    StartGame();
-    ToMenu();
-    MenuItem(1, "options");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(1, "options"));
     EXPECT_GT(ShotUntil("options", RedFraction, 0.001), 0.001);  // the selected line is red
     ASSERT_TRUE(game.Keys({"Left", "Left", "Left", "Down", "Left", "Left"}));
     size_t from = game.TraceLines().size();
@@ -280,7 +283,7 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     EXPECT_EQ(ReadProfileValue(options, "Options", "Resolution"), ReadProfileValue(TourOptions(), "Options", "Resolution"))
         << options;
 
-    MenuItem(1, "options");  // a new menu starts on its first face
+    ASSERT_NO_FATAL_FAILURE(MenuItem(1, "options"));  // a new menu starts on its first face
     ASSERT_TRUE(game.Keys({"Down", "Down", "Return"}));
     EXPECT_GT(ShotUntil("options-confirm", Brightness, 5.0), 5.0);
     ASSERT_TRUE(game.Key("o"));
@@ -292,16 +295,16 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     ASSERT_TRUE(game.WaitForTrace("stage menu", e2e::kLongWait, from));
 
     // Back to play: with the records gone the set starts at level 0.
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     ASSERT_TRUE(Press("Return", "stage game"));
     EXPECT_TRUE(game.WaitForTrace("level Apprentissage 0"));
 }
 
 TEST_F(TourTest, HelpAndBack)
 {
-    StartGame();
-    ToMenu();
-    MenuItem(2, "help");
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(2, "help"));
     EXPECT_GT(ShotUntil("help", Brightness, 10.0), 10.0);
     const size_t from = game.TraceLines().size();
     ASSERT_TRUE(game.Key("space"));
@@ -355,10 +358,10 @@ TEST_F(TourTest, BadDataFilesNeverStopTheGame)
     game.RemoveFile("F/M/menu.xm");
     game.RemoveFile("F/I/Menu.ini");
 
-    StartGame();
-    ToMenu();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
     EXPECT_TRUE(game.WaitForTrace("music ./F/M/menu.xm (none)"));
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     ASSERT_TRUE(Press("Return", "stage game"));
     ASSERT_TRUE(game.WaitForTrace("level Apprentissage 0"));
     // After the only whole level, the record cut short still loads over what

@@ -44,6 +44,7 @@ const cProgram kPrograms[] = {
     {"torvane-assets", TORVANE_BIN_DIR "/torvane-assets"},
     {"torvane-particles", TORVANE_BIN_DIR "/torvane-particles"},
     {"torvane-audio-preview", TORVANE_BIN_DIR "/torvane-audio-preview"},
+    {"torvane-review", TORVANE_BIN_DIR "/torvane-review"},
     {"torvane-soak", TORVANE_BIN_DIR "/torvane-soak"},
 };
 
@@ -115,6 +116,8 @@ TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
         {preview + " out junk.xm", 1, "junk.xm: not a module"},
         {preview + " no-such-folder " + pop, 1, "cannot be written"},
         {preview + " out", 2, "usage"},
+        {TORVANE_BIN_DIR "/torvane-review no-such-game out", 1, "no-such-game has no folder F"},
+        {TORVANE_BIN_DIR "/torvane-review out", 2, "usage"},
         {TORVANE_BIN_DIR "/torvane-soak abc", 2, "SECONDS is a whole number"},
         {TORVANE_BIN_DIR "/torvane-soak 0", 2, "SECONDS is a whole number"},
         {TORVANE_GAME_DIR "/torvane -display", 2, "-display"},

@@ -178,7 +178,7 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
 
     // A volume change lands in the player's options.
     ASSERT_TRUE(Press("space", "stage menu"));
-    MenuItem(1, "options");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(1, "options"));
     EXPECT_TRUE(ShotShowing("installed-options", ShowsRedText)) << "the options screen is drawn";
     const int music = std::atoi(ProfileValue(shipped, "Music", "Volume").c_str());
     ASSERT_GE(music, 1);
@@ -189,7 +189,7 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
 
     // The player's set is listed first and plays; the played level lands in the
     // player's progress.
-    MenuItem(0, "choice");
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     EXPECT_TRUE(ShotShowing("installed-choice", ShowsRedText)) << "the level-set choice is drawn";
     ASSERT_TRUE(Press("Return", "stage game"));
     ASSERT_TRUE(game.WaitForTrace("level Aa perso 0"));

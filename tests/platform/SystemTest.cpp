@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,6 +32,26 @@ TEST(RandomTest, GivesTheDocumentedSequence)
     for (int i = 0; i < 1000; ++i) {
         state = state * 214013u + 2531011u;
         ASSERT_EQ(NextRandom(), static_cast<int>((state >> 16) & 32767u)) << "draw " << i;
+    }
+}
+
+TEST(RandomTest, AnIndexIsTheDrawScaledToTheCountAndStaysBelowIt)
+{
+    // The draws 41, 18467, 6334 and 26500 of seed 1, times 4, over 32768.
+    SeedRandom(1);
+    for (int expected : {0, 2, 0, 3})
+        EXPECT_EQ(RandomIndex(4), expected);
+    for (int count : {1, 2, 3, 7}) {
+        SCOPED_TRACE(count);
+        std::vector<int> seen(static_cast<size_t>(count), 0);
+        for (int i = 0; i < 2000; ++i) {
+            const int index = RandomIndex(count);
+            ASSERT_GE(index, 0);
+            ASSERT_LT(index, count);
+            ++seen[static_cast<size_t>(index)];
+        }
+        for (int n : seen)
+            EXPECT_GT(n, 2000 / count / 2) << "every index turns up about as often";
     }
 }
 

@@ -21,17 +21,8 @@ using namespace gametest;
 constexpr int kDrawsPerParticle = 17;
 constexpr int kDrawsPerGlow = 4;
 
-class GameSceneTest : public GlTest {
+class GameSceneTest : public SceneTest {
 protected:
-    stagetest::cGameCopy copy;
-
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        stagetest::PrepareFrame(256, 256);
-        stagetest::SetTime(20000);
-    }
-
     // The model-view of the game's camera, as Draw sets it.
     static void LookThrough(const cGame& game)
     {

@@ -211,6 +211,31 @@ TEST_F(GameTest, TheCameraFollowsTheActivePiece)
     }
 }
 
+// Cameras 4 to 7 follow nothing: frames later, with the piece far from the
+// middle, each is still where its key put it.
+TEST_F(GameTest, TheOtherCamerasStayWhereTheirKeyPutThem)
+{
+    WriteSet("Test", {{"VVBVVVVVVVVVVVVF", "", "", "", "VVVVVVVVVC"}});
+    const struct {
+        char key;
+        std::vector<float> eye, centre;
+    } cases[] = {
+        {'4', {8, 12, 18}, {8, 0.5f, 6}},
+        {'5', {3, 14, 20}, {8, 0.5f, 6}},
+        {'6', {13, 14, 20}, {8, 0.5f, 6}},
+        {'7', {8, 17, 6}, {8, 0, 5.9f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>(c.key), 0, 0);
+        for (int k = 0; k < 3; ++k)
+            Frame(game, 700);
+        EXPECT_EQ(std::vector<float>(game.eye, game.eye + 3), c.eye);
+        EXPECT_EQ(std::vector<float>(game.centre, game.centre + 3), c.centre);
+    }
+}
+
 TEST_F(GameTest, CameraPresetsKeepWhatTheyDoNotSet)
 {
     WriteSet("Test", {kOneSlide});

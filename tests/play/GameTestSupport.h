@@ -13,6 +13,20 @@
 
 namespace gametest {
 
+// The fixture of the scene tests: a copy of the game folder, a 256 x 256 frame
+// with the game's GL state, the manual clock at 20 s.
+class SceneTest : public GlTest {
+protected:
+    stagetest::cGameCopy copy;
+
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        stagetest::PrepareFrame(256, 256);
+        stagetest::SetTime(20000);
+    }
+};
+
 // A level set "<name>.niv" in the current game folder, one record per level.
 void WriteSet(const std::string& name, const std::vector<std::vector<std::string>>& levels);
 

@@ -2,7 +2,7 @@
 // survives whatever the swap leaves in the back buffer, and its one way out.
 
 #include "Congratulations.h"
-#include "ScreenTestSupport.h"
+#include "ScreenFixture.h"
 
 #include "Clock.h"
 #include "Random.h"

@@ -2,7 +2,7 @@
 // game folder whose level sets each test writes itself.
 
 #include "GameChoice.h"
-#include "ScreenTestSupport.h"
+#include "ScreenFixture.h"
 
 #include "Clock.h"
 #include "Profile.h"

@@ -4,6 +4,7 @@
 #include "Menu.h"
 #include "ScreenFixture.h"
 
+#include "Fixtures.h"
 #include "Random.h"
 
 #include <set>
@@ -110,6 +111,40 @@ TEST_F(MenuTest, FourRightTurnsComeBackToPlayAndLeftFromPlayIsQuit)
         menu.Draw();
         EXPECT_EQ(menu.selected, 3);
         EXPECT_DOUBLE_EQ(menu.boxAngle, -270.0);
+    }
+}
+
+// The face in front is the picture of the screen Enter opens from it: each face
+// picture is replaced by a flat colour of its own, and the middle of the frame
+// at rest on each face shows that colour.
+TEST_F(MenuTest, TheFaceInFrontShowsThePictureOfItsChoice)
+{
+    const struct {
+        const char* file;
+        FixturePixel colour;
+    } faces[] = {
+        {"F/T/Partie.jpg", {255, 0, 0}},  // kPlay
+        {"F/T/Options.jpg", {0, 255, 0}}, // kOptions
+        {"F/T/Aide.jpg", {0, 0, 255}},    // kHelp
+        {"F/T/Quitter.jpg", {255, 255, 0}},  // kQuit
+    };
+    for (const auto& face : faces)
+        WriteJpeg(game / face.file, FixtureRows(64, std::vector<FixturePixel>(128, face.colour)));
+    Remove("F/I/Menu.ini");  // no burst over the faces
+    stagetest::PrepareFrame(320, 240);
+    cMenu menu(device, 1.0f);
+    int ms = 10;
+    for (int choice : {cMenu::kPlay, cMenu::kOptions, cMenu::kHelp, cMenu::kQuit}) {
+        SCOPED_TRACE(choice);
+        ASSERT_EQ(menu.selected, choice);
+        At(ms);
+        menu.Draw();
+        const gltest::Rgb middle = stagetest::ReadFrame().At(160, 120);
+        const FixturePixel want = faces[choice].colour;
+        EXPECT_EQ(middle.r > 128, want.r > 128) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_EQ(middle.g > 128, want.g > 128) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_EQ(middle.b > 128, want.b > 128) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        Turn(menu, keys::kRight, ms);
     }
 }
 

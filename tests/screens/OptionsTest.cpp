@@ -2,7 +2,7 @@
 // offline audio output whose mix shows what is heard.
 
 #include "Options.h"
-#include "ScreenTestSupport.h"
+#include "ScreenFixture.h"
 
 #include "Clock.h"
 #include "Paths.h"

@@ -1,8 +1,8 @@
 #pragma once
-// What the intro, menu and help tests share: a copy of the game folder as the
-// working folder, the game's frame set-up, the manual clock, and an offline audio
-// device whose sounds can be watched (nothing mixes them, so a sound that was
-// started stays "playing" until the test stops it).
+// What the screen tests share: a copy of the game folder as the working folder,
+// the game's frame set-up, the manual clock, and an offline audio device whose
+// sounds can be watched (nothing mixes them, so a sound that was started stays
+// "playing" until the test stops it); and the small helpers around them.
 
 #include "StageHarness.h"
 
@@ -15,6 +15,45 @@
 #include <filesystem>
 #include <string>
 
+namespace screentest {
+
+// An offline output: sounds open and "play" until stopped, nothing is heard.
+inline cAudioDevice OfflineDevice()
+{
+    return cAudioDevice::CreateOffline(22050);
+}
+
+// True when the sound was started since it was last stopped.
+inline bool Sounded(const cSound& sound)
+{
+    return sound.IsPlaying();
+}
+
+// Stops a sound so that the next check sees only what follows.
+inline void Hush(const cSound& sound)
+{
+    sound.Stop();
+}
+
+// Forgets earlier GL errors (the frame set-up's multisample hint is unknown to
+// some drivers), so that a later glGetError speaks of the screen alone.
+inline void ClearGlErrors()
+{
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+// Writes a review picture of the last frame when TORVANE_REVIEW_DIR is set.
+inline void Review(const std::string& name)
+{
+    const std::string dir = stagetest::ReviewDir();
+    if (!dir.empty())
+        stagetest::WritePng(stagetest::ReadFrame(), dir + "/" + name + ".png");
+}
+
+} // namespace screentest
+
+// The fixture of the intro, menu and help tests.
 class ScreenTest : public GlTest {
 protected:
     static constexpr int kStart = 100000;  // the clock when a screen is built
@@ -24,7 +63,7 @@ protected:
         GlTest::SetUp();
         stagetest::PrepareFrame(320, 240);
         stagetest::SetTime(kStart);
-        device = cAudioDevice::CreateOffline(22050);
+        device = screentest::OfflineDevice();
     }
 
     void TearDown() override { UseRealClock(); }

@@ -58,9 +58,7 @@ TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesCullingAndMul
         [](cAudioDevice d) { return std::make_unique<cMenu>(d, 1.0f); },
         [](cAudioDevice d) { return std::make_unique<cHelp>(d, 1.0f); },
     };
-    // The frame set-up's hints may leave an error of their own behind.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    screentest::ClearGlErrors();
     for (const cMaker& make : makers) {
         std::unique_ptr<cStage> stage = make(device);
         for (int ms : {0, 600, 11000, 15000}) {

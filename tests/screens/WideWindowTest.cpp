@@ -8,7 +8,6 @@
 #include "Menu.h"
 #include "Options.h"
 #include "ScreenFixture.h"
-#include "ScreenTestSupport.h"
 
 #include <functional>
 #include <memory>

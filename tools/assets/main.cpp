@@ -11,13 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-#ifdef TORVANE_HAS_PICTURES
 int RunPictures(int argc, char** argv);  // argv[0] is "pictures"
 int RunIcons(int argc, char** argv);     // argv[0] is "icons"
-#endif
-#ifdef TORVANE_HAS_AUDIO
 int RunAudio(int argc, char** argv);  // argv[0] is "audio"
-#endif
 
 namespace {
 
@@ -46,16 +42,12 @@ int main(int argc, char** argv)
             PrintVersion("torvane-assets");
             return 0;
         }
-#ifdef TORVANE_HAS_PICTURES
         if (std::strcmp(argv[1], "pictures") == 0)
             return RunPictures(argc - 1, argv + 1);
         if (std::strcmp(argv[1], "icons") == 0)
             return RunIcons(argc - 1, argv + 1);
-#endif
-#ifdef TORVANE_HAS_AUDIO
         if (std::strcmp(argv[1], "audio") == 0)
             return RunAudio(argc - 1, argv + 1);
-#endif
         std::fprintf(stderr, "torvane-assets: unknown command %s\n", argv[1]);
     }
     Usage(stderr);

@@ -31,7 +31,7 @@ std::vector<int16_t> Finish(std::vector<double> s, double fadeIn, double fadeOut
 }
 
 // The short pop of a screen switch: a falling sine blip.
-std::vector<int16_t> Pop()
+std::vector<int16_t> Pop(cRandom&)
 {
     std::vector<double> s = Silence(0.09);
     double phase = 0;
@@ -117,7 +117,7 @@ std::vector<int16_t> Swish(cRandom& random)
 }
 
 // A short soft beep.
-std::vector<int16_t> Beep()
+std::vector<int16_t> Beep(cRandom&)
 {
     std::vector<double> s = Silence(0.12);
     for (size_t i = 0; i < s.size(); ++i) {
@@ -204,7 +204,7 @@ std::vector<int16_t> Click(cRandom& random)
 
 // A short falling blip when a move is taken back or played again: two soft
 // tones a fourth apart, the second lower, like a step back.
-std::vector<int16_t> Rewind()
+std::vector<int16_t> Rewind(cRandom&)
 {
     std::vector<double> s = Silence(0.16);
     double phase = 0;
@@ -300,47 +300,40 @@ std::vector<int16_t> Cannon(cRandom& random)
 
 } // namespace
 
-std::vector<std::string> EffectNames()
+// Every sound effect of the game folder: its file name, its channels, the span
+// its length must keep (the tests check the written files against it) and the
+// function that makes it. The build reads the file names from these lines, so
+// adding a sound is one line here and the screen that plays it.
+const std::vector<cEffectSpec>& AllEffects()
 {
-    return {"pop.wav",    "44mag.wav",  "cloak.wav",  "affair.wav",  "tut.wav",   "ball.wav",
-            "cube.wav",   "Torvane.wav", "change.wav", "applaus.wav", "cannon.wav",
-            "undo.wav"};
+    static const std::vector<cEffectSpec> effects{
+        {"pop.wav", 1, 0.03, 0.3, Pop},
+        {"44mag.wav", 1, 0.5, 3.0, Shot},
+        {"cloak.wav", 1, 0.3, 1.5, Cloak},
+        {"affair.wav", 1, 0.15, 1.0, Swish},
+        {"tut.wav", 1, 0.05, 0.4, Beep},
+        {"ball.wav", 1, 0.2, 1.5, Ball},
+        {"cube.wav", 1, 0.2, 1.5, Cube},
+        {"Torvane.wav", 1, 0.4, 2.5, Flame},
+        {"change.wav", 1, 0.01, 0.2, Click},
+        {"applaus.wav", 2, 2.5, 3.6, Applause},
+        {"cannon.wav", 1, 0.8, 1.5, Cannon},  // ends before the next burst
+        {"undo.wav", 1, 0.05, 0.3, Rewind},
+    };
+    return effects;
 }
 
-cEffect MakeEffect(const std::string& fileName)
+cEffect MakeEffect(const cEffectSpec& spec)
 {
     cEffect e;
-    e.fileName = fileName;
+    e.fileName = spec.fileName;
+    e.channels = spec.channels;
     // Each effect has its own noise seed, so one can change without touching the others.
     uint32_t seed = 1;
-    for (char c : fileName)
+    for (char c : e.fileName)
         seed = seed * 31 + static_cast<unsigned char>(c);
     cRandom random(seed);
-    if (fileName == "pop.wav")
-        e.samples = Pop();
-    else if (fileName == "44mag.wav")
-        e.samples = Shot(random);
-    else if (fileName == "cloak.wav")
-        e.samples = Cloak(random);
-    else if (fileName == "affair.wav")
-        e.samples = Swish(random);
-    else if (fileName == "tut.wav")
-        e.samples = Beep();
-    else if (fileName == "ball.wav")
-        e.samples = Ball(random);
-    else if (fileName == "cube.wav")
-        e.samples = Cube(random);
-    else if (fileName == "Torvane.wav")
-        e.samples = Flame(random);
-    else if (fileName == "change.wav")
-        e.samples = Click(random);
-    else if (fileName == "applaus.wav") {
-        e.channels = 2;
-        e.samples = Applause(random);
-    } else if (fileName == "cannon.wav")
-        e.samples = Cannon(random);
-    else if (fileName == "undo.wav")
-        e.samples = Rewind();
+    e.samples = spec.make(random);
     return e;
 }
 

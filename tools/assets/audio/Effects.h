@@ -18,7 +18,17 @@ struct cEffect {
     double Seconds() const { return samples.size() / static_cast<double>(channels) / kEffectRate; }
 };
 
-std::vector<std::string> EffectNames();
-cEffect MakeEffect(const std::string& fileName);
+class cRandom;
+
+// One line of the table of sounds.
+struct cEffectSpec {
+    const char* fileName;  // in F/W
+    int channels;
+    double minSeconds, maxSeconds;
+    std::vector<int16_t> (*make)(cRandom& random);
+};
+
+const std::vector<cEffectSpec>& AllEffects();
+cEffect MakeEffect(const cEffectSpec& spec);
 
 } // namespace audio

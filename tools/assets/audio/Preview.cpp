@@ -192,14 +192,8 @@ void Usage(std::FILE* out)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        Usage(stdout);
+    if (AnsweredHelpOrVersion(argc, argv, "torvane-audio-preview", Usage))
         return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        PrintVersion("torvane-audio-preview");
-        return 0;
-    }
     for (int a = 1; a < argc; ++a) {
         if (argv[a][0] == '-') {
             std::fprintf(stderr, "torvane-audio-preview: unknown option %s\n", argv[a]);

@@ -79,16 +79,18 @@ int RunAudio(int argc, char** argv)
     }
 
     const auto begin = std::chrono::steady_clock::now();
-    const std::vector<std::string> effects = EffectNames(), songs = SongNames();
+    const std::vector<cEffectSpec>& effects = AllEffects();
+    const std::vector<std::string> songs = SongNames();
     const size_t total = effects.size() + songs.size();
     size_t done = 0;
     auto wanted = [&](const std::string& name) { return only.empty() || only.count(name) > 0; };
 
-    for (const std::string& name : effects) {
+    for (const cEffectSpec& spec : effects) {
         ++done;
+        const std::string name = spec.fileName;
         if (!wanted(name))
             continue;
-        cEffect e = MakeEffect(name);
+        cEffect e = MakeEffect(spec);
         const std::string path = soundDir + "/" + name, temporary = path + ".part";
         if (!WriteWav(temporary, e.samples, e.channels, kEffectRate) ||
             std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -1,0 +1,259 @@
+// torvane-review GAMEDIR OUTDIR: the real screens as a player sees them, at
+// 1024 x 768, written as PNG pictures for looking at by eye: the intro, the
+// menu at rest and turning, the help sheet, the level-set choice, the options,
+// the congratulations and the play screen in each camera and in a few random
+// looks. The screens run on a copy of GAMEDIR (F and Levels) in a temporary
+// folder, so nothing a player keeps there changes; the clock is stepped by hand,
+// so every run draws the same pictures.
+
+#include "Congratulations.h"
+#include "Game.h"
+#include "GameChoice.h"
+#include "GlState.h"
+#include "Help.h"
+#include "Intro.h"
+#include "Menu.h"
+#include "Options.h"
+#include "Stage.h"
+
+#include "Audio.h"
+#include "Clock.h"
+#include "Settings.h"
+#include "Version.h"
+
+#include <GL/freeglut.h>
+#include <GL/gl.h>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kFrameMs = 16;
+constexpr int kStart = 100000;  // the clock when a screen is built
+
+std::string outDir;
+int failures = 0;
+
+void Usage(std::FILE* out)
+{
+    std::fputs("usage: torvane-review GAMEDIR OUTDIR\n"
+               "       torvane-review --help | --version\n"
+               "Draws the game's screens from the game folder GAMEDIR (a build's build/game)\n"
+               "and writes each view as OUTDIR/NAME-MS.png. Needs a display.\n"
+               "Exit status: 0 done, 1 a picture could not be made, 2 a usage mistake.\n",
+               out);
+}
+
+void At(int ms)
+{
+    SetManualClock(kStart + ms);
+}
+
+bool WriteFrame(const std::string& name)
+{
+    glFinish();
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL gives the bottom row first; a picture starts at the top.
+    const int stride = kWidth * 3;
+    std::vector<unsigned char> rows(pixels.size());
+    for (int y = 0; y < kHeight; ++y)
+        std::memcpy(&rows[static_cast<size_t>(y) * stride], &pixels[static_cast<size_t>(kHeight - 1 - y) * stride],
+                    static_cast<size_t>(stride));
+    const std::string path = outDir + "/" + name + ".png";
+    if (!stbi_write_png(path.c_str(), kWidth, kHeight, 3, rows.data(), stride)) {
+        std::fprintf(stderr, "torvane-review: cannot write %s\n", path.c_str());
+        ++failures;
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+// Draws frames kFrameMs apart from `from` to each of `shots` (ms after the
+// screen was built) and writes the frame drawn at each shot as name-<ms>.png.
+// `before` runs ahead of each frame. Gives the time after the last shot.
+int Shoot(cStage& stage, const char* name, int from, const std::vector<int>& shots,
+          const std::function<void(int)>& before = nullptr)
+{
+    int ms = from;
+    for (int shot : shots) {
+        for (; ms <= shot; ms += kFrameMs) {
+            At(ms);
+            if (before)
+                before(ms);
+            stage.Draw();
+        }
+        char file[64];
+        std::snprintf(file, sizeof file, "%s-%05d", name, shot);
+        WriteFrame(file);
+    }
+    return ms;
+}
+
+void PrepareFrame()
+{
+    SetFixedGlState();
+    SetWindowProjection(kWidth, kHeight);
+}
+
+// A copy of the game folder's data in a folder of its own, entered for the run.
+bool EnterCopy(const fs::path& gameDir, fs::path& copy)
+{
+    std::error_code error;
+    char pattern[] = "/tmp/torvane-review-XXXXXX";
+    if (!mkdtemp(pattern))
+        return false;
+    copy = pattern;
+    for (const char* part : {"F", "Levels"}) {
+        if (!fs::is_directory(gameDir / part)) {
+            std::fprintf(stderr, "torvane-review: %s has no folder %s\n", gameDir.c_str(), part);
+            return false;
+        }
+        fs::copy(gameDir / part, copy / part, fs::copy_options::recursive, error);
+        if (error) {
+            std::fprintf(stderr, "torvane-review: cannot copy %s: %s\n", (gameDir / part).c_str(),
+                         error.message().c_str());
+            return false;
+        }
+    }
+    fs::current_path(copy, error);
+    return !error;
+}
+
+// Builds a screen at time 0 on a fresh frame and hands it to `review`.
+template <typename tScreen, typename... tArgs>
+void Review(const std::function<void(tScreen&)>& review, tArgs&&... args)
+{
+    PrepareFrame();
+    At(0);
+    tScreen screen(std::forward<tArgs>(args)...);
+    review(screen);
+}
+
+void ReviewScreens(cAudioDevice device)
+{
+    Review<cIntro>([](cIntro& intro) { Shoot(intro, "intro", 0, {300, 2000, 4500, 7000, 12000, 15000}); },
+                   device, 1.0f);
+    Review<cMenu>([](cMenu& menu) {
+        // At rest with a burst in flight, then halfway through a turn to the
+        // options, started as a new burst pops up.
+        int ms = Shoot(menu, "menu", 0, {300, 1900});
+        for (int k = 0; menu.turnStart == 0 && k < 1000; ++k, ms += kFrameMs) {
+            At(ms);
+            const bool restarts = menu.explosion && !menu.explosion->IsAlive();
+            menu.Draw();
+            if (restarts || !menu.explosion)
+                menu.OnSpecialKey(keys::kRight, 0, 0);
+        }
+        Shoot(menu, "menu-turn", ms, {ms + 500});
+    }, device, 1.0f);
+    Review<cHelp>([](cHelp& help) { Shoot(help, "help", 0, {1000, 6000}); }, device, 1.0f);
+    Review<cGameChoice>([](cGameChoice& choice) {
+        const int ms = Shoot(choice, "choice", 0, {1000});
+        choice.OnSpecialKey(keys::kRight, 0, 0);
+        Shoot(choice, "choice-turn", ms, {ms + 375, ms + 1000});
+    }, device, 1.0f);
+    cSettings settings;
+    Review<cOptions>([](cOptions& options) {
+        const int ms = Shoot(options, "options", 0, {1000});
+        options.OnSpecialKey(keys::kDown, 0, 0);
+        options.OnSpecialKey(keys::kDown, 0, 0);
+        options.OnKey(keys::kEnter, 0, 0);
+        Shoot(options, "options-erase", ms, {ms + 500});
+    }, device, &settings, cSound(), 1.0f);
+    Review<cCongratulations>(
+        [](cCongratulations& congratulations) { Shoot(congratulations, "congratulations", 0, {1000, 4000}); },
+        device, 1.0f);
+    // The play screen: each camera over the first level, then other looks (the
+    // pictures of the floor, the walls and the pieces are drawn at random from
+    // the clock when the screen is built).
+    for (int look = 0; look < 3; ++look) {
+        PrepareFrame();
+        At(look * 7919);
+        cGame game("Apprentissage", 0, device, 1.0f);
+        char name[32];
+        int ms = look * 7919;
+        for (char camera = '1'; camera <= (look == 0 ? '7' : '4'); ++camera) {
+            game.OnKey(static_cast<unsigned char>(camera), 0, 0);
+            std::snprintf(name, sizeof name, "game-look%d-camera%c", look, camera);
+            ms = Shoot(game, name, ms, {ms + 1500});
+        }
+        if (look == 0) {
+            game.OnSpecialKey(keys::kRight, 0, 0);
+            Shoot(game, "game-moving", ms, {ms + 150});
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (AnsweredHelpOrVersion(argc, argv, "torvane-review", Usage))
+        return 0;
+    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+        if (argc >= 2 && argv[1][0] == '-')
+            std::fprintf(stderr, "torvane-review: unknown option %s\n", argv[1]);
+        Usage(stderr);
+        return 2;
+    }
+    std::error_code error;
+    const fs::path gameDir = fs::absolute(argv[1], error);
+    fs::create_directories(argv[2], error);
+    outDir = fs::absolute(argv[2], error).string();
+    if (error || !fs::is_directory(outDir)) {
+        std::fprintf(stderr, "torvane-review: cannot create %s\n", argv[2]);
+        return 1;
+    }
+
+    fs::path copy;
+    if (!EnterCopy(gameDir, copy)) {
+        fs::remove_all(copy, error);
+        return 1;
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "torvane-review: no display (DISPLAY is not set)\n");
+        fs::remove_all(copy, error);
+        return 1;
+    }
+
+    int glutArgc = 1;
+    char name[] = "torvane-review";
+    char* glutArgv[] = {name, nullptr};
+    glutInit(&glutArgc, glutArgv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
+    glutInitWindowSize(kWidth, kHeight);
+    if (glutCreateWindow("torvane-review") <= 0) {
+        std::fprintf(stderr, "torvane-review: cannot open a window\n");
+        fs::remove_all(copy, error);
+        return 1;
+    }
+    glutDisplayFunc([] {});
+    glutHideWindow();
+    glutMainLoopEvent();
+
+    ReviewScreens(cAudioDevice::CreateOffline(22050));
+
+    UseRealClock();
+    fs::current_path("/", error);
+    fs::remove_all(copy, error);
+    return failures == 0 ? 0 : 1;
+}
