@@ -224,15 +224,17 @@ void cGame::DrawAssistOverlay(float width, float height, float unit) {
 void cGame::DrawHintArrow() {
     if (!hintShown || move.moving) return;
     const cPiecePos& piece = hint.ball ? ballPos : cubePos;
-    // A flat arrow hovering over the piece, bobbing along the way to go: two
-    // cells long and rimmed in dark brown, so that it stands out on light
-    // floors as on dark ones.
+    // A flat arrow hovering beside the piece, its tail at the piece's edge so
+    // that it hides none of it, bobbing along the way to go; nearly two cells
+    // long and rimmed in dark brown, so that it stands out on light floors as
+    // on dark ones.
     const float bob = 0.15f * std::sin(static_cast<float>(lastFrameTime) * 0.006f);
     glPushMatrix();
     glTranslatef(piece.x + 0.5f, 1.3f, piece.y + 0.5f);
     glRotatef(hint.dx > 0 ? 0.0f : hint.dx < 0 ? 180.0f : hint.dy < 0 ? 90.0f : -90.0f, 0.0f, 1.0f, 0.0f);
-    glTranslatef(0.35f + bob, 0.0f, 0.0f);
-    glScalef(2.2f, 2.2f, 2.2f);
+    constexpr float kSize = 1.9f;
+    glTranslatef(0.45f + 0.45f * kSize + bob, 0.0f, 0.0f);
+    glScalef(kSize, kSize, kSize);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);

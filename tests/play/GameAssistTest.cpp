@@ -195,9 +195,10 @@ TEST_F(GameAssistTest, TheFewestMovesAreRecorded) {
 
 }  // namespace
 
-// The hint's arrow, read back in the floor's units: a gold arrow about two
-// cells long, pointing the way, on a dark rim that shows round it on every
-// side, so that it stands out on the light floors as on the dark ones.
+// The hint's arrow, read back in the floor's units: a gold arrow nearly two
+// cells long, pointing the way from the piece's edge (hiding none of it), on a
+// dark rim that shows round it on every side, so that it stands out on the
+// light floors as on the dark ones.
 TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed) {
     const std::vector<std::string> middle = {"", "", "", "", "", "VVVVBVVVVFVVVVVC"};
     WriteSet("Test", {middle, kOneSlide});
@@ -236,9 +237,10 @@ TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed) {
     ASSERT_GT(gold.polygons, 0);
     ASSERT_GT(rim.polygons, 0);
     // Along the way to go (+x, from the ball's cell at x 4..5), long and wide.
-    EXPECT_GE(gold.x1 - gold.x0, 1.8);
-    EXPECT_GE(gold.z1 - gold.z0, 1.4);
-    EXPECT_GT(gold.x1, 5.5) << "the point lies ahead of the ball";
+    EXPECT_GE(gold.x1 - gold.x0, 1.6);
+    EXPECT_GE(gold.z1 - gold.z0, 1.2);
+    EXPECT_GT(gold.x0, 4.75) << "the tail lies beside the ball, not over it";
+    EXPECT_GT(gold.x1, 6.0) << "the point lies ahead of the ball";
     for (const auto& [inner, outer] : {std::pair{gold.x0, rim.x0}, {gold.z0, rim.z0}})
         EXPECT_LT(outer, inner - 0.08);
     for (const auto& [inner, outer] : {std::pair{gold.x1, rim.x1}, {gold.z1, rim.z1}})
