@@ -224,30 +224,40 @@ void cGame::DrawAssistOverlay(float width, float height, float unit) {
 void cGame::DrawHintArrow() {
     if (!hintShown || move.moving) return;
     const cPiecePos& piece = hint.ball ? ballPos : cubePos;
-    // A flat arrow hovering over the piece, bobbing along the way to go.
+    // A flat arrow hovering beside the piece, its tail at the piece's edge so
+    // that it hides none of it, bobbing along the way to go; nearly two cells
+    // long and rimmed in dark brown, so that it stands out on light floors as
+    // on dark ones.
     const float bob = 0.15f * std::sin(static_cast<float>(lastFrameTime) * 0.006f);
     glPushMatrix();
     glTranslatef(piece.x + 0.5f, 1.3f, piece.y + 0.5f);
     glRotatef(hint.dx > 0 ? 0.0f : hint.dx < 0 ? 180.0f : hint.dy < 0 ? 90.0f : -90.0f, 0.0f, 1.0f, 0.0f);
-    glTranslatef(0.25f + bob, 0.0f, 0.0f);
-    glScalef(1.5f, 1.5f, 1.5f);
+    constexpr float kSize = 1.9f;
+    glTranslatef(0.45f + 0.45f * kSize + bob, 0.0f, 0.0f);
+    glScalef(kSize, kSize, kSize);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
-    glColor4f(1.0f, 0.85f, 0.2f, 1.0f);
-    // Pointing along +x, lying in the floor's plane.
-    glBegin(GL_TRIANGLES);
-    glVertex3f(0.45f, 0.0f, 0.0f);
-    glVertex3f(0.0f, 0.0f, -0.35f);
-    glVertex3f(0.0f, 0.0f, 0.35f);
-    glEnd();
-    glBegin(GL_QUADS);
-    glVertex3f(0.0f, 0.0f, -0.14f);
-    glVertex3f(0.0f, 0.0f, 0.14f);
-    glVertex3f(-0.45f, 0.0f, 0.14f);
-    glVertex3f(-0.45f, 0.0f, -0.14f);
-    glEnd();
+    // The rim is the same arrow grown by `rim` on every side, under the gold one.
+    const auto shape = [](float rim, float y) {
+        // Pointing along +x, lying in the floor's plane.
+        glBegin(GL_TRIANGLES);
+        glVertex3f(0.45f + 1.6f * rim, y, 0.0f);
+        glVertex3f(-rim, y, -0.35f - 1.9f * rim);
+        glVertex3f(-rim, y, 0.35f + 1.9f * rim);
+        glEnd();
+        glBegin(GL_QUADS);
+        glVertex3f(0.0f, y, -0.14f - rim);
+        glVertex3f(0.0f, y, 0.14f + rim);
+        glVertex3f(-0.45f - rim, y, 0.14f + rim);
+        glVertex3f(-0.45f - rim, y, -0.14f - rim);
+        glEnd();
+    };
+    glColor4f(0.18f, 0.08f, 0.02f, 1.0f);
+    shape(0.06f, 0.0f);
+    glColor4f(1.0f, 0.88f, 0.25f, 1.0f);
+    shape(0.0f, 0.01f);
     glPopAttrib();
     glPopMatrix();
 }

@@ -446,10 +446,13 @@ void cGameChoice::DrawLevelRecord()
     levelRecord.Poll();
     if (levelRecord.Text().empty())
         return;
-    // Under the level number, small; gold when the record is the par.
+    // Under the level number, small, and narrowed to stay on the panel (2.5
+    // wide) when the figures are long; gold when the record is the par.
+    constexpr double kRecordRoom = 2.2;
+    const double scale = FitScale(0.22, TextWidth(levelRecord.Text().c_str()), kRecordRoom);
     glPushMatrix();
     glTranslated(0.0, -1.3 - kPanelDrop, 0.0);
-    glScaled(0.22, 0.22, 0.22);
+    glScaled(scale, scale, scale);
     if (levelRecord.RecordIsPar())
         glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
     else

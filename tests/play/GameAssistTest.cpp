@@ -8,7 +8,12 @@
 #include "Records.h"
 #include "Solver.h"
 
+#include <GL/glu.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -189,3 +194,55 @@ TEST_F(GameAssistTest, TheFewestMovesAreRecorded) {
 }
 
 }  // namespace
+
+// The hint's arrow, read back in the floor's units: a gold arrow nearly two
+// cells long, pointing the way from the piece's edge (hiding none of it), on a
+// dark rim that shows round it on every side, so that it stands out on the
+// light floors as on the dark ones.
+TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed) {
+    const std::vector<std::string> middle = {"", "", "", "", "", "VVVVBVVVVFVVVVVC"};
+    WriteSet("Test", {middle, kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    game.OnKey('h', 0, 0);
+    ASSERT_TRUE(FramesUntil(game, [&] { return game.hintShown; }));
+    ASSERT_EQ(MoveName(game.hint), "BR");
+    // The game's camera, as the frame set it.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(game.eye[0], game.eye[1], game.eye[2], game.centre[0], game.centre[1], game.centre[2], 0, 1, 0);
+    const std::vector<cPolygon> polygons = CapturePolygons([&] { game.DrawHintArrow(); });
+    glMatrixMode(GL_PROJECTION);
+    struct cBox {
+        double x0 = 1e9, x1 = -1e9, z0 = 1e9, z1 = -1e9;
+        int polygons = 0;
+    };
+    // The polygons of one flat colour: the arrow is drawn unlit and untextured.
+    const auto boxOf = [&](double r, double g, double b) {
+        cBox box;
+        for (const cPolygon& p : polygons) {
+            bool same = true;
+            for (const auto& v : p.vertices)
+                same = same && std::fabs(v.r - r) < 0.01 && std::fabs(v.g - g) < 0.01 && std::fabs(v.b - b) < 0.01;
+            if (!same) continue;
+            ++box.polygons;
+            for (const auto& v : p.vertices) {
+                box.x0 = std::min(box.x0, v.x), box.x1 = std::max(box.x1, v.x);
+                box.z0 = std::min(box.z0, v.z), box.z1 = std::max(box.z1, v.z);
+            }
+        }
+        return box;
+    };
+    const cBox gold = boxOf(1.0, 0.88, 0.25);
+    const cBox rim = boxOf(0.18, 0.08, 0.02);
+    ASSERT_GT(gold.polygons, 0);
+    ASSERT_GT(rim.polygons, 0);
+    // Along the way to go (+x, from the ball's cell at x 4..5), long and wide.
+    EXPECT_GE(gold.x1 - gold.x0, 1.6);
+    EXPECT_GE(gold.z1 - gold.z0, 1.2);
+    EXPECT_GT(gold.x0, 4.75) << "the tail lies beside the ball, not over it";
+    EXPECT_GT(gold.x1, 6.0) << "the point lies ahead of the ball";
+    for (const auto& [inner, outer] : {std::pair{gold.x0, rim.x0}, {gold.z0, rim.z0}})
+        EXPECT_LT(outer, inner - 0.08);
+    for (const auto& [inner, outer] : {std::pair{gold.x1, rim.x1}, {gold.z1, rim.z1}})
+        EXPECT_GT(outer, inner + 0.08);
+}

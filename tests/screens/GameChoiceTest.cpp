@@ -7,12 +7,15 @@
 #include "Clock.h"
 #include "Profile.h"
 #include "Progress.h"
+#include "Records.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -468,6 +471,49 @@ TEST_F(GameChoiceTest, ATwentyEightLetterNameFitsInsideTheWindow)
     cGameChoice choice(device, 1.0f);
     QuietFrame(choice);
     screentest::Review("choice_long_name_5x4");
+}
+
+// The level stage's record line stays on its panel, however long its figures:
+// the largest record the progress file keeps, beside the par, is narrowed, not
+// drawn past the edges.
+TEST_F(GameChoiceTest, TheRecordLineStaysOnThePanel)
+{
+    NoSparks();
+    // One slide of the ball puts out the flame: par 1.
+    std::string level = "BVVFVVVVVVVVVVVC";
+    level.resize(192, 'V');
+    std::ofstream("Levels/Solo.niv", std::ios::binary) << level << level << level;
+    WriteProgress("Solo", 2, 2);
+    ProfileWriteString("Solo", "Best2", std::to_string(kMaxRecord).c_str(), kProgressFile);
+    stagetest::PrepareFrame(1024, 768);
+    cGameChoice choice(device, 1.0f);
+    choice.OnKey(keys::kEnter, 0, 0);
+    ASSERT_EQ(choice.level, 2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (choice.levelRecord.par < 0 && std::chrono::steady_clock::now() < end) {
+        choice.Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(choice.levelRecord.Text(), "Record 1000000  Par 1");
+    const stagetest::cFrame frame = QuietFrame(choice);
+    screentest::Review("choice_level_stage_record");
+    // The panel spans x from -1.25 to 1.25 at the depth of the texts; the line
+    // is centred 1.45 below the middle.
+    const double unit = 384.0 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    const int x0 = static_cast<int>(512 - 1.25 * unit), x1 = static_cast<int>(512 + 1.25 * unit);
+    cInk white;
+    for (int y = static_cast<int>(384 - 1.6 * unit); y < static_cast<int>(384 - 1.3 * unit); ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const gltest::Rgb p = frame.At(x, y);
+            if (p.r > 200 && p.g > 200 && p.b > 200) {
+                ++white.count;
+                white.left = std::min(white.left, x);
+                white.right = std::max(white.right, x);
+            }
+        }
+    ASSERT_GT(white.count, 200);
+    EXPECT_GT(white.left, x0 + 4);
+    EXPECT_LT(white.right, x1 - 4);
 }
 
 // In the level stage the name stands above the panel: none of its red lies on

@@ -292,7 +292,8 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
         }
         const cTextMask t = RenderText(kFontSansBold, key, size * 0.8f);
         const float capW = std::max(t.width + size * 0.6f, size * 1.25f);
-        const float top = page.y - size * 0.95f, bottom = page.y + size * 0.32f;
+        // Tall enough for a capital's accent (É of Échap) and a descender clear of the rim.
+        const float top = page.y - size * 1.02f, bottom = page.y + size * 0.34f;
         for (int py = std::max(0, static_cast<int>(top)); py < std::min(c.height, static_cast<int>(bottom)); ++py)
             for (int px = std::max(0, static_cast<int>(x)); px < std::min(c.width, static_cast<int>(x + capW)); ++px) {
                 const float ex = std::min(px - x, x + capW - px), ey = std::min(py - top, bottom - py);
@@ -307,7 +308,7 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
                 c.At(px, py) = Mix(c.At(px, py), cap, inside);
             }
         c.Paint(t.mask, static_cast<int>(x + (capW - t.mask.width) * 0.5f),
-                static_cast<int>(page.y - size * 0.1f - t.baseline + size * 0.2f), palette::kPaleGold);
+                static_cast<int>(page.y - t.baseline), palette::kPaleGold);
         x += capW + size * 0.3f;
     }
     const float column = page.left + size * 8.4f;
