@@ -265,13 +265,7 @@ void cGameChoice::Draw()
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glPushMatrix();
-    glTranslated(0.0, 0.0, -1.8);
-    const double cover = CoverScale(7.0, 4.375 + 1.8);
-    glScaled(cover, cover, 1.0);
-    glCallList(backgroundList);
-    glPopMatrix();
+    DrawCoverBackground(backgroundList);
     DrawListAt(titleList, 0.0, 1.0, 0.0);
     DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
     DrawListAt(bigRightList, 1.9, -0.7, 0.0);

@@ -126,12 +126,7 @@ void cHelp::Draw()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPopMatrix();
 
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -1.8f);
-    const double cover = CoverScale(7.0, 4.375 + 1.8);
-    glScaled(cover, cover, 1.0);
-    glCallList(backgroundList);
-    glPopMatrix();
+    DrawCoverBackground(backgroundList);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

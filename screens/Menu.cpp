@@ -107,14 +107,7 @@ void cMenu::Draw()
     glLoadIdentity();
     gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
 
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -1.8f);
-    // Sized for the window: a wide one sees more of the background, never a band.
-    const double cover = CoverScale(7.0, 4.375 + 1.8);
-    glScaled(cover, cover, 1.0);
-    glColor4f(1, 1, 1, 1);
-    glCallList(backgroundList);
-    glPopMatrix();
+    DrawCoverBackground(backgroundList);
 
     glPushMatrix();
     glTranslatef(0.0f, 0.2f, 0.0f);

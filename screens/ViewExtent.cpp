@@ -29,3 +29,15 @@ double FitScale(double scale, double width, double room)
         return scale;
     return room / width;
 }
+
+void DrawCoverBackground(unsigned int list)
+{
+    constexpr double kSide = 7.0, kBehind = 1.8, kEye = 4.375;
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glPushMatrix();
+    glTranslated(0.0, 0.0, -kBehind);
+    const double cover = CoverScale(kSide, kEye + kBehind);
+    glScaled(cover, cover, 1.0);
+    glCallList(list);
+    glPopMatrix();
+}

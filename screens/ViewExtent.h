@@ -16,3 +16,8 @@ double CoverScale(double side, double distance);
 // The uniform scale (at most `scale`) at which a text of `width` units fits in
 // `room` units.
 double FitScale(double scale, double width, double room);
+
+// The screens' background: the 7 x 7 picture in `list`, 1.8 behind the origin
+// seen from an eye at z = 4.375, scaled to cover the window whatever its shape.
+// It draws in white and leaves the matrix as it found it.
+void DrawCoverBackground(unsigned int list);
