@@ -47,15 +47,6 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameWithoutCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
 
 // Orders names without case; names equal without case fall back to their bytes,
 // so the order never depends on the folder's own order.
@@ -380,6 +371,16 @@ bool IsWriteMode(const char* mode)
 }
 
 } // namespace
+
+bool SameWithoutCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    return true;
+}
 
 std::string Latin1ToUtf8(const std::string& text)
 {

@@ -15,11 +15,15 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Converts Latin-1 bytes to UTF-8. Text that already is valid UTF-8 with
 // characters beyond ASCII is returned unchanged.
 std::string Latin1ToUtf8(const std::string& text);
+
+// Whether two names are equal when ASCII letters are compared without case.
+bool SameWithoutCase(std::string_view a, std::string_view b);
 
 // Converts UTF-8 to Latin-1 where every character fits; otherwise returns the
 // text unchanged.

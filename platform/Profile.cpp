@@ -25,14 +25,7 @@ std::string_view UpToZero(std::string_view name)
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    a = UpToZero(a);
-    b = UpToZero(b);
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
+    return SameWithoutCase(UpToZero(a), UpToZero(b));
 }
 
 std::string_view Trim(std::string_view text)

@@ -111,27 +111,33 @@ int main(int argc, char** argv) {
         PrintFrameStats("  empty frame", empty, empty);
         PrintFrameStats(name, TimeFrames(draw, frames), empty);
     };
+    // A frame of the play screen 16 ms after the last; `moving` also starts the
+    // next slide (right, down, left, up in turn) whenever the piece is at rest.
+    struct cPlayFrames {
+        cGame& game;
+        int key = 100;
+        void Rest() {
+            AdvanceManualClock(16);
+            game.Draw();
+        }
+        void Move() {
+            if (!game.move.moving) {
+                key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
+                game.OnSpecialKey(key, 0, 0);
+            }
+            Rest();
+        }
+    };
     {
         SetManualClock(100000);
         cGame game(busiest.set.c_str(), busiest.level, cAudioDevice(), 0.0f);
+        cPlayFrames play{game};
         // Let the flames grow to their full height first.
-        auto frame = [&] {
-            AdvanceManualClock(16);
-            game.Draw();
-        };
-        TimeFrames(frame, 1, 120);
-        series("play, resting", frame);
+        TimeFrames([&] { play.Rest(); }, 1, 120);
+        series("play, resting", [&] { play.Rest(); });
         for (unsigned char mode : {'1', '7'}) {
             game.OnKey(mode, 0, 0);
-            int key = 100;
-            auto rolling = [&] {
-                if (!game.move.moving) {
-                    key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
-                    game.OnSpecialKey(key, 0, 0);
-                }
-                frame();
-            };
-            series(std::string("play, camera ") + static_cast<char>(mode) + ", moves", rolling);
+            series(std::string("play, camera ") + static_cast<char>(mode) + ", moves", [&] { play.Move(); });
             game.OnSpecialKey(2, 0, 0);
         }
     }
@@ -144,21 +150,10 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(states));
         SetManualClock(200000);
         cGame game(hardest.set.c_str(), hardest.level, cAudioDevice(), 0.0f);
-        auto frame = [&] {
-            AdvanceManualClock(16);
-            game.Draw();
-        };
-        TimeFrames(frame, 1, 120);
-        series("hardest, resting", frame);
-        int key = 100;
-        auto rolling = [&] {
-            if (!game.move.moving) {
-                key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
-                game.OnSpecialKey(key, 0, 0);
-            }
-            frame();
-        };
-        series("hardest, moves, the solver at work", rolling);
+        cPlayFrames play{game};
+        TimeFrames([&] { play.Rest(); }, 1, 120);
+        series("hardest, resting", [&] { play.Rest(); });
+        series("hardest, moves, the solver at work", [&] { play.Move(); });
     }
     fs::current_path("/");
     fs::remove_all(folder);
