@@ -15,34 +15,27 @@ constexpr std::size_t kSectionNamesBuffer = 2600;
 } // namespace
 
 cParticleManager::cParticleManager(int32_t newCapacity)
-    : poolBlock(nullptr),
-      textures(nullptr),
-      ownsEmitters(true),
-      emitters(nullptr),
+    : emitters(nullptr),
       freeList(nullptr),
       capacity(newCapacity > 0 ? newCapacity : 0)
 {
     SeedRandom(static_cast<unsigned int>(ElapsedMilliseconds()));
     if (capacity > 0) {
-        poolBlock = new cParticle[static_cast<std::size_t>(capacity)];
+        poolBlock.reset(new cParticle[static_cast<std::size_t>(capacity)]);
         for (int32_t k = 0; k + 1 < capacity; ++k)
             poolBlock[k].next = &poolBlock[k + 1];
         poolBlock[capacity - 1].next = nullptr;
         freeList = &poolBlock[0];
     }
-    textures = new cTextureCache;
 }
 
 cParticleManager::~cParticleManager()
 {
-    delete[] poolBlock;
-    delete textures;  // with the particle pictures it loaded
-    if (ownsEmitters) {
-        while (emitters) {
-            cEmitter* emitter = emitters;
-            emitters = emitter->next;
-            delete emitter;
-        }
+    // The pool, then the particle pictures, go after the emitters.
+    while (emitters) {
+        cEmitter* emitter = emitters;
+        emitters = emitter->next;
+        delete emitter;
     }
 }
 
@@ -51,7 +44,7 @@ void cParticleManager::Add(const char* fileName, const char* section)
     cEmitter* emitter = new cEmitter("");
     emitter->next = emitters;
     emitters = emitter;
-    emitter->Load(fileName, section, textures);
+    emitter->Load(fileName, section, &textures);
 }
 
 void cParticleManager::Load(const char* fileName, const char* section)

@@ -11,6 +11,7 @@
 #include "TextureCache.h"
 
 #include <cstdint>
+#include <memory>
 
 class cParticleManager {
 public:
@@ -35,14 +36,14 @@ public:
     void StartAll(int32_t duration);
 
     const cEmitter* Emitters() const { return emitters; }
-    cTextureCache& Textures() { return *textures; }
+    cTextureCache& Textures() { return textures; }
     int32_t Capacity() const { return capacity; }
 
 private:
-    cParticle* poolBlock;    // owned
-    cTextureCache* textures; // owned
-    bool ownsEmitters;
-    cEmitter* emitters;      // newest first
+    std::unique_ptr<cParticle[]> poolBlock;
+    // Declared before the emitters, so the pictures outlive those drawing them.
+    cTextureCache textures;
+    cEmitter* emitters;  // newest first, owned
 
 public:
     // Head of the free particles; the board passes it to the emitters it draws.

@@ -2,15 +2,17 @@
 
 #include "Texture.h"
 
-#include <GL/gl.h>
-
 #include <cstring>
+#include <utility>
 
 cTextureCache::~cTextureCache()
 {
-    for (const cTextureEntry* entry = entries; entry; entry = entry->next)
-        glDeleteTextures(1, &entry->texture);
-    Clear();
+    while (entries) {
+        cTextureEntry* entry = entries;
+        entries = entry->next;
+        delete[] entry->name;
+        delete entry;  // and its texture
+    }
 }
 
 unsigned int cTextureCache::Acquire(const char* name)
@@ -21,23 +23,14 @@ unsigned int cTextureCache::Acquire(const char* name)
         if (std::strcmp(entry->name, name) == 0)
             return entry->texture;
 
-    const unsigned int texture = LoadTexture(name, false, false);
-    if (texture == kNoTexture)
+    cTexture texture = cTexture::Load(name, false, false);
+    if (texture.Empty())
         return kNoTexture;
+    const unsigned int loaded = texture;
 
     const std::size_t length = std::strlen(name);
     char* copy = new char[length + 1];
     std::memcpy(copy, name, length + 1);
-    entries = new cTextureEntry{entries, copy, texture};
-    return texture;
-}
-
-void cTextureCache::Clear()
-{
-    while (entries) {
-        cTextureEntry* entry = entries;
-        entries = entry->next;
-        delete[] entry->name;
-        delete entry;
-    }
+    entries = new cTextureEntry{entries, copy, std::move(texture)};
+    return loaded;
 }

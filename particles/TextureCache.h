@@ -4,21 +4,23 @@
 // Several emitters of a screen usually name the same picture; the cache hands
 // them the texture that was loaded first. A picture that could not be loaded is
 // not remembered, so the next emitter that names it tries the file again.
-// Clearing the cache forgets the entries only: the textures stay in the OpenGL
-// context, where the screen's other drawing may still use them. Destroying the
-// cache (with its screen) deletes the textures it loaded, so that screen after
-// screen the particle pictures do not pile up in the context.
+// The cache owns what it loaded: destroying it (with its screen's particle
+// manager, after the emitters that draw with them) deletes the textures, so that
+// screen after screen the particle pictures do not pile up in the context. The
+// emitters hold the names only.
+
+#include "Texture.h"
 
 struct cTextureEntry {
     cTextureEntry* next;
-    char* name;            // owned copy of the path as the definition file gave it
-    unsigned int texture;  // as LoadTexture returned it
+    char* name;        // owned copy of the path as the definition file gave it
+    cTexture texture;  // loaded without mipmaps and without clamping
 };
 
 class cTextureCache {
 public:
     cTextureCache() = default;
-    ~cTextureCache();  // deletes the textures still listed
+    ~cTextureCache();  // deletes the entries and their textures
     cTextureCache(const cTextureCache&) = delete;
     cTextureCache& operator=(const cTextureCache&) = delete;
 
@@ -26,9 +28,6 @@ public:
     // without mipmaps and without clamping on first use. kNoTexture when the
     // picture cannot be loaded; nothing is cached then.
     unsigned int Acquire(const char* name);
-
-    // Frees every entry and its name copy; deletes no texture.
-    void Clear();
 
     const cTextureEntry* Entries() const { return entries; }
 

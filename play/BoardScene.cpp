@@ -39,10 +39,10 @@ constexpr int kCubePictures = 4;
 int RandomDigit(int count) { return RandomIndex(count); }
 
 // Loads "F/T/" + stem + a random digit + ".jpg", with mipmaps, repeating.
-unsigned int LoadRandomPicture(const char* stem, int count) {
+cTexture LoadRandomPicture(const char* stem, int count) {
     char name[32];
     std::snprintf(name, sizeof name, "F/T/%s%d.jpg", stem, RandomDigit(count));
-    return LoadTexture(name, true, false);
+    return cTexture::Load(name, true, false);
 }
 
 // The non-negative remainder of value / 4, as a quarter: which part of a
@@ -244,15 +244,15 @@ void DrawFarSide(float h) {
 }
 
 void cGame::SetUpScene() {
-    shadeTexture = LoadTexture("F/T/Smoke.jpg", true, false);
-    glowTexture = LoadTexture("F/T/lightmap.jpg", true, false);
-    envTexture = LoadTexture("F/T/Envroll.jpg", true, false);
-    brickTexture = LoadTexture("F/T/Brick.jpg", true, false);
+    shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
+    glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
+    envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
+    brickTexture = cTexture::Load("F/T/Brick.jpg", true, false);
     BuildRoom();
 
     // The glow under a flame: two by two cells around the cell, just above the
     // floor, drawn over whatever is there.
-    glowList = glGenLists(1);
+    glowList = cDisplayLists::Generate(1);
     glNewList(glowList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
@@ -277,7 +277,7 @@ void cGame::SetUpScene() {
 
 void cGame::BuildRoom() {
     static const char* const names[4] = {"F/T/left.jpg", "F/T/right.jpg", "F/T/down.jpg", "F/T/front.jpg"};
-    for (int k = 0; k < 4; ++k) roomTextures[k] = LoadTexture(names[k], false, true);
+    for (int k = 0; k < 4; ++k) roomTextures[k] = cTexture::Load(names[k], false, true);
     const float n = kRoomSide;
     // (s, t, x, y, z) of each face, seen from inside the box.
     const float front[4][5] = {{1, 1, 0, n, 0}, {1, 0, 0, 0, 0}, {0, 0, n, 0, 0}, {0, 1, n, n, 0}};
@@ -286,7 +286,7 @@ void cGame::BuildRoom() {
     const float down[4][5] = {{0, 1, n, 0, n}, {1, 1, n, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, n}};
 
     // The backdrop is drawn first in every frame, without depth, behind all else.
-    roomList = glGenLists(1);
+    roomList = cDisplayLists::Generate(1);
     glNewList(roomList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
@@ -312,7 +312,7 @@ void cGame::BuildLevelScene() {
     // The floor picture repeats every four cells; a brick border runs down the
     // three sides the cameras see.
     floorTexture = LoadRandomPicture("Floor", kFloorPictures);
-    floorList = glGenLists(1);
+    floorList = cDisplayLists::Generate(1);
     glNewList(floorList, GL_COMPILE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, floorTexture);
@@ -345,7 +345,7 @@ void cGame::BuildLevelScene() {
     // The ball, then the same sphere again with the reflection picture mapped
     // on by the view direction and added on top (the blend function in force
     // when the list is called).
-    ballList = glGenLists(1);
+    ballList = cDisplayLists::Generate(1);
     glNewList(ballList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, ballTexture);
     if (quadric != nullptr) gluSphere(quadric, 0.5, 20, 10);
@@ -363,7 +363,7 @@ void cGame::BuildLevelScene() {
 
     // The cube: four sides and a top, no bottom.
     cubeTexture = LoadRandomPicture("Cube", kCubePictures);
-    cubeList = glGenLists(1);
+    cubeList = cDisplayLists::Generate(1);
     glNewList(cubeList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, cubeTexture);
     DrawLeftSide(1.0f);
@@ -378,7 +378,7 @@ void cGame::BuildLevelScene() {
     glEnd();
     glEndList();
 
-    wallList = glGenLists(1);
+    wallList = cDisplayLists::Generate(1);
     glNewList(wallList, GL_COMPILE);
     DrawWalls(board, wallTexture, shadeTexture);
     glEndList();

@@ -27,24 +27,10 @@ constexpr unsigned char kCtrlZ = 26;
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
 
-void DeleteTexture(unsigned int& texture) {
-    if (texture != kNoTexture && texture != 0) glDeleteTextures(1, &texture);
-    texture = kNoTexture;
-}
-
-void DeleteList(unsigned int& list) {
-    if (list != 0) glDeleteLists(list, 1);
-    list = 0;
-}
-
 }  // namespace
 
 cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume),
-      floorTexture(kNoTexture), wallTexture(kNoTexture), ballTexture(kNoTexture), cubeTexture(kNoTexture),
-      roomTextures{kNoTexture, kNoTexture, kNoTexture, kNoTexture},
-      shadeTexture(kNoTexture), glowTexture(kNoTexture), envTexture(kNoTexture), brickTexture(kNoTexture),
-      floorList(0), roomList(0), ballList(0), cubeList(0), glowList(0), wallList(0),
       level(newLevel), setName{}, cameraMode(1), quadric(nullptr), eye{}, centre{}, lastFrameTime(0),
       flameEmitter(nullptr), smokeEmitter(nullptr), completed(false), levelLoaded(false) {
     // Until a level is loaded the ball has no look of its own.
@@ -78,14 +64,6 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
 cGame::~cGame() {
     if (quadric != nullptr) gluDeleteQuadric(quadric);
     quadric = nullptr;
-    DeleteLevelScene();
-    for (unsigned int& texture : roomTextures) DeleteTexture(texture);
-    DeleteTexture(shadeTexture);
-    DeleteTexture(glowTexture);
-    DeleteTexture(envTexture);
-    DeleteTexture(brickTexture);
-    DeleteList(roomList);
-    DeleteList(glowList);
 
     // A screen whose first level could not be loaded played nothing, so it
     // leaves the progress as it was: recording the level before the one asked
@@ -104,14 +82,14 @@ cGame::~cGame() {
 }
 
 void cGame::DeleteLevelScene() {
-    DeleteTexture(floorTexture);
-    DeleteTexture(wallTexture);
-    DeleteTexture(ballTexture);
-    DeleteTexture(cubeTexture);
-    DeleteList(wallList);
-    DeleteList(floorList);
-    DeleteList(ballList);
-    DeleteList(cubeList);
+    floorTexture.Reset();
+    wallTexture.Reset();
+    ballTexture.Reset();
+    cubeTexture.Reset();
+    wallList.Reset();
+    floorList.Reset();
+    ballList.Reset();
+    cubeList.Reset();
 }
 
 void cGame::StartLevel(bool keepLevel) {

@@ -18,6 +18,7 @@
 #include "Slide.h"
 #include "SolverWorker.h"
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 #include <map>
@@ -50,12 +51,13 @@ public:
     void BuildLevelScene();  // the per-level pictures and lists, the ball's look, the emitters
     void DrawScene();        // one frame of the scene, the camera already applied
 
-    // Scene pictures. kNoTexture where a picture could not be (or was not yet) loaded.
-    unsigned int floorTexture, wallTexture, ballTexture, cubeTexture;
-    unsigned int roomTextures[4];  // left, right, down, front
-    unsigned int shadeTexture, glowTexture, envTexture, brickTexture;
-    // Scene display lists; 0 where none was compiled yet.
-    unsigned int floorList, roomList, ballList, cubeList, glowList, wallList;
+    // Scene pictures, empty (kNoTexture) where a picture could not be (or was not
+    // yet) loaded, and display lists, empty (0) where none was compiled yet. The
+    // screen's own go with it, the level's with each level (DeleteLevelScene).
+    cTexture floorTexture, wallTexture, ballTexture, cubeTexture;
+    cTexture roomTextures[4];  // left, right, down, front
+    cTexture shadeTexture, glowTexture, envTexture, brickTexture;
+    cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
 
     int32_t level;                // level being played, 0-based
     char setName[kSetNameSize];

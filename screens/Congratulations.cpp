@@ -35,12 +35,12 @@ cCongratulations::cCongratulations(cAudioDevice newDevice, float soundVolume)
 {
     OpenSound(device, "./F/W/cannon.wav", soundVolume, cannonSound);
 
-    titleTexture = LoadTexture("F/T/F\xE9licitations.jpg", false, false);
-    titleList = MakeQuadList(titleTexture, 1.0, 0.5);
-    floorTexture = LoadTexture("F/T/Floor2.jpg", false, false);
+    titleTexture = cTexture::Load("F/T/F\xE9licitations.jpg", false, false);
+    titleList = cDisplayLists::Quad(titleTexture, 1.0, 0.5);
+    floorTexture = cTexture::Load("F/T/Floor2.jpg", false, false);
     particles->Load("F/I/Congratulations.ini", "");
 
-    floorList = glGenLists(1);
+    floorList = cDisplayLists::Generate(1);
     glNewList(floorList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, floorTexture);
     glBegin(GL_QUADS);
@@ -59,7 +59,6 @@ cCongratulations::cCongratulations(cAudioDevice newDevice, float soundVolume)
     spotToggles[1] = 1;
     spotToggles[2] = 0;
     darkening = false;
-    paintTexture = 0;
     paintTextureWidth = paintTextureHeight = 0;
     paintWidth = paintHeight = 0;
 
@@ -71,14 +70,6 @@ cCongratulations::cCongratulations(cAudioDevice newDevice, float soundVolume)
 cCongratulations::~cCongratulations()
 {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    if (titleTexture != kNoTexture)
-        glDeleteTextures(1, &titleTexture);
-    if (floorTexture != kNoTexture)
-        glDeleteTextures(1, &floorTexture);
-    if (paintTexture)
-        glDeleteTextures(1, &paintTexture);
-    glDeleteLists(titleList, 1);
-    glDeleteLists(floorList, 1);
     cannonSound.Release();
 }
 
@@ -86,7 +77,7 @@ cCongratulations::~cCongratulations()
 // before the first frame and after the window changed size.
 void cCongratulations::DrawPainting(int width, int height)
 {
-    if (!paintTexture || width != paintWidth || height != paintHeight) {
+    if (paintTexture.Empty() || width != paintWidth || height != paintHeight) {
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -124,9 +115,9 @@ void cCongratulations::KeepPainting(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    if (!paintTexture || width > paintTextureWidth || height > paintTextureHeight) {
-        if (!paintTexture)
-            glGenTextures(1, &paintTexture);
+    if (paintTexture.Empty() || width > paintTextureWidth || height > paintTextureHeight) {
+        if (paintTexture.Empty())
+            paintTexture = cTexture::Generate();
         paintTextureWidth = PowerOfTwoAtLeast(width);
         paintTextureHeight = PowerOfTwoAtLeast(height);
         glBindTexture(GL_TEXTURE_2D, paintTexture);

@@ -12,6 +12,7 @@
 // with undefined content, after a swap.
 
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 
@@ -26,18 +27,18 @@ public:
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
 
-    unsigned int titleTexture;
-    unsigned int floorTexture;
-    unsigned int titleList;
-    unsigned int floorList;        // the floor picture mirrored left to right
+    cTexture titleTexture;
+    cTexture floorTexture;
+    cDisplayLists titleList;
+    cDisplayLists floorList;       // the floor picture mirrored left to right
     cEmitter* explosion;           // "Explosion" of the screen's effects, or null
     uint16_t spotToggles[kSpotCount];  // per place: 1 after a brightening burst, 0 after a darkening one
     cSound cannonSound;
     bool darkening;                // the blending of the bursts until the next one
 
     // The painting so far: the texture, its size (powers of two) and the part of
-    // it that holds the window's frame; 0 until the first frame is copied.
-    unsigned int paintTexture;
+    // it that holds the window's frame; empty until the first frame is copied.
+    cTexture paintTexture;
     int paintTextureWidth;
     int paintTextureHeight;
     int paintWidth;

@@ -36,12 +36,6 @@ void DrawListAt(unsigned int list, double x, double y, double z)
     glPopMatrix();
 }
 
-void DeleteTexture(unsigned int texture)
-{
-    if (texture != kNoTexture)
-        glDeleteTextures(1, &texture);
-}
-
 // The set's name along its tilt must end inside the window and between the title
 // and the bottom edge at every shape of window: a longer name is drawn smaller.
 constexpr double kNameScale = 0.4;
@@ -125,25 +119,25 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     OpenSound(device, "./F/W/affair.wav", soundVolume, moveSound);
     OpenSound(device, "./F/W/tut.wav", soundVolume, levelSound);
 
-    titleTexture = LoadTexture("F/T/ChoixPartie.jpg", false, false);
-    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
-    leftArrowTexture = LoadTexture("F/T/LeftArrow.jpg", false, false);
-    rightArrowTexture = LoadTexture("F/T/RightArrow.jpg", false, false);
-    captionTexture = LoadTexture("F/T/Niveau.jpg", false, false);
+    titleTexture = cTexture::Load("F/T/ChoixPartie.jpg", false, false);
+    backgroundTexture = cTexture::Load("F/T/Mousse.jpg", false, false);
+    leftArrowTexture = cTexture::Load("F/T/LeftArrow.jpg", false, false);
+    rightArrowTexture = cTexture::Load("F/T/RightArrow.jpg", false, false);
+    captionTexture = cTexture::Load("F/T/Niveau.jpg", false, false);
 
     particles->Load("F/I/Partie.ini", "");
     font->Load("F/T/Font.jpg", true);
 
-    titleList = MakeQuadList(titleTexture, 2.0, 1.0);
-    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
-    bigLeftList = MakeQuadList(leftArrowTexture, 0.75, 0.375);
-    bigRightList = MakeQuadList(rightArrowTexture, 0.75, 0.375);
-    captionList = MakeQuadList(captionTexture, 1.0, 0.5);
-    smallLeftList = MakeQuadList(leftArrowTexture, 0.5, 0.25);
-    smallRightList = MakeQuadList(rightArrowTexture, 0.5, 0.25);
+    titleList = cDisplayLists::Quad(titleTexture, 2.0, 1.0);
+    backgroundList = cDisplayLists::Quad(backgroundTexture, 7.0, 7.0);
+    bigLeftList = cDisplayLists::Quad(leftArrowTexture, 0.75, 0.375);
+    bigRightList = cDisplayLists::Quad(rightArrowTexture, 0.75, 0.375);
+    captionList = cDisplayLists::Quad(captionTexture, 1.0, 0.5);
+    smallLeftList = cDisplayLists::Quad(leftArrowTexture, 0.5, 0.25);
+    smallRightList = cDisplayLists::Quad(rightArrowTexture, 0.5, 0.25);
 
     // A faint white plate behind the level number, drawn additively.
-    panelList = glGenLists(1);
+    panelList = cDisplayLists::Generate(1);
     glNewList(panelList, GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
@@ -184,14 +178,6 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
 
 cGameChoice::~cGameChoice()
 {
-    DeleteTexture(titleTexture);
-    DeleteTexture(backgroundTexture);
-    DeleteTexture(leftArrowTexture);
-    DeleteTexture(rightArrowTexture);
-    DeleteTexture(captionTexture);
-    for (unsigned int list : {titleList, backgroundList, bigLeftList, bigRightList, captionList, smallLeftList,
-                              smallRightList, panelList})
-        glDeleteLists(list, 1);
     moveSound.Release();
     levelSound.Release();
 }

@@ -21,6 +21,7 @@
 
 #include "LevelRecord.h"
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 #include <string>
@@ -38,19 +39,19 @@ public:
     void OnSpecialKey(int key, int x, int y) override;
 
     // Pictures, then the display lists that draw them.
-    unsigned int titleTexture;
-    unsigned int backgroundTexture;
-    unsigned int leftArrowTexture;
-    unsigned int rightArrowTexture;
-    unsigned int captionTexture;
-    unsigned int titleList;
-    unsigned int backgroundList;
-    unsigned int bigLeftList;
-    unsigned int bigRightList;
-    unsigned int captionList;
-    unsigned int smallLeftList;
-    unsigned int smallRightList;
-    unsigned int panelList;
+    cTexture titleTexture;
+    cTexture backgroundTexture;
+    cTexture leftArrowTexture;
+    cTexture rightArrowTexture;
+    cTexture captionTexture;
+    cDisplayLists titleList;
+    cDisplayLists backgroundList;
+    cDisplayLists bigLeftList;
+    cDisplayLists bigRightList;
+    cDisplayLists captionList;
+    cDisplayLists smallLeftList;
+    cDisplayLists smallRightList;
+    cDisplayLists panelList;
 
     cEmitter* explosion;            // "Explosion" of the screen's effects, or null
 

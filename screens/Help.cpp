@@ -21,9 +21,9 @@ constexpr double kTurn = 6.283185308;
 cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)
 {
-    helpTexture = LoadTexture("F/T/Texte.jpg", false, false);
-    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
-    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
+    helpTexture = cTexture::Load("F/T/Texte.jpg", false, false);
+    backgroundTexture = cTexture::Load("F/T/Mousse.jpg", false, false);
+    backgroundList = cDisplayLists::Quad(backgroundTexture, 7.0, 7.0);
     wavePhase = 0.0;
     for (int k = 0; k < kWaveSteps; ++k)
         waveHeights[k] = 0.1 * std::sin((k + 1) / static_cast<double>(kWaveSteps) * kTurn);
@@ -49,11 +49,6 @@ cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
 
 cHelp::~cHelp()
 {
-    if (helpTexture != kNoTexture)
-        glDeleteTextures(1, &helpTexture);
-    if (backgroundTexture != kNoTexture)
-        glDeleteTextures(1, &backgroundTexture);
-    glDeleteLists(backgroundList, 1);
 }
 
 // The phase moves by the elapsed time: (dt * 90 in integers) / 10000 steps. The

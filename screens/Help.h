@@ -11,6 +11,7 @@
 // repeats every 10 s. Enter, space or Escape goes back to the menu.
 
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,9 +35,9 @@ public:
     double wavePhase;                   // 0 up to, not including, 90
     double waveHeights[kWaveSteps];     // 0.1 sin((k + 1) / 90 of a turn)
     int32_t lastTime;                   // elapsed ms at the previous frame
-    unsigned int helpTexture;
-    unsigned int backgroundTexture;
-    unsigned int backgroundList;
+    cTexture helpTexture;
+    cTexture backgroundTexture;
+    cDisplayLists backgroundList;
 
     // The sheet of the last frame, 4 vertices per column (bottom left, bottom
     // right, top right, top left), columns left to right; texture coordinates

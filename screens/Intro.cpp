@@ -24,9 +24,9 @@ cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
 {
     OpenSound(device, "./F/W/44mag.wav", soundVolume, introSound);
     for (int i = 0; i < kPictureCount; ++i)
-        pictures[i] = LoadTexture(kPictureFiles[i], false, false);
+        pictures[i] = cTexture::Load(kPictureFiles[i], false, false);
     for (int i = 0; i < kPictureCount; ++i)
-        pictureLists[i] = MakeQuadList(pictures[i], 2.0, 1.0);
+        pictureLists[i] = cDisplayLists::Quad(pictures[i], 2.0, 1.0);
     font->Load("F/T/Font.jpg", true);
     // Every effect of the file is loaded stopped; the sequence starts them.
     particles->Load("F/I/Intro.ini", "");
@@ -41,11 +41,6 @@ cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
 
 cIntro::~cIntro()
 {
-    for (unsigned int& texture : pictures)
-        if (texture != kNoTexture)
-            glDeleteTextures(1, &texture);
-    for (unsigned int list : pictureLists)
-        glDeleteLists(list, 1);
     introSound.Release();
 }
 

@@ -15,6 +15,7 @@
 
 #include "Audio.h"
 #include "Stage.h"
+#include "Texture.h"
 
 class cIntro : public cStage {
 public:
@@ -37,8 +38,8 @@ public:
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
 
-    unsigned int pictures[kPictureCount];      // presenter, second picture, title
-    unsigned int pictureLists[kPictureCount];  // one 2 x 1 quad each
+    cTexture pictures[kPictureCount];           // presenter, second picture, title
+    cDisplayLists pictureLists[kPictureCount];  // one 2 x 1 quad each
     int picture;        // index of the picture drawn
     int phase;          // a Phase
     int phaseStart;     // elapsed ms at which the current phase began

@@ -26,18 +26,18 @@ cMenu::cMenu(cAudioDevice newDevice, float soundVolume)
     OpenSound(device, "./F/W/cloak.wav", soundVolume, cloakSound);
     OpenSound(device, "./F/W/pop.wav", soundVolume, popSound);
     for (int i = 0; i < kFaceCount; ++i)
-        faces[i] = LoadTexture(kFaceFiles[i], true, false);
-    background = LoadTexture("F/T/Mousse.jpg", false, false);
+        faces[i] = cTexture::Load(kFaceFiles[i], true, false);
+    background = cTexture::Load("F/T/Mousse.jpg", false, false);
     particles->Load("F/I/Menu.ini", "");
     turnStart = 0;
     selected = kPlay;
     boxAngle = 0.0;
-    backgroundList = MakeQuadList(background, 7.0, 7.0);
+    backgroundList = cDisplayLists::Quad(background, 7.0, 7.0);
 
     // The box, tilted towards the viewer: face i lies one unit from the axis,
     // i quarter turns further round it, so turning by -90 degrees per face
     // brings face `selected` to the front.
-    boxList = glGenLists(1);
+    boxList = cDisplayLists::Generate(1);
     glNewList(boxList, GL_COMPILE);
     glColor4f(1, 1, 1, 1);
     glRotatef(15.0f, 1.0f, 0.0f, 0.8f);
@@ -63,13 +63,6 @@ cMenu::cMenu(cAudioDevice newDevice, float soundVolume)
 
 cMenu::~cMenu()
 {
-    for (unsigned int& texture : faces)
-        if (texture != kNoTexture)
-            glDeleteTextures(1, &texture);
-    if (background != kNoTexture)
-        glDeleteTextures(1, &background);
-    glDeleteLists(boxList, 1);
-    glDeleteLists(backgroundList, 1);
     popSound.Release();
     cloakSound.Release();
 }

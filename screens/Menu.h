@@ -12,6 +12,7 @@
 
 #include "Audio.h"
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 
@@ -28,10 +29,10 @@ public:
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
 
-    unsigned int faces[kFaceCount];  // play, options, help, quit
-    unsigned int background;
-    unsigned int boxList;
-    unsigned int backgroundList;
+    cTexture faces[kFaceCount];  // play, options, help, quit
+    cTexture background;
+    cDisplayLists boxList;
+    cDisplayLists backgroundList;
     int32_t turnStart;      // 0 at rest; start of a turn, negated for a turn backwards
     cEmitter* explosion;    // the "Explosion" effect, or none
     cSound cloakSound;      // a turn starts

@@ -52,15 +52,15 @@ cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music,
 
     OpenSound(device, "./F/W/tut.wav", soundVolume, clickSound);
 
-    backgroundTexture = LoadTexture("F/T/Mousse.jpg", false, false);
-    backgroundList = MakeQuadList(backgroundTexture, 7.0, 7.0);
+    backgroundTexture = cTexture::Load("F/T/Mousse.jpg", false, false);
+    backgroundList = cDisplayLists::Quad(backgroundTexture, 7.0, 7.0);
 
     // Drawn with blending on, this multiplies what lies behind by 0.3. It is
     // wide enough to cover the selected erase line and the sound scale, so no
     // letter of them sticks out beside the question, and its edges run between
     // the lines (below "Volume des sons", above the line back to the menu), so
     // that no text is dimmed in one half only.
-    panelList = glGenLists(1);
+    panelList = cDisplayLists::Generate(1);
     glNewList(panelList, GL_COMPILE);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
@@ -88,10 +88,6 @@ cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music,
 
 cOptions::~cOptions()
 {
-    if (backgroundTexture != kNoTexture)
-        glDeleteTextures(1, &backgroundTexture);
-    glDeleteLists(backgroundList, 1);
-    glDeleteLists(panelList, 1);
     musicStream.Release();
     clickSound.Release();
 }

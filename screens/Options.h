@@ -11,6 +11,7 @@
 
 #include "Settings.h"
 #include "Stage.h"
+#include "Texture.h"
 
 #include <cstdint>
 
@@ -34,9 +35,9 @@ public:
     uint16_t musicLevel;       // 0..10
     uint16_t soundLevel;       // 0..10
     uint16_t selectedLine;     // a Line
-    unsigned int backgroundTexture;
-    unsigned int backgroundList;
-    unsigned int panelList;    // darkens what lies behind the question
+    cTexture backgroundTexture;
+    cDisplayLists backgroundList;
+    cDisplayLists panelList;    // darkens what lies behind the question
     cSettings* settings;       // the application's
     cSound clickSound;
     cSound musicStream;

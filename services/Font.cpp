@@ -41,26 +41,16 @@ cFont::cFont(const char* fileName, bool mipmaps)
         Load(fileName, mipmaps);
 }
 
-cFont::~cFont()
-{
-    // A font whose picture was missing still owns its lists.
-    if (listBase != 0 && glIsList(listBase))
-        glDeleteLists(listBase, kCells);
-    // The picture is shared by every screen's font and kept for the next one.
-    if (texture != 0 && texture != kNoTexture && !IsSharedTexture(texture) && glIsTexture(texture))
-        glDeleteTextures(1, &texture);
-}
-
 void cFont::Load(const char* fileName, bool mipmaps)
 {
     texture = SharedTexture(fileName, mipmaps, false);
-    listBase = glGenLists(kCells);
+    listBase = cDisplayLists::Generate(kCells);
     glBindTexture(GL_TEXTURE_2D, texture);
     const float cell = 1.0f / 16.0f;
     for (int i = 0; i < kCells; ++i) {
         const float s = static_cast<float>(i % 16) * cell;
         const float t = 1.0f - static_cast<float>(i / 16) * cell;  // top edge of the cell
-        glNewList(listBase + static_cast<GLuint>(i), GL_COMPILE);
+        glNewList(listBase.Base() + static_cast<GLuint>(i), GL_COMPILE);
         glBegin(GL_QUADS);
         glTexCoord2f(s, t - cell);
         glVertex2f(0.0f, -0.5f);
@@ -78,7 +68,7 @@ void cFont::Load(const char* fileName, bool mipmaps)
 
 void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
 {
-    if (!text || glyphSet > 1 || listBase == 0)
+    if (!text || glyphSet > 1 || listBase.Empty())
         return;
     // Characters without a glyph are left out, as if they were not in the text.
     int count = 0;
@@ -86,7 +76,7 @@ void cFont::Print(const char* text, unsigned char glyphSet, bool centred) const
         count += CellOf(static_cast<unsigned char>(*p)) >= 0 ? 1 : 0;
 
     glBindTexture(GL_TEXTURE_2D, texture);
-    glListBase(listBase + glyphSet * kSetSize);
+    glListBase(listBase.Base() + glyphSet * kSetSize);
     glPushMatrix();
     if (centred)
         glTranslatef(-0.5f * kPenAdvance * static_cast<float>(count), 0.0f, 0.0f);

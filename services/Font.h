@@ -9,17 +9,19 @@
 // 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen
 // 0.625 units to the right, so a whole text costs a single list call.
 
+#include "Texture.h"
+
 class cFont {
 public:
     static constexpr float kPenAdvance = 0.625f;
 
     // An empty fileName builds an empty font: no texture, no lists.
     explicit cFont(const char* fileName = "", bool mipmaps = false);
-    ~cFont();
     cFont(const cFont&) = delete;
     cFont& operator=(const cFont&) = delete;
 
-    // Loads the picture and builds the 256 glyph lists.
+    // Loads the picture and builds the 256 glyph lists, in place of what the
+    // font held before.
     void Load(const char* fileName, bool mipmaps);
 
     // Draws text in the current colour at the model-view origin, in font units,
@@ -29,6 +31,9 @@ public:
     // and glyph sets other than 0 and 1, draw nothing.
     void Print(const char* text, unsigned char glyphSet, bool centred) const;
 
-    unsigned int texture = 0;   // font picture
-    unsigned int listBase = 0;  // first of 256 consecutive glyph lists
+    // The font picture, shared with the fonts of the other screens through the
+    // picture store (SharedTexture.h): kept from screen to screen.
+    cSharedTexture texture;
+    cDisplayLists listBase;  // 256 consecutive glyph lists, from the first
+
 };

@@ -21,13 +21,15 @@ struct cSharedEntry {
     ino_t inode;
     off_t size;
     long long modified;  // ns
-    unsigned int texture;
+    cSharedTexture texture;
 };
 
 std::vector<cSharedEntry>& Entries()
 {
-    static std::vector<cSharedEntry> entries;
-    return entries;
+    // Never destroyed: at exit the textures go with the context, which may be
+    // gone before static objects are.
+    static auto* entries = new std::vector<cSharedEntry>;
+    return *entries;
 }
 
 long long ModifiedNs(const struct stat& info)
@@ -37,32 +39,39 @@ long long ModifiedNs(const struct stat& info)
 
 } // namespace
 
-unsigned int SharedTexture(const char* name, bool mipmaps, bool clamp)
+cSharedTexture SharedTexture(const char* name, bool mipmaps, bool clamp)
 {
     if (!name || name[0] == '\0')
-        return kNoTexture;
+        return cSharedTexture();
     struct stat info = {};
     const std::string resolved = ResolvePath(std::string("./") + name);
     if (stat(resolved.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return LoadTexture(name, mipmaps, clamp);
+        return cSharedTexture(cTexture::Load(name, mipmaps, clamp));
 
     std::vector<cSharedEntry>& entries = Entries();
+    cSharedTexture previous;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         if (it->name != name || it->mipmaps != mipmaps || it->clamp != clamp)
             continue;
         const bool sameFile = it->device == info.st_dev && it->inode == info.st_ino && it->size == info.st_size &&
                               it->modified == ModifiedNs(info);
-        if (sameFile && glIsTexture(it->texture)) {
+        const bool alive = glIsTexture(it->texture) == GL_TRUE;
+        if (sameFile && alive) {
             glBindTexture(GL_TEXTURE_2D, it->texture);  // left bound, as LoadTexture does
             return it->texture;
         }
-        // Another file now, or a texture gone with its context: forget it. A
-        // texture still alive is left to the screens that may still draw it.
+        // A texture gone with its context is deleted by no one. Another file
+        // now: the store lets go, and the screens that may still draw the old
+        // texture delete it when they go (if none does, it goes once the new
+        // one is loaded, so the two never have the same name).
+        if (!alive)
+            it->texture.Abandon();
+        previous = it->texture;
         entries.erase(it);
         break;
     }
-    const unsigned int texture = LoadTexture(name, mipmaps, clamp);
-    if (texture != kNoTexture)
+    cSharedTexture texture(cTexture::Load(name, mipmaps, clamp));
+    if (!texture.Empty())
         entries.push_back({name, mipmaps, clamp, info.st_dev, info.st_ino, info.st_size, ModifiedNs(info), texture});
     return texture;
 }
@@ -72,7 +81,7 @@ bool IsSharedTexture(unsigned int texture)
     if (texture == kNoTexture)
         return false;
     for (const cSharedEntry& entry : Entries())
-        if (entry.texture == texture)
+        if (entry.texture.Name() == texture)
             return true;
     return false;
 }

@@ -88,6 +88,104 @@ unsigned int MakeQuadList(unsigned int texture, double width, double height)
     return list;
 }
 
+cTexture& cTexture::operator=(cTexture&& other) noexcept
+{
+    if (this != &other)
+        Reset(other.Release());
+    return *this;
+}
+
+cTexture cTexture::Load(const char* fileName, bool mipmaps, bool clamp)
+{
+    return cTexture(LoadTexture(fileName, mipmaps, clamp));
+}
+
+cTexture cTexture::Generate()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    return cTexture(texture);
+}
+
+void cTexture::Reset(unsigned int adopted)
+{
+    if (adopted == 0)
+        adopted = kNoTexture;
+    if (name != kNoTexture && name != adopted) {
+        const GLuint held = name;
+        glDeleteTextures(1, &held);
+    }
+    name = adopted;
+}
+
+unsigned int cTexture::Release()
+{
+    const unsigned int held = name;
+    name = kNoTexture;
+    return held;
+}
+
+cSharedTexture::cSharedTexture(cTexture texture)
+{
+    if (!texture.Empty())
+        owner = std::make_shared<cTexture>(std::move(texture));
+}
+
+void cSharedTexture::Abandon()
+{
+    if (owner)
+        owner->Release();
+    owner.reset();
+}
+
+cDisplayLists::cDisplayLists(unsigned int adoptedBase, int adoptedCount)
+{
+    Reset(adoptedBase, adoptedCount);
+}
+
+cDisplayLists::cDisplayLists(cDisplayLists&& other) noexcept : base(other.base), count(other.count)
+{
+    other.base = 0;
+    other.count = 0;
+}
+
+cDisplayLists& cDisplayLists::operator=(cDisplayLists&& other) noexcept
+{
+    if (this != &other) {
+        const int adoptedCount = other.count;
+        Reset(other.Release(), adoptedCount);
+    }
+    return *this;
+}
+
+cDisplayLists cDisplayLists::Generate(int count)
+{
+    return count > 0 ? cDisplayLists(glGenLists(count), count) : cDisplayLists();
+}
+
+cDisplayLists cDisplayLists::Quad(unsigned int texture, double width, double height)
+{
+    return cDisplayLists(MakeQuadList(texture, width, height), 1);
+}
+
+void cDisplayLists::Reset(unsigned int adoptedBase, int adoptedCount)
+{
+    if (adoptedBase == 0 || adoptedCount <= 0)
+        adoptedBase = 0, adoptedCount = 0;
+    if (base != 0 && base != adoptedBase)
+        glDeleteLists(base, count);
+    base = adoptedBase;
+    count = adoptedCount;
+}
+
+unsigned int cDisplayLists::Release()
+{
+    const unsigned int held = base;
+    base = 0;
+    count = 0;
+    return held;
+}
+
 bool FileExists(const char* path)
 {
     return path && PathExists(path);

@@ -26,7 +26,7 @@ TEST_F(StageTest, StartsUnfinishedWithAPoolOf1000AndAnEmptyFont)
     EXPECT_EQ(stage.particles->Capacity(), 1000);
     EXPECT_EQ(stage.particles->Emitters(), nullptr);
     ASSERT_NE(stage.font, nullptr);
-    EXPECT_EQ(stage.font->texture, 0u);
+    EXPECT_EQ(stage.font->texture, kNoTexture);
     EXPECT_EQ(stage.font->listBase, 0u);
     EXPECT_TRUE(stage.device.IsEmpty());
 }

@@ -571,10 +571,6 @@ TEST_F(EmitterTest, TexturesAreSharedAndMissingOnesRetried)
     }
     EXPECT_EQ(glIsTexture(spot), GL_TRUE) << "another manager's pictures stay";
     EXPECT_EQ(gltest::NextTextureName(), later + 1) << "the destroyed manager's picture is deleted";
-
-    textured.Textures().Clear();
-    EXPECT_EQ(textured.Textures().Entries(), nullptr);
-    EXPECT_EQ(glIsTexture(spot), GL_TRUE) << "clearing deletes no texture";
 }
 
 // A 2 x 2 texture with nearest filtering, so each quadrant of a square shows one

@@ -166,7 +166,7 @@ TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)
     glBindTexture(GL_TEXTURE_2D, other);
     {
         cFont empty;
-        EXPECT_EQ(empty.texture, 0u);
+        EXPECT_EQ(empty.texture, kNoTexture);
         EXPECT_EQ(empty.listBase, 0u);
     }
     EXPECT_TRUE(glIsTexture(other)) << "an empty font deletes nothing";
@@ -201,6 +201,24 @@ TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)
     EXPECT_FALSE(glIsList(lists));
     EXPECT_TRUE(glIsTexture(other));
     glDeleteTextures(1, &other);
+}
+
+TEST_F(FontTest, LoadingAgainReleasesWhatTheFontHeld)
+{
+    cFont font("F/T/Font.bmp", true);
+    const GLuint firstLists = font.listBase;
+    ASSERT_TRUE(glIsList(firstLists));
+    const long owners = font.texture.Owners();
+    font.Load("F/T/Font.bmp", true);
+    EXPECT_TRUE(glIsList(font.listBase));
+    ASSERT_NE(font.listBase.Base(), firstLists);
+    EXPECT_FALSE(glIsList(firstLists) || glIsList(firstLists + 255)) << "the first lists are deleted";
+    EXPECT_EQ(font.texture.Owners(), owners) << "the picture is held once";
+
+    font.Load("F/T/Missing.jpg", true);
+    EXPECT_EQ(font.texture, kNoTexture);
+    EXPECT_EQ(font.texture.Owners(), 0);
+    EXPECT_TRUE(glIsList(font.listBase));
 }
 
 } // namespace
