@@ -47,10 +47,6 @@ cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
     ShapeSheet(0);
 }
 
-cHelp::~cHelp()
-{
-}
-
 // The phase moves by the elapsed time: (dt * 90 in integers) / 10000 steps. The
 // product is taken in 64 bits, so a long pause cannot overflow it, and the phase
 // is brought back into [0, 90) from either side, so a clock that went back (or

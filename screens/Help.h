@@ -23,7 +23,6 @@ public:
     static constexpr int kFloatsPerVertex = 5;  // s, t, x, y, z
 
     cHelp(cAudioDevice device, float soundVolume);
-    ~cHelp() override;
 
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
