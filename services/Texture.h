@@ -24,6 +24,10 @@ class cTexture {
 public:
     cTexture() = default;
     explicit cTexture(unsigned int adopted) : name(adopted == 0 ? kNoTexture : adopted) {}
+    // Only a plain name is adopted: never the name of another owner (which
+    // converts to one), so no texture gets two single owners.
+    template <class T>
+    explicit cTexture(T) = delete;
     ~cTexture() { Reset(); }
     cTexture(cTexture&& other) noexcept : name(other.Release()) {}
     cTexture& operator=(cTexture&& other) noexcept;
@@ -78,6 +82,8 @@ class cDisplayLists {
 public:
     cDisplayLists() = default;
     cDisplayLists(unsigned int adoptedBase, int adoptedCount);
+    template <class B, class C>
+    cDisplayLists(B, C) = delete;  // as for cTexture: plain names only
     ~cDisplayLists() { Reset(); }
     cDisplayLists(cDisplayLists&& other) noexcept;
     cDisplayLists& operator=(cDisplayLists&& other) noexcept;

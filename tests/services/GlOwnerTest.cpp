@@ -16,6 +16,10 @@ namespace {
 
 static_assert(!std::is_copy_constructible_v<cTexture> && !std::is_copy_assignable_v<cTexture>);
 static_assert(std::is_nothrow_move_constructible_v<cTexture> && std::is_nothrow_move_assignable_v<cTexture>);
+// No owner adopts the name another owner holds.
+static_assert(!std::is_constructible_v<cTexture, const cSharedTexture&>);
+static_assert(!std::is_constructible_v<cTexture, cSharedTexture>);
+static_assert(!std::is_constructible_v<cDisplayLists, const cDisplayLists&, int>);
 static_assert(!std::is_copy_constructible_v<cDisplayLists> && !std::is_copy_assignable_v<cDisplayLists>);
 static_assert(std::is_nothrow_move_constructible_v<cDisplayLists> &&
               std::is_nothrow_move_assignable_v<cDisplayLists>);
