@@ -16,6 +16,7 @@ constexpr std::size_t kSectionNamesBuffer = 2600;
 
 cParticleManager::cParticleManager(int32_t newCapacity)
     : emitters(nullptr),
+      ownsEmitters(true),
       freeList(nullptr),
       capacity(newCapacity > 0 ? newCapacity : 0)
 {
@@ -32,7 +33,7 @@ cParticleManager::cParticleManager(int32_t newCapacity)
 cParticleManager::~cParticleManager()
 {
     // The pool, then the particle pictures, go after the emitters.
-    while (emitters) {
+    while (ownsEmitters && emitters) {
         cEmitter* emitter = emitters;
         emitters = emitter->next;
         delete emitter;

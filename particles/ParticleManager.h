@@ -43,7 +43,10 @@ private:
     std::unique_ptr<cParticle[]> poolBlock;
     // Declared before the emitters, so the pictures outlive those drawing them.
     cTextureCache textures;
-    cEmitter* emitters;  // newest first, owned
+    cEmitter* emitters;  // newest first
+    // Whether the destructor deletes the emitters: a manager owns the emitters its
+    // files made, so it is set by every constructor.
+    bool ownsEmitters;
 
 public:
     // Head of the free particles; the board passes it to the emitters it draws.
