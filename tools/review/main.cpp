@@ -24,8 +24,6 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 #include <cstdio>
