@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         names.push_back(name);
 
     const cProfileText profile = cProfileText::FromFile("./F/I/Fuzz.ini");
-    char memoryList[2600];
-    FUZZ_CHECK(profile.GetSectionNames(memoryList, sizeof memoryList) ==
-               ProfileGetSectionNames(list, sizeof list, "./F/I/Fuzz.ini"));
-    FUZZ_CHECK(std::memcmp(memoryList, list, sizeof list) == 0);
+    char memoryList[sizeof list];
+    const std::size_t listed = profile.GetSectionNames(memoryList, sizeof memoryList);
+    FUZZ_CHECK(listed == ProfileGetSectionNames(list, sizeof list, "./F/I/Fuzz.ini"));
+    FUZZ_CHECK(std::memcmp(memoryList, list, listed + 1) == 0);
 
     const std::size_t readsBefore = ProfileFileReads();
     cParticleManager manager(64);
