@@ -82,26 +82,16 @@ double ParseReal(const char* text)
 // The parameters an effect's definition may set, each with the value it has
 // when its key is missing (and before any definition is read). Vectors and
 // colours are keys of their own per component: "pos.x", "startColorMin.a".
-struct RealKey {
+template <typename T>
+struct ParameterKey {
     const char* key;
-    double cEmitter::*member;
-    double fallback;
+    T cEmitter::*member;
+    T fallback;
 };
-struct IntKey {
-    const char* key;
-    int32_t cEmitter::*member;
-    int32_t fallback;
-};
-struct VectorKey {
-    const char* key;
-    cVector cEmitter::*member;
-    cVector fallback;
-};
-struct ColorKey {
-    const char* key;
-    cColor cEmitter::*member;
-    cColor fallback;
-};
+using RealKey = ParameterKey<double>;
+using IntKey = ParameterKey<int32_t>;
+using VectorKey = ParameterKey<cVector>;
+using ColorKey = ParameterKey<cColor>;
 
 constexpr RealKey kRealKeys[] = {
     {"emitsPerMsMin", &cEmitter::emitsPerMsMin, 300},   {"emitsPerMsMax", &cEmitter::emitsPerMsMax, 300},
@@ -140,6 +130,13 @@ constexpr const char* kRunEjectorKey = "runEjector";
 constexpr int kRunEjectorOn = 1;
 constexpr int kRunEjectorFallback = 0;
 
+template <typename T, std::size_t N>
+void SetFallbacks(cEmitter& emitter, const ParameterKey<T> (&keys)[N])
+{
+    for (const ParameterKey<T>& k : keys)
+        emitter.*k.member = k.fallback;
+}
+
 // [section] key as a real, cut to the value buffer first, or fallback when the
 // key is missing.
 double ReadReal(const cProfileText& profile, const char* section, const std::string& key, double fallback)
@@ -150,6 +147,25 @@ double ReadReal(const cProfileText& profile, const char* section, const std::str
         return fallback;
     profile.GetString(section, key.c_str(), "", value, sizeof value);
     return ParseReal(value);
+}
+
+// The components of a vector or a colour, each read from the key's name with
+// its suffix.
+template <typename T>
+struct Component {
+    const char* suffix;
+    double T::*member;
+};
+constexpr Component<cVector> kVectorParts[] = {{".x", &cVector::x}, {".y", &cVector::y}, {".z", &cVector::z}};
+constexpr Component<cColor> kColorParts[] = {{".r", &cColor::r}, {".g", &cColor::g}, {".b", &cColor::b},
+                                             {".a", &cColor::a}};
+
+template <typename T, std::size_t N>
+void ReadComponents(const cProfileText& profile, const char* section, const ParameterKey<T>& key,
+                    const Component<T> (&parts)[N], T& value)
+{
+    for (const Component<T>& part : parts)
+        value.*part.member = ReadReal(profile, section, std::string(key.key) + part.suffix, key.fallback.*part.member);
 }
 
 // A drawn life in whole ms: truncated toward zero and taken as an unsigned 32-bit
@@ -187,14 +203,10 @@ cEmitter::cEmitter(const char* newName)
     if (newName)
         std::strncpy(name, newName, kNameLength);
     name[kNameLength] = '\0';
-    for (const RealKey& k : kRealKeys)
-        this->*k.member = k.fallback;
-    for (const IntKey& k : kIntKeys)
-        this->*k.member = k.fallback;
-    for (const VectorKey& k : kVectorKeys)
-        this->*k.member = k.fallback;
-    for (const ColorKey& k : kColorKeys)
-        this->*k.member = k.fallback;
+    SetFallbacks(*this, kRealKeys);
+    SetFallbacks(*this, kIntKeys);
+    SetFallbacks(*this, kVectorKeys);
+    SetFallbacks(*this, kColorKeys);
 }
 
 void cEmitter::Load(const char* fileName, const char* section, cTextureCache* cache)
@@ -223,21 +235,10 @@ void cEmitter::Load(const cProfileText& profile, const char* section, cTextureCa
         this->*k.member = ReadReal(profile, section, k.key, k.fallback);
     for (const IntKey& k : kIntKeys)
         this->*k.member = profile.GetInt(section, k.key, k.fallback);
-    for (const VectorKey& k : kVectorKeys) {
-        cVector& v = this->*k.member;
-        const std::string base(k.key);
-        v.x = ReadReal(profile, section, base + ".x", k.fallback.x);
-        v.y = ReadReal(profile, section, base + ".y", k.fallback.y);
-        v.z = ReadReal(profile, section, base + ".z", k.fallback.z);
-    }
-    for (const ColorKey& k : kColorKeys) {
-        cColor& c = this->*k.member;
-        const std::string base(k.key);
-        c.r = ReadReal(profile, section, base + ".r", k.fallback.r);
-        c.g = ReadReal(profile, section, base + ".g", k.fallback.g);
-        c.b = ReadReal(profile, section, base + ".b", k.fallback.b);
-        c.a = ReadReal(profile, section, base + ".a", k.fallback.a);
-    }
+    for (const VectorKey& k : kVectorKeys)
+        ReadComponents(profile, section, k, kVectorParts, this->*k.member);
+    for (const ColorKey& k : kColorKeys)
+        ReadComponents(profile, section, k, kColorParts, this->*k.member);
     runEjector = profile.GetInt(section, kRunEjectorKey, kRunEjectorFallback) == kRunEjectorOn;
 }
 
