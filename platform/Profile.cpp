@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <atomic>
 #include <string_view>
 #include <unordered_set>
 
@@ -98,7 +99,8 @@ private:
     std::size_t start = 0;
 };
 
-std::size_t fileReads = 0;
+// Reads may come from more than one thread (the game's and a tool's workers).
+std::atomic<std::size_t> fileReads{0};
 
 eFileRead ReadProfileFile(const char* path, std::string& contents)
 {
@@ -108,9 +110,9 @@ eFileRead ReadProfileFile(const char* path, std::string& contents)
 
 std::string ReadProfileText(const char* path)
 {
-    std::string contents;
-    if (path && ReadProfileFile(path, contents) != eFileRead::read)
-        contents.clear();
+    std::string contents;  // left empty by a file that is missing or refused
+    if (path)
+        ReadProfileFile(path, contents);
     return contents;
 }
 
