@@ -79,30 +79,93 @@ double ParseReal(const char* text)
     return std::atof(number);
 }
 
-double ReadReal(const char* section, const char* key, const char* defaultText, const char* path)
+// The parameters an effect's definition may set, each with the value it has
+// when its key is missing (and before any definition is read). Vectors and
+// colours are keys of their own per component: "pos.x", "startColorMin.a".
+template <typename T>
+struct ParameterKey {
+    const char* key;
+    T cEmitter::*member;
+    T fallback;
+};
+using RealKey = ParameterKey<double>;
+using IntKey = ParameterKey<int32_t>;
+using VectorKey = ParameterKey<cVector>;
+using ColorKey = ParameterKey<cColor>;
+
+constexpr RealKey kRealKeys[] = {
+    {"emitsPerMsMin", &cEmitter::emitsPerMsMin, 300},   {"emitsPerMsMax", &cEmitter::emitsPerMsMax, 300},
+    {"rMin", &cEmitter::rMin, 0},                       {"rMax", &cEmitter::rMax, 0},
+    {"tMin", &cEmitter::tMin, 0},                       {"tMax", &cEmitter::tMax, 0},
+    {"pMin", &cEmitter::pMin, 0},                       {"pMax", &cEmitter::pMax, 0},
+    {"yawMin", &cEmitter::yawMin, 0},                   {"yawMax", &cEmitter::yawMax, kFullTurn},
+    {"pitchMin", &cEmitter::pitchMin, 0},               {"pitchMax", &cEmitter::pitchMax, kFullTurn},
+    {"speedMin", &cEmitter::speedMin, 0.002},           {"speedMax", &cEmitter::speedMax, 0.002},
+    {"lifeMin", &cEmitter::lifeMin, 2800},              {"lifeMax", &cEmitter::lifeMax, 2800},
+    {"startSizeMin", &cEmitter::startSizeMin, 0.05},    {"startSizeMax", &cEmitter::startSizeMax, 0.05},
+    {"endSizeMin", &cEmitter::endSizeMin, 0.05},        {"endSizeMax", &cEmitter::endSizeMax, 0.05},
+};
+
+constexpr IntKey kIntKeys[] = {
+    {"totalParticles", &cEmitter::totalParticles, 300},
+    {"duration", &cEmitter::duration, 0},
+};
+
+constexpr VectorKey kVectorKeys[] = {
+    {"pos", &cEmitter::pos, {0, 0, 0}},
+    {"force", &cEmitter::force, {0, -0.000001, 0}},
+    {"ejectorPos", &cEmitter::ejectorPos, {0, 0, 0}},
+    {"ejectorPower", &cEmitter::ejectorPower, {0.00035, 0.00035, 0.00035}},
+};
+
+constexpr ColorKey kColorKeys[] = {
+    {"startColorMin", &cEmitter::startColorMin, {1, 0.3, 0.3, 1}},
+    {"startColorMax", &cEmitter::startColorMax, {1, 0.4, 0.4, 1}},
+    {"endColorMin", &cEmitter::endColorMin, {0, 0.3, 1, 0}},
+    {"endColorMax", &cEmitter::endColorMax, {0, 0.4, 1, 0.5}},
+};
+
+// The pull toward ejectorPos is on only when "runEjector" reads exactly 1.
+constexpr const char* kRunEjectorKey = "runEjector";
+constexpr int kRunEjectorOn = 1;
+constexpr int kRunEjectorFallback = 0;
+
+template <typename T, std::size_t N>
+void SetFallbacks(cEmitter& emitter, const ParameterKey<T> (&keys)[N])
+{
+    for (const ParameterKey<T>& k : keys)
+        emitter.*k.member = k.fallback;
+}
+
+// [section] key as a real, cut to the value buffer first, or fallback when the
+// key is missing.
+double ReadReal(const cProfileText& profile, const char* section, const std::string& key, double fallback)
 {
     char value[kPathBuffer];
-    ProfileGetString(section, key, defaultText, value, sizeof value, path);
+    std::string_view text;
+    if (!profile.Find(section, key.c_str(), text))
+        return fallback;
+    profile.GetString(section, key.c_str(), "", value, sizeof value);
     return ParseReal(value);
 }
 
-void ReadVector(const char* section, const char* key, const char* dx, const char* dy, const char* dz,
-                const char* path, cVector& v)
-{
-    const std::string base(key);
-    v.x = ReadReal(section, (base + ".x").c_str(), dx, path);
-    v.y = ReadReal(section, (base + ".y").c_str(), dy, path);
-    v.z = ReadReal(section, (base + ".z").c_str(), dz, path);
-}
+// The components of a vector or a colour, each read from the key's name with
+// its suffix.
+template <typename T>
+struct Component {
+    const char* suffix;
+    double T::*member;
+};
+constexpr Component<cVector> kVectorParts[] = {{".x", &cVector::x}, {".y", &cVector::y}, {".z", &cVector::z}};
+constexpr Component<cColor> kColorParts[] = {{".r", &cColor::r}, {".g", &cColor::g}, {".b", &cColor::b},
+                                             {".a", &cColor::a}};
 
-void ReadColor(const char* section, const char* key, const char* dr, const char* dg, const char* db,
-               const char* da, const char* path, cColor& c)
+template <typename T, std::size_t N>
+void ReadComponents(const cProfileText& profile, const char* section, const ParameterKey<T>& key,
+                    const Component<T> (&parts)[N], T& value)
 {
-    const std::string base(key);
-    c.r = ReadReal(section, (base + ".r").c_str(), dr, path);
-    c.g = ReadReal(section, (base + ".g").c_str(), dg, path);
-    c.b = ReadReal(section, (base + ".b").c_str(), db, path);
-    c.a = ReadReal(section, (base + ".a").c_str(), da, path);
+    for (const Component<T>& part : parts)
+        value.*part.member = ReadReal(profile, section, std::string(key.key) + part.suffix, key.fallback.*part.member);
 }
 
 // A drawn life in whole ms: truncated toward zero and taken as an unsigned 32-bit
@@ -127,7 +190,7 @@ int32_t TimeDifference(int32_t later, int32_t earlier)
 
 cEmitter::cEmitter(const char* newName)
     : stopped(true),
-      runEjector(false),
+      runEjector(kRunEjectorFallback == kRunEjectorOn),
       liveParticles(nullptr),
       liveCount(0),
       owed(0),
@@ -135,37 +198,27 @@ cEmitter::cEmitter(const char* newName)
       lastTime(0),
       remaining(0),
       next(nullptr),
-      name{},
-      pos{0, 0, 0},
-      totalParticles(300),
-      rMin(0), rMax(0),
-      tMin(0), tMax(0),
-      pMin(0), pMax(0),
-      pitchMin(0), pitchMax(kFullTurn),
-      yawMin(0), yawMax(kFullTurn),
-      speedMin(0.002), speedMax(0.002),
-      emitsPerMsMin(300), emitsPerMsMax(300),
-      lifeMin(2800), lifeMax(2800),
-      startSizeMin(0.05), startSizeMax(0.05),
-      endSizeMin(0.05), endSizeMax(0.05),
-      startColorMin{1, 0.3, 0.3, 1}, startColorMax{1, 0.4, 0.4, 1},
-      endColorMin{0, 0.3, 1, 0}, endColorMax{0, 0.4, 1, 0.5},
-      duration(0),
-      force{0, -0.000001, 0},
-      ejectorPos{0, 0, 0},
-      ejectorPower{0.00035, 0.00035, 0.00035}
+      name{}
 {
     if (newName)
         std::strncpy(name, newName, kNameLength);
     name[kNameLength] = '\0';
+    SetFallbacks(*this, kRealKeys);
+    SetFallbacks(*this, kIntKeys);
+    SetFallbacks(*this, kVectorKeys);
+    SetFallbacks(*this, kColorKeys);
 }
 
 void cEmitter::Load(const char* fileName, const char* section, cTextureCache* cache)
 {
-    std::string pathText;
-    if (!MakePath(fileName, pathText) || !FileExists(pathText.c_str()))
+    std::string path;
+    if (!MakePath(fileName, path) || !FileExists(path.c_str()))
         return;
-    const char* path = pathText.c_str();
+    Load(cProfileText::FromFile(path.c_str()), section, cache);
+}
+
+void cEmitter::Load(const cProfileText& profile, const char* section, cTextureCache* cache)
+{
     if (!section)
         section = "";
 
@@ -174,41 +227,19 @@ void cEmitter::Load(const char* fileName, const char* section, cTextureCache* ca
 
     if (cache) {
         char picture[kPathBuffer];
-        ProfileGetString(section, "texture", "", picture, sizeof picture, path);
+        profile.GetString(section, "texture", "", picture, sizeof picture);
         texture = cache->Acquire(picture);
     }
 
-    ReadVector(section, "pos", "0", "0", "0", path, pos);
-    totalParticles = ProfileGetInt(section, "totalParticles", 300, path);
-    emitsPerMsMin = ReadReal(section, "emitsPerMsMin", "300", path);
-    emitsPerMsMax = ReadReal(section, "emitsPerMsMax", "300", path);
-    duration = ProfileGetInt(section, "duration", 0, path);
-    rMin = ReadReal(section, "rMin", "0", path);
-    rMax = ReadReal(section, "rMax", "0", path);
-    tMin = ReadReal(section, "tMin", "0", path);
-    tMax = ReadReal(section, "tMax", "0", path);
-    pMin = ReadReal(section, "pMin", "0", path);
-    pMax = ReadReal(section, "pMax", "0", path);
-    yawMin = ReadReal(section, "yawMin", "0", path);
-    yawMax = ReadReal(section, "yawMax", "6.28318530717958647692", path);
-    pitchMin = ReadReal(section, "pitchMin", "0", path);
-    pitchMax = ReadReal(section, "pitchMax", "6.28318530717958647692", path);
-    speedMin = ReadReal(section, "speedMin", "0.0020", path);
-    speedMax = ReadReal(section, "speedMax", "0.0020", path);
-    lifeMin = ReadReal(section, "lifeMin", "2800", path);
-    lifeMax = ReadReal(section, "lifeMax", "2800", path);
-    startSizeMin = ReadReal(section, "startSizeMin", "0.05", path);
-    startSizeMax = ReadReal(section, "startSizeMax", "0.05", path);
-    endSizeMin = ReadReal(section, "endSizeMin", "0.05", path);
-    endSizeMax = ReadReal(section, "endSizeMax", "0.05", path);
-    ReadColor(section, "startColorMin", "1", "0.3", "0.3", "1", path, startColorMin);
-    ReadColor(section, "startColorMax", "1", "0.4", "0.4", "1", path, startColorMax);
-    ReadColor(section, "endColorMin", "0", "0.3", "1", "0", path, endColorMin);
-    ReadColor(section, "endColorMax", "0", "0.4", "1", "0.5", path, endColorMax);
-    ReadVector(section, "force", "0", "-0.000001", "0", path, force);
-    ReadVector(section, "ejectorPos", "0", "0", "0", path, ejectorPos);
-    ReadVector(section, "ejectorPower", "0.00035", "0.00035", "0.00035", path, ejectorPower);
-    runEjector = ProfileGetInt(section, "runEjector", 0, path) == 1;
+    for (const RealKey& k : kRealKeys)
+        this->*k.member = ReadReal(profile, section, k.key, k.fallback);
+    for (const IntKey& k : kIntKeys)
+        this->*k.member = profile.GetInt(section, k.key, k.fallback);
+    for (const VectorKey& k : kVectorKeys)
+        ReadComponents(profile, section, k, kVectorParts, this->*k.member);
+    for (const ColorKey& k : kColorKeys)
+        ReadComponents(profile, section, k, kColorParts, this->*k.member);
+    runEjector = profile.GetInt(section, kRunEjectorKey, kRunEjectorFallback) == kRunEjectorOn;
 }
 
 void cEmitter::Start(int32_t newDuration)

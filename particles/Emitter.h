@@ -11,9 +11,12 @@
 //
 // The parameters are public: screens move a burst between starts by writing
 // pos, and the board tints the glow under a flame with the flame's end colours.
+// Each parameter's key and its default stand in one table in Emitter.cpp: a new
+// parameter is a member here and a line there.
 
 #include <cstdint>
 
+class cProfileText;
 class cTextureCache;
 
 struct cVector {
@@ -55,6 +58,11 @@ public:
     // the game's path buffers) leaves the name and all defaults untouched. With a
     // cache, the "texture" key names the particle picture.
     void Load(const char* fileName, const char* section, cTextureCache* cache);
+
+    // The same from a definition file already read (a manager reads each file
+    // once for all of its sections). A key missing from profile, or the whole
+    // section, gives the parameter's default.
+    void Load(const cProfileText& profile, const char* section, cTextureCache* cache);
 
     // Starts a stopped emitter; a duration of 0 or more first replaces duration.
     // A running emitter is left untouched.

@@ -40,12 +40,15 @@ cParticleManager::~cParticleManager()
     }
 }
 
-void cParticleManager::Add(const char* fileName, const char* section)
+void cParticleManager::Add(const char* fileName, const char* section, const cProfileText* profile)
 {
     cEmitter* emitter = new cEmitter("");
     emitter->next = emitters;
     emitters = emitter;
-    emitter->Load(fileName, section, &textures);
+    if (profile)
+        emitter->Load(*profile, section, &textures);
+    else
+        emitter->Load(fileName, section, &textures);
 }
 
 void cParticleManager::Load(const char* fileName, const char* section)
@@ -57,10 +60,12 @@ void cParticleManager::Load(const char* fileName, const char* section)
     if (!fileName || std::strlen(fileName) > kMaxFileName)
         return;
     const std::string path = std::string("./") + fileName;
+    // One read of the file for all of its sections.
+    const cProfileText profile = cProfileText::FromFile(path.c_str());
     char names[kSectionNamesBuffer];
-    ProfileGetSectionNames(names, sizeof names, path.c_str());
+    profile.GetSectionNames(names, sizeof names);
     for (const char* name = names; *name; name += std::strlen(name) + 1)
-        Add(fileName, name);
+        Add(fileName, name, &profile);
 }
 
 cEmitter* cParticleManager::Find(const char* name) const

@@ -55,5 +55,6 @@ public:
 private:
     int32_t capacity;
 
-    void Add(const char* fileName, const char* section);
+    // profile, when given, is fileName already read.
+    void Add(const char* fileName, const char* section, const cProfileText* profile = nullptr);
 };

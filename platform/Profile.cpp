@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <atomic>
 #include <string_view>
 #include <unordered_set>
 
@@ -98,32 +99,21 @@ private:
     std::size_t start = 0;
 };
 
-std::string ReadProfileText(const char* path)
+// Reads may come from more than one thread (the game's and a tool's workers).
+std::atomic<std::size_t> fileReads{0};
+
+eFileRead ReadProfileFile(const char* path, std::string& contents)
 {
-    std::string contents;
-    if (path)
-        ReadWholeFile(path, contents, kProfileFileCap);
-    return contents;
+    ++fileReads;
+    return ReadRegularFile(path, contents, kProfileFileCap);
 }
 
-// The entry [section] key of a text: the first key of that name in the first
-// section of that name. Returns false when there is none.
-bool FindEntry(std::string_view text, const char* section, const char* key, std::string_view& value)
+std::string ReadProfileText(const char* path)
 {
-    LineReader reader(text);
-    Line line;
-    bool inSection = false;
-    while (reader.Next(line)) {
-        if (line.kind == Line::Section) {
-            if (inSection)
-                return false;
-            inSection = SameName(line.name, section);
-        } else if (inSection && line.kind == Line::Entry && SameName(line.name, key)) {
-            value = line.value;
-            return true;
-        }
-    }
-    return false;
+    std::string contents;  // left empty by a file that is missing or refused
+    if (path)
+        ReadProfileFile(path, contents);
+    return contents;
 }
 
 std::size_t CopyCut(std::string_view text, char* buffer, std::size_t bufferSize)
@@ -264,21 +254,55 @@ std::string ApplyWrites(std::string_view text, const std::vector<cProfileEntry>&
 
 } // namespace
 
-std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
-                             char* buffer, std::size_t bufferSize, const char* path)
+cProfileText::cProfileText(std::string text)
 {
-    const std::string text = ReadProfileText(path);
+    LineReader reader(text);
+    Line line;
+    while (reader.Next(line)) {
+        if (line.kind == Line::Section)
+            sections.push_back(Section{std::string(line.name), {}});
+        else if (line.kind == Line::Entry && !sections.empty())  // keys before any section belong to none
+            sections.back().entries.push_back(Entry{std::string(line.name), std::string(line.value)});
+    }
+}
+
+cProfileText cProfileText::FromFile(const char* path)
+{
+    return cProfileText(ReadProfileText(path));
+}
+
+// The first key of that name in the first section of that name: a repeated
+// section is never looked into.
+bool cProfileText::Find(const char* section, const char* key, std::string_view& value) const
+{
+    if (!section || !key)
+        return false;
+    for (const Section& s : sections) {
+        if (!SameName(s.name, section))
+            continue;
+        for (const Entry& entry : s.entries)
+            if (SameName(entry.key, key)) {
+                value = entry.value;
+                return true;
+            }
+        return false;
+    }
+    return false;
+}
+
+std::size_t cProfileText::GetString(const char* section, const char* key, const char* defaultText,
+                                    char* buffer, std::size_t bufferSize) const
+{
     std::string_view value;
-    if (section && key && FindEntry(text, section, key, value))
+    if (Find(section, key, value))
         return CopyCut(value, buffer, bufferSize);
     return CopyCut(defaultText ? defaultText : "", buffer, bufferSize);
 }
 
-int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* path)
+int cProfileText::GetInt(const char* section, const char* key, int defaultValue) const
 {
-    const std::string text = ReadProfileText(path);
     std::string_view value;
-    if (!section || !key || !FindEntry(text, section, key, value) || value.empty())
+    if (!Find(section, key, value) || value.empty())
         return defaultValue;
     std::size_t i = 0;
     bool negative = false;
@@ -297,7 +321,7 @@ int ProfileGetInt(const char* section, const char* key, int defaultValue, const 
     return static_cast<int>(number);
 }
 
-std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const char* path)
+std::size_t cProfileText::GetSectionNames(char* buffer, std::size_t bufferSize) const
 {
     if (!buffer || bufferSize == 0)
         return 0;
@@ -305,21 +329,16 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
         buffer[0] = '\0';
         return 0;
     }
-    const std::string text = ReadProfileText(path);
     // Room for names and their zeros is bufferSize - 1: the last byte is kept for
     // the zero that ends the list.
     std::size_t used = 0;
     const std::size_t room = bufferSize - 1;
     std::unordered_set<std::string> seen;  // names listed so far, lower-cased
-    LineReader reader(text);
-    Line line;
-    while (reader.Next(line)) {
-        if (line.kind != Line::Section)
-            continue;
+    for (const Section& section : sections) {
         // A zero byte in a name (a damaged file) ends it, as it does where names
         // are compared; copied whole it would list a second name that no
         // section has.
-        const std::string_view name = UpToZero(line.name);
+        const std::string_view name = UpToZero(section.name);
         std::string lower(name);
         for (char& c : lower)
             c = LowerAscii(c);
@@ -339,6 +358,29 @@ std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const c
     return used;
 }
 
+std::size_t ProfileFileReads()
+{
+    return fileReads;
+}
+
+std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
+                             char* buffer, std::size_t bufferSize, const char* path)
+{
+    return cProfileText::FromFile(path).GetString(section, key, defaultText, buffer, bufferSize);
+}
+
+int ProfileGetInt(const char* section, const char* key, int defaultValue, const char* path)
+{
+    return cProfileText::FromFile(path).GetInt(section, key, defaultValue);
+}
+
+std::size_t ProfileGetSectionNames(char* buffer, std::size_t bufferSize, const char* path)
+{
+    if (!buffer || bufferSize == 0)
+        return 0;
+    return cProfileText::FromFile(path).GetSectionNames(buffer, bufferSize);
+}
+
 bool ProfileWriteString(const char* section, const char* key, const char* value, const char* path)
 {
     if (!section || !key)
@@ -353,7 +395,7 @@ bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* 
     std::string text;
     // A file that is there but cannot be read (refused, no permission) is not
     // replaced: a write would keep only the keys written and lose the rest.
-    const eFileRead read = ReadRegularFile(path, text, kProfileFileCap);
+    const eFileRead read = ReadProfileFile(path, text);
     if (read != eFileRead::read && read != eFileRead::missing)
         return false;
     if (entries.empty())

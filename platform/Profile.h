@@ -17,7 +17,49 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// A profile file read once into memory, for a reader that looks up many keys of
+// one file (an effect's definition has some forty). Every lookup follows the
+// rules above, and the file readers below are these lookups on a text read just
+// for them, so the two forms cannot give different answers.
+class cProfileText {
+public:
+    // An empty profile: every lookup gives its default.
+    cProfileText() = default;
+    // The profile held in text, as if it were a file's contents.
+    explicit cProfileText(std::string text);
+
+    // The file at path, read once; a missing or unreadable file, or anything the
+    // reader refuses, gives the empty profile.
+    static cProfileText FromFile(const char* path);
+
+    // As ProfileGetString, ProfileGetInt and ProfileGetSectionNames on this text.
+    std::size_t GetString(const char* section, const char* key, const char* defaultText, char* buffer,
+                          std::size_t bufferSize) const;
+    int GetInt(const char* section, const char* key, int defaultValue) const;
+    std::size_t GetSectionNames(char* buffer, std::size_t bufferSize) const;
+
+    // Whether [section] key is there (present but empty counts); value is then
+    // its text, trimmed, not cut, valid as long as this profile.
+    bool Find(const char* section, const char* key, std::string_view& value) const;
+
+private:
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    struct Section {
+        std::string name;
+        std::vector<Entry> entries;
+    };
+    std::vector<Section> sections;  // in file order, repeated names included
+};
+
+// For tests and benchmarks: how many profile files have been read from disk
+// since the program started, by the readers, the writers and FromFile.
+std::size_t ProfileFileReads();
 
 // Copies the value of [section] key, or defaultText when the file, the section or
 // the key is missing, into buffer, cut to bufferSize - 1 characters. Returns the

@@ -1,5 +1,5 @@
-// The board scene of the play screen: the resources cGame builds for the whole
-// screen and for each level, and the drawing of one frame.
+// The board scene of the play screen (BoardScene.h): the resources it builds
+// for the whole screen and for each level, and the drawing of one frame.
 //
 // Everything that does not move lives in display lists (backdrop, floor and
 // border, every wall block, ball, cube, the glow quad), so a frame only calls
@@ -217,8 +217,11 @@ void RoomFace(unsigned int texture, const float (&corners)[4][5]) {
     glEnd();
 }
 
-}  // namespace
-
+// The vertical faces of a unit cell for the cube, each one quad of the cell
+// whose corner is the model-view origin, from height 0 to height h, with t = 0
+// along the top edge and t = 1 along the bottom. The vertices run
+// counter-clockwise seen from outside the cell, so the face is culled when seen
+// from inside.
 void DrawLeftSide(float h) {
     glBegin(GL_QUADS);
     LeftSide(h, 0, 0);
@@ -243,17 +246,19 @@ void DrawFarSide(float h) {
     glEnd();
 }
 
-void cGame::SetUpScene() {
-    shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
-    glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
-    envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
-    brickTexture = cTexture::Load("F/T/Brick.jpg", true, false);
-    BuildRoom();
+}  // namespace
+
+void SetUpScene(cGame& game) {
+    game.shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
+    game.glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
+    game.envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
+    game.brickTexture = cTexture::Load("F/T/Brick.jpg", true, false);
+    BuildRoom(game);
 
     // The glow under a flame: two by two cells around the cell, just above the
     // floor, drawn over whatever is there.
-    glowList = cDisplayLists::Generate(1);
-    glNewList(glowList, GL_COMPILE);
+    game.glowList = cDisplayLists::Generate(1);
+    glNewList(game.glowList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
     Vertex(1, 0, 1.5f, 0.1f, -0.5f);
@@ -266,18 +271,18 @@ void cGame::SetUpScene() {
 
     // The ball: smooth normals and texture coordinates; its second, reflecting
     // pass generates them by sphere mapping, switched on inside ballList only.
-    quadric = gluNewQuadric();
-    if (quadric != nullptr) {
-        gluQuadricNormals(quadric, GLU_SMOOTH);
-        gluQuadricTexture(quadric, GL_TRUE);
+    game.quadric = gluNewQuadric();
+    if (game.quadric != nullptr) {
+        gluQuadricNormals(game.quadric, GLU_SMOOTH);
+        gluQuadricTexture(game.quadric, GL_TRUE);
     }
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
-void cGame::BuildRoom() {
+void BuildRoom(cGame& game) {
     static const char* const names[4] = {"F/T/left.jpg", "F/T/right.jpg", "F/T/down.jpg", "F/T/front.jpg"};
-    for (int k = 0; k < 4; ++k) roomTextures[k] = cTexture::Load(names[k], false, true);
+    for (int k = 0; k < 4; ++k) game.roomTextures[k] = cTexture::Load(names[k], false, true);
     const float n = kRoomSide;
     // (s, t, x, y, z) of each face, seen from inside the box.
     const float front[4][5] = {{1, 1, 0, n, 0}, {1, 0, 0, 0, 0}, {0, 0, n, 0, 0}, {0, 1, n, n, 0}};
@@ -286,43 +291,43 @@ void cGame::BuildRoom() {
     const float down[4][5] = {{0, 1, n, 0, n}, {1, 1, n, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, n}};
 
     // The backdrop is drawn first in every frame, without depth, behind all else.
-    roomList = cDisplayLists::Generate(1);
-    glNewList(roomList, GL_COMPILE);
+    game.roomList = cDisplayLists::Generate(1);
+    glNewList(game.roomList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
     glRotatef(-25.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-n / 2.0f, -n / 2.0f, -n / 2.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    RoomFace(roomTextures[3], front);
-    RoomFace(roomTextures[0], left);
-    RoomFace(roomTextures[1], right);
-    RoomFace(roomTextures[2], down);
+    RoomFace(game.roomTextures[3], front);
+    RoomFace(game.roomTextures[0], left);
+    RoomFace(game.roomTextures[1], right);
+    RoomFace(game.roomTextures[2], down);
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
     glEndList();
 }
 
-void cGame::BuildLevelScene() {
+void BuildLevelScene(cGame& game) {
     const double angle = RandomBetween(0.0, 180.0);
     const double a = RandomBetween(-1.0, 1.0);
     const double b = RandomBetween(-1.0, 1.0);
     const double c = RandomBetween(-1.0, 1.0);
-    RotationMatrix(angle, a, b, c, ballMatrix);
+    RotationMatrix(angle, a, b, c, game.ballMatrix);
 
     // The floor picture repeats every four cells; a brick border runs down the
     // three sides the cameras see.
-    floorTexture = LoadRandomPicture("Floor", kFloorPictures);
-    floorList = cDisplayLists::Generate(1);
-    glNewList(floorList, GL_COMPILE);
+    game.floorTexture = LoadRandomPicture("Floor", kFloorPictures);
+    game.floorList = cDisplayLists::Generate(1);
+    glNewList(game.floorList, GL_COMPILE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, floorTexture);
+    glBindTexture(GL_TEXTURE_2D, game.floorTexture);
     glBegin(GL_QUADS);
     Vertex(0, 0, 16, 0, 0);
     Vertex(4, 0, 0, 0, 0);
     Vertex(4, 3, 0, 0, 12);
     Vertex(0, 3, 16, 0, 12);
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glBindTexture(GL_TEXTURE_2D, game.brickTexture);
     glBegin(GL_QUADS);
     Vertex(0, 1, 0, -0.5f, 0);  // left edge
     Vertex(3, 1, 0, -0.5f, 12);
@@ -339,22 +344,22 @@ void cGame::BuildLevelScene() {
     glEnd();
     glEndList();
 
-    wallTexture = LoadRandomPicture("Wall", kWallPictures);
-    ballTexture = LoadRandomPicture("Ball", kBallPictures);
+    game.wallTexture = LoadRandomPicture("Wall", kWallPictures);
+    game.ballTexture = LoadRandomPicture("Ball", kBallPictures);
 
     // The ball, then the same sphere again with the reflection picture mapped
     // on by the view direction and added on top (the blend function in force
     // when the list is called).
-    ballList = cDisplayLists::Generate(1);
-    glNewList(ballList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, ballTexture);
-    if (quadric != nullptr) gluSphere(quadric, 0.5, 20, 10);
-    glBindTexture(GL_TEXTURE_2D, envTexture);
+    game.ballList = cDisplayLists::Generate(1);
+    glNewList(game.ballList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, game.ballTexture);
+    if (game.quadric != nullptr) gluSphere(game.quadric, 0.5, 20, 10);
+    glBindTexture(GL_TEXTURE_2D, game.envTexture);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    if (quadric != nullptr) gluSphere(quadric, 0.5, 20, 10);
+    if (game.quadric != nullptr) gluSphere(game.quadric, 0.5, 20, 10);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDepthMask(GL_TRUE);
@@ -362,10 +367,10 @@ void cGame::BuildLevelScene() {
     glEndList();
 
     // The cube: four sides and a top, no bottom.
-    cubeTexture = LoadRandomPicture("Cube", kCubePictures);
-    cubeList = cDisplayLists::Generate(1);
-    glNewList(cubeList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, cubeTexture);
+    game.cubeTexture = LoadRandomPicture("Cube", kCubePictures);
+    game.cubeList = cDisplayLists::Generate(1);
+    glNewList(game.cubeList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, game.cubeTexture);
     DrawLeftSide(1.0f);
     DrawRightSide(1.0f);
     DrawFarSide(1.0f);
@@ -378,29 +383,29 @@ void cGame::BuildLevelScene() {
     glEnd();
     glEndList();
 
-    wallList = cDisplayLists::Generate(1);
-    glNewList(wallList, GL_COMPILE);
-    DrawWalls(board, wallTexture, shadeTexture);
+    game.wallList = cDisplayLists::Generate(1);
+    glNewList(game.wallList, GL_COMPILE);
+    DrawWalls(game.board, game.wallTexture, game.shadeTexture);
     glEndList();
 
-    if (flameEmitter != nullptr) flameEmitter->Start(-1);
-    if (smokeEmitter != nullptr) smokeEmitter->Start(-1);
-    lastFrameTime = ElapsedMilliseconds();
+    if (game.flameEmitter != nullptr) game.flameEmitter->Start(-1);
+    if (game.smokeEmitter != nullptr) game.smokeEmitter->Start(-1);
+    game.lastFrameTime = ElapsedMilliseconds();
 }
 
-void cGame::DrawScene() {
-    glCallList(roomList);
-    glCallList(floorList);
+void DrawScene(cGame& game) {
+    glCallList(game.roomList);
+    glCallList(game.floorList);
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     // A glow under every flame, in a colour between the flame's end colours
     // drawn anew each frame, so that it flickers.
-    if (flameEmitter != nullptr) {
-        const cColor& low = flameEmitter->endColorMin;
-        const cColor& high = flameEmitter->endColorMax;
-        for (const cCellNode* node = board.flames; node != nullptr; node = node->next) {
+    if (game.flameEmitter != nullptr) {
+        const cColor& low = game.flameEmitter->endColorMin;
+        const cColor& high = game.flameEmitter->endColorMax;
+        for (const cCellNode* node = game.board.flames; node != nullptr; node = node->next) {
             glPushMatrix();
             glTranslatef(node->column, 0.0f, node->row);
             const double r = RandomBetween(low.r, high.r);
@@ -408,30 +413,30 @@ void cGame::DrawScene() {
             const double bl = RandomBetween(low.b, high.b);
             const double al = RandomBetween(low.a, high.a);
             glColor4d(r, g, bl, al);
-            glBindTexture(GL_TEXTURE_2D, glowTexture);
-            glCallList(glowList);
+            glBindTexture(GL_TEXTURE_2D, game.glowTexture);
+            glCallList(game.glowList);
             glPopMatrix();
         }
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glCallList(wallList);
+    glCallList(game.wallList);
 
     // A piece the level lacks has no place on the board and is not drawn.
-    if (board.hasBall) {
+    if (game.board.hasBall) {
         glPushMatrix();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glTranslatef(ballPos.x + 0.5f, 0.5f, ballPos.y + 0.5f);
-        glMultMatrixf(ballMatrix);
-        glCallList(ballList);
+        glTranslatef(game.ballPos.x + 0.5f, 0.5f, game.ballPos.y + 0.5f);
+        glMultMatrixf(game.ballMatrix);
+        glCallList(game.ballList);
         glPopMatrix();
     }
 
-    if (board.hasCube) {
+    if (game.board.hasCube) {
         glPushMatrix();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glTranslatef(cubePos.x, 0.0f, cubePos.y);
-        glCallList(cubeList);
+        glTranslatef(game.cubePos.x, 0.0f, game.cubePos.y);
+        glCallList(game.cubeList);
         glPopMatrix();
     }
 
@@ -440,26 +445,26 @@ void cGame::DrawScene() {
     // drawn again, moved, at the others.
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    const cCellNode* smoke = board.smokes;
-    const cCellNode* flame = board.flames;
+    const cCellNode* smoke = game.board.smokes;
+    const cCellNode* flame = game.board.flames;
     bool smokeAdvanced = false;
     bool flameAdvanced = false;
     for (int row = 0; row < kBoardRows; ++row) {
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         for (; smoke != nullptr && smoke->row == row; smoke = smoke->next) {
-            if (smokeEmitter == nullptr) continue;
+            if (game.smokeEmitter == nullptr) continue;
             glPushMatrix();
             glTranslatef(smoke->column, 0.0f, smoke->row);
-            smokeEmitter->Animate(particles->freeList, !smokeAdvanced);
+            game.smokeEmitter->Animate(game.particles->freeList, !smokeAdvanced);
             smokeAdvanced = true;
             glPopMatrix();
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         for (; flame != nullptr && flame->row == row; flame = flame->next) {
-            if (flameEmitter == nullptr) continue;
+            if (game.flameEmitter == nullptr) continue;
             glPushMatrix();
             glTranslatef(flame->column, 0.0f, flame->row);
-            flameEmitter->Animate(particles->freeList, !flameAdvanced);
+            game.flameEmitter->Animate(game.particles->freeList, !flameAdvanced);
             flameAdvanced = true;
             glPopMatrix();
         }

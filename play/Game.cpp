@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include "BoardScene.h"
 #include "Camera.h"
 
 #include "Trace.h"
@@ -51,7 +52,7 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     flameEmitter = particles->Find("Torvane");
     smokeEmitter = particles->Find("Smoke");
 
-    SetUpScene();
+    SetUpScene(*this);
 
     PlaceCameraAtStart(eye, centre);
     cameraMode = 1;
@@ -114,7 +115,7 @@ void cGame::StartLevel(bool keepLevel) {
         DeleteLevelScene();
         Replay(applauseSound, false);
     }
-    BuildLevelScene();
+    BuildLevelScene(*this);
     // The game holds set names in Latin-1; the trace is read as UTF-8 text.
     Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
     AssistLevelStarted();
@@ -146,7 +147,7 @@ void cGame::Draw() {
     FollowCamera(t);
     gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
 
-    DrawScene();
+    DrawScene(*this);
     DrawHintArrow();
     DrawOverlay();
 

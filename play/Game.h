@@ -10,8 +10,8 @@
 // the progress ("Max" and "Nb" of the set in the progress file).
 //
 // The board scene (backdrop, floor, walls, glows, ball, cube, flames and smoke)
-// is built and drawn by the members in BoardScene.cpp; the sliding rules are
-// play_rules' StartMove and StepMove.
+// is built and drawn by BoardScene.h's functions from the members below; the
+// sliding rules are play_rules' StartMove and StepMove.
 
 #include "Board.h"
 #include "History.h"
@@ -44,12 +44,6 @@ public:
     // When the next level cannot be loaded the set is completed and the screen
     // ends; when the screen's first level cannot be loaded it ends as if left.
     void StartLevel(bool keepLevel);
-
-    // The board scene (BoardScene.cpp).
-    void SetUpScene();       // the resources of the whole screen, once
-    void BuildRoom();        // the backdrop pictures and roomList
-    void BuildLevelScene();  // the per-level pictures and lists, the ball's look, the emitters
-    void DrawScene();        // one frame of the scene, the camera already applied
 
     // Scene pictures, empty (kNoTexture) where a picture could not be (or was not
     // yet) loaded, and display lists, empty (0) where none was compiled yet. The

@@ -15,22 +15,7 @@
 #include <jerror.h>
 #include <sys/stat.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_FAILURE_USERMSG
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
 #include <stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -255,10 +240,12 @@ bool LoadBitmapPicture(const std::string& path, cPicture& picture)
         width <= 0 || height <= 0 || static_cast<unsigned long>(width) > kMaxSide ||
         static_cast<unsigned long>(height) > kMaxSide)
         return false;
-    // The decoder gives rows top-down; the game wants them bottom-up.
+    // The decoder gives rows top-down; the game wants them bottom-up. The flip is
+    // the decoder's setting for this thread: put back for the next reader.
     stbi_set_flip_vertically_on_load_thread(1);
     stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(contents.size()), &width, &height,
                                              &components, 3);
+    stbi_set_flip_vertically_on_load_thread(0);
     if (!decoded)
         return false;
     size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;

@@ -1,25 +1,11 @@
 #include "BenchWindow.h"
 
-#include <GL/freeglut.h>
-
-#include <cstdlib>
+#include "GlWindow.h"
 
 bool EnsureBenchWindow()
 {
     static int window = 0;
-    if (window)
-        return true;
-    if (!std::getenv("DISPLAY"))
-        return false;
-    int argc = 1;
-    char name[] = "bench";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(256, 256);
-    window = glutCreateWindow("bench");
-    glutDisplayFunc([] {});
-    glutHideWindow();
-    glutMainLoopEvent();
+    if (window <= 0)
+        window = CreateGlWindow("bench", 256, 256, false);
     return window > 0;
 }

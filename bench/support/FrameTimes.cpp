@@ -1,6 +1,7 @@
 #include "FrameTimes.h"
 
 #include "GlState.h"
+#include "GlWindow.h"
 #include "Multisampling.h"
 
 #include <GL/freeglut.h>
@@ -32,22 +33,16 @@ cFrameStats Summarise(std::vector<double> times)
 // for the renderer's name, and a hardware renderer gets a multisampled one.
 int CreateFrameWindow(int width, int height)
 {
-    const unsigned int plain = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;
-    glutInitWindowSize(width, height);
     const char* asked = std::getenv("TORVANE_BENCH_MULTISAMPLING");
-    if (asked && std::string(asked) == "on") {
-        glutInitDisplayMode(plain | GLUT_MULTISAMPLE);
-        return glutCreateWindow("frames");
-    }
-    glutInitDisplayMode(plain);
-    const int window = glutCreateWindow("frames");
+    if (asked && std::string(asked) == "on")
+        return CreateGlWindow("frames", width, height, true, true);
+    const int window = CreateGlWindow("frames", width, height, false, true);
     if (window <= 0 || (asked && std::string(asked) == "off"))
         return window;
     if (!MultisamplingFor(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))
         return window;
     glutDestroyWindow(window);
-    glutInitDisplayMode(plain | GLUT_MULTISAMPLE);
-    return glutCreateWindow("frames");
+    return CreateGlWindow("frames", width, height, true, true);
 }
 
 } // namespace
@@ -55,17 +50,10 @@ int CreateFrameWindow(int width, int height)
 bool OpenFrameWindow(int width, int height)
 {
     static int window = 0;
-    if (!window) {
-        if (!std::getenv("DISPLAY"))
-            return false;
-        int argc = 1;
-        char name[] = "frames";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
+    if (window <= 0) {
         window = CreateFrameWindow(width, height);
         if (window <= 0)
             return false;
-        glutDisplayFunc([] {});
     }
     glutReshapeWindow(width, height);
     for (int k = 0; k < 100 && (glutGet(GLUT_WINDOW_WIDTH) != width || glutGet(GLUT_WINDOW_HEIGHT) != height); ++k)

@@ -2,6 +2,7 @@
 // missing files and sections, and the random helpers the emitters draw from.
 
 #include "Clock.h"
+#include "Profile.h"
 #include "ParticleManager.h"
 #include "Random.h"
 #include "RandomBetween.h"
@@ -210,6 +211,42 @@ TEST_F(DefinitionTest, EveryKeyIsRead)
     EXPECT_EQ(e->ejectorPower.y, 0.0002);
     EXPECT_EQ(e->ejectorPower.z, 0.0003);
     EXPECT_TRUE(e->runEjector);
+}
+
+// Every parameter of an emitter, in a fixed order, to compare two emitters whole.
+std::vector<double> Parameters(const cEmitter& e)
+{
+    std::vector<double> all = {e.pos.x, e.pos.y, e.pos.z, double(e.totalParticles), e.rMin, e.rMax, e.tMin,
+                               e.tMax, e.pMin, e.pMax, e.pitchMin, e.pitchMax, e.yawMin, e.yawMax, e.speedMin,
+                               e.speedMax, e.emitsPerMsMin, e.emitsPerMsMax, e.lifeMin, e.lifeMax, e.startSizeMin,
+                               e.startSizeMax, e.endSizeMin, e.endSizeMax, double(e.duration), double(e.runEjector)};
+    for (const cColor& c : {e.startColorMin, e.startColorMax, e.endColorMin, e.endColorMax})
+        all.insert(all.end(), {c.r, c.g, c.b, c.a});
+    for (const cVector& v : {e.force, e.ejectorPos, e.ejectorPower})
+        all.insert(all.end(), {v.x, v.y, v.z});
+    return all;
+}
+
+TEST_F(DefinitionTest, AFileIsReadOnceForAllItsSectionsAndGivesWhatEachSectionReadAloneGives)
+{
+    dir.Write("F/I/Two.ini",
+              "[Glow]\ntotalParticles=12\npos.y=0.5\nstartColorMax.a=0.25\nrunEjector=1\nforce.x=1e-6\n"
+              "; a comment\n[smoke]\nlifeMin=-3\nLIFEMAX=12abc\nyawMax=\nduration=+40\nejectorPower.z=2\n"
+              "[Glow]\ntotalParticles=99\n");
+    const size_t before = ProfileFileReads();
+    cParticleManager all(1000);
+    all.Load("F/I/Two.ini", "");
+    EXPECT_EQ(ProfileFileReads(), before + 1);
+    ASSERT_EQ(Names(all), (std::vector<std::string>{"smoke", "Glow"}));
+
+    for (const char* name : {"Glow", "smoke"}) {
+        cEmitter alone("");
+        alone.Load("F/I/Two.ini", name, nullptr);
+        EXPECT_EQ(Parameters(*all.Find(name)), Parameters(alone)) << name;
+    }
+    EXPECT_EQ(all.Find("Glow")->totalParticles, 12);
+    EXPECT_EQ(all.Find("smoke")->yawMax, 0.0) << "present but empty reads as 0, not as the default";
+    EXPECT_EQ(all.Find("smoke")->duration, 40);
 }
 
 TEST_F(DefinitionTest, RealsAreReadAsAtofReadsThem)

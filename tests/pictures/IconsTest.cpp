@@ -5,11 +5,10 @@
 // the same bytes again.
 
 #include "TempDir.h"
+#include "Texture.h"
 
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <stb_image.h>
 
 #include <algorithm>
@@ -55,6 +54,50 @@ std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 2 x 2 bitmap of 24 bits, rows bottom-up as the format stores them: the
+// bottom row red and green, the top row blue and white.
+std::string TinyBitmap()
+{
+    std::string bmp = "BM";
+    auto put = [&](uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k)
+            bmp += static_cast<char>((value >> (8 * k)) & 0xff);
+    };
+    put(70, 4), put(0, 4), put(54, 4);                        // file header
+    put(40, 4), put(2, 4), put(2, 4), put(1, 2), put(24, 2);  // info header
+    put(0, 4), put(16, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    bmp += std::string("\x00\x00\xff\x00\xff\x00\x00\x00", 8);  // red, green (BGR), padding
+    bmp += std::string("\xff\x00\x00\xff\xff\xff\x00\x00", 8);  // blue, white, padding
+    return bmp;
+}
+
+// The game's bitmap reader and the icon reader share one decoder, whose vertical
+// flip is a setting of the thread: the bitmaps want it, the icon does not.
+TEST(Icons, AnIconReadAfterABitmapIsNotUpsideDown)
+{
+    const std::string iconPath = std::string(TORVANE_GAME_DIR) + "/F/T/" + IconName(16);
+    const cRgba before(iconPath);
+    ASSERT_TRUE(before.Loaded());
+
+    cTempDir dir;
+    dir.Write("Tiny.bmp", TinyBitmap());
+    cPicture picture;
+    ASSERT_TRUE(LoadBitmapPicture(dir / "Tiny.bmp", picture));
+    ASSERT_EQ(picture.width, 2u);
+    ASSERT_EQ(picture.height, 2u);
+    const std::vector<unsigned char> bottomUp(picture.pixels, picture.pixels + 12);
+    EXPECT_EQ(bottomUp, (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}))
+        << "the game wants the bottom row first";
+
+    const cRgba after(iconPath);
+    ASSERT_TRUE(after.Loaded());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const cPixel a = before.At(x, y), b = after.At(x, y);
+            ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << "at " << x << "," << y;
+        }
 }
 
 TEST(Icons, EverySizeIsAStoneBlockWithABrightFlameOnATransparentGround)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +68,95 @@ TEST_F(ProfileTest, ReadsValuesByTheFileRules)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << "/" << c.key;
+}
+
+// The in-memory profile against the file reader on files that test each rule:
+// both must give the expected answer, for text and for integers.
+TEST_F(ProfileTest, TextInMemoryAnswersAsTheFileDoes)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string file;
+        const char* section;
+        const char* key;
+        std::string text;  // read with the default "def" into 260 characters
+        int number;        // read with the default 99
+    } cases[] = {
+        {"[A]\nk=1\n", "a", "K", "1", 1},                                  // names without case
+        {"[A]\nk=1\nk=2\n", "A", "k", "1", 1},                             // first key wins
+        {"[A]\nk=1\n[a]\nk=2\nj=3\n", "A", "j", "def", 99},                // a repeated section is not read
+        {"k=1\n[A]\n", "A", "k", "def", 99},                               // keys before any section
+        {"[A]\n  k  =  two words \t\n", "A", "k", "two words", 0},         // blanks trimmed
+        {"[A]\r\nk=5\r\n", "A", "k", "5", 5},                              // CRLF line ends
+        {"[A]\n;k=1\n#k=2\nk=3\n", "A", "k", "3", 3},                      // comments
+        {"[A]\n;k=1\n", "A", ";k", "def", 99},
+        {"[A]\nk=\n", "A", "k", "", 99},                                   // present but empty
+        {"[A]\nk==x\n", "A", "k", "=x", 0},                                // first '=' splits
+        {"[ A ]\nk=-12abc\n", "A", "k", "-12abc", -12},                    // trimmed section name
+        {"[A\nk=7\n", "A", "k", "7", 7},                                   // unclosed section name
+        {"[A]x\nk=+8\n", "A", "k", "+8", 8},
+        {"[A]\nk=99999999999\n", "A", "k", "99999999999", 2147483647},     // saturated
+        {"[A]\nk=-99999999999\n", "A", "k", "-99999999999", -2147483647 - 1},
+        {"[Left\0Right]\nk=4\n"s, "Left", "k", "4", 4},                    // a zero ends a name
+        {"[A]\nk=a\0b\n"s, "A", "k", "a\0b"s, 0},                          // values keep zeros
+        {"[A]\nk=" + std::string(300, 'v') + "\n", "A", "k", std::string(259, 'v'), 0},  // cut
+        {"", "A", "k", "def", 99},
+        {"[A]\nk=1", "A", "k", "1", 1},                                    // no final line end
+        {"[A]\nk=1\n", "B", "k", "def", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.Write("F/I/Case.ini", c.file);
+        const cProfileText memory(c.file);
+        const cProfileText read = cProfileText::FromFile("./F/I/Case.ini");
+        char buffer[260];
+        const size_t n = ProfileGetString(c.section, c.key, "def", buffer, sizeof buffer, "./F/I/Case.ini");
+        EXPECT_EQ(std::string(buffer, n), c.text);
+        for (const cProfileText* profile : {&memory, &read}) {
+            const size_t m = profile->GetString(c.section, c.key, "def", buffer, sizeof buffer);
+            EXPECT_EQ(std::string(buffer, m), c.text);
+            EXPECT_EQ(profile->GetInt(c.section, c.key, 99), c.number);
+        }
+        EXPECT_EQ(ProfileGetInt(c.section, c.key, 99, "./F/I/Case.ini"), c.number);
+
+        // Cut reads and section lists of every small size agree byte for byte.
+        for (size_t size = 0; size < 12; ++size) {
+            std::vector<char> fromFile(size + 1, '!'), fromMemory(size + 1, '!');
+            EXPECT_EQ(ProfileGetString(c.section, c.key, "default", fromFile.data(), size, "./F/I/Case.ini"),
+                      memory.GetString(c.section, c.key, "default", fromMemory.data(), size));
+            EXPECT_EQ(fromFile, fromMemory) << "size " << size;
+            std::fill(fromFile.begin(), fromFile.end(), '!');
+            std::fill(fromMemory.begin(), fromMemory.end(), '!');
+            EXPECT_EQ(ProfileGetSectionNames(fromFile.data(), size, "./F/I/Case.ini"),
+                      memory.GetSectionNames(fromMemory.data(), size));
+            EXPECT_EQ(fromFile, fromMemory) << "size " << size;
+        }
+    }
+}
+
+TEST_F(ProfileTest, ATextReadOnceAnswersWithoutReadingAgain)
+{
+    const size_t before = ProfileFileReads();
+    const cProfileText profile = cProfileText::FromFile("./F/I/Options.ini");
+    EXPECT_EQ(ProfileFileReads(), before + 1);
+    char buffer[32];
+    profile.GetString("Options", "Resolution", "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "1024x768:0@0");
+    EXPECT_EQ(profile.GetInt("Sound", "Volume", 0), -5);
+    EXPECT_EQ(ProfileFileReads(), before + 1);
+    EXPECT_EQ(ProfileGetInt("Sound", "Volume", 0, "./F/I/Options.ini"), -5);
+    EXPECT_EQ(ProfileFileReads(), before + 2) << "each file reader call reads the file";
+}
+
+TEST_F(ProfileTest, ATextFromAFileTheReaderRefusesIsEmpty)
+{
+    for (const char* path : {"./nothing.ini", "./F/I", static_cast<const char*>(nullptr)}) {
+        const cProfileText profile = cProfileText::FromFile(path);
+        char names[8] = "garbage";
+        EXPECT_EQ(profile.GetSectionNames(names, sizeof names), 0u);
+        EXPECT_EQ(names[0], '\0');
+        EXPECT_EQ(profile.GetInt("Music", "Volume", 10), 10);
+    }
 }
 
 TEST_F(ProfileTest, CutsTextToTheBuffer)

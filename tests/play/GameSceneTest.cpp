@@ -3,6 +3,7 @@
 // from the program's random generator (every advance of an effect draws its
 // emission rate, every particle born draws 17 numbers, every glow 4).
 
+#include "BoardScene.h"
 #include "GameTestSupport.h"
 
 #include "Random.h"
@@ -158,7 +159,7 @@ TEST_F(GameSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
     LookThrough(game);
     const std::vector<cPolygon> polygons = CapturePolygons([&] {
         glMatrixMode(GL_MODELVIEW);
-        game.DrawScene();
+        DrawScene(game);
     });
     glMatrixMode(GL_PROJECTION);
     std::vector<std::vector<double>> at[2];
@@ -202,7 +203,7 @@ TEST_F(GameSceneTest, APieceTheLevelLacksIsNotDrawn)
         LookThrough(game);
         const std::vector<cPolygon> polygons = CapturePolygons([&] {
             glMatrixMode(GL_MODELVIEW);
-            game.DrawScene();
+            DrawScene(game);
         });
         glMatrixMode(GL_PROJECTION);
         // Above the floor of cell (0, 0): only a piece stands there.

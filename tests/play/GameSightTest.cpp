@@ -3,6 +3,7 @@
 // draws, where the ball and the glows under the flames stand on the board, and
 // that smoke darkens the board.
 
+#include "BoardScene.h"
 #include "GameTestSupport.h"
 
 #include "Font.h"
@@ -166,7 +167,7 @@ TEST_F(GameSightTest, TheBallAndTheGlowsStandOnTheirCells)
         LookFromAbove();
         const std::vector<cPolygon> polygons = CapturePolygons([&] {
             glMatrixMode(GL_MODELVIEW);
-            game.DrawScene();
+            DrawScene(game);
         });
         glMatrixMode(GL_PROJECTION);
 

@@ -1,14 +1,13 @@
 #include "GlContext.h"
 
-#include <GL/freeglut.h>
+#include "GlWindow.h"
 
-#include <cstdlib>
+#include <GL/freeglut.h>
 
 namespace gltest {
 
 namespace {
 int window = 0;
-void Display() {}
 } // namespace
 
 bool EnsureContext()
@@ -17,21 +16,8 @@ bool EnsureContext()
         glutSetWindow(window);
         return true;
     }
-    if (!std::getenv("DISPLAY"))
-        return false;
-    int argc = 1;
-    char name[] = "gltest";
-    char* argv[] = {name, nullptr};
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(kWidth, kHeight);
-    window = glutCreateWindow("gltest");
-    if (window <= 0)
-        return false;
-    glutDisplayFunc(Display);
-    glutHideWindow();
-    glutMainLoopEvent();
-    return true;
+    window = CreateGlWindow("gltest", kWidth, kHeight, false);
+    return window > 0;
 }
 
 void ResetState()

@@ -5,8 +5,6 @@
 #include "GlState.h"
 
 #include <GL/freeglut.h>
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include <cstdlib>

@@ -5,8 +5,6 @@
 //
 //   torvane-particles [options] F/I/Game.ini Torvane 200,800,2000 out.png
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 #include "Clock.h"

@@ -10,6 +10,7 @@
 #include "Game.h"
 #include "GameChoice.h"
 #include "GlState.h"
+#include "GlWindow.h"
 #include "Help.h"
 #include "Intro.h"
 #include "Menu.h"
@@ -24,8 +25,6 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 #include <cstdio>
@@ -235,20 +234,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    int glutArgc = 1;
-    char name[] = "torvane-review";
-    char* glutArgv[] = {name, nullptr};
-    glutInit(&glutArgc, glutArgv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
-    glutInitWindowSize(kWidth, kHeight);
-    if (glutCreateWindow("torvane-review") <= 0) {
+    if (CreateGlWindow("torvane-review", kWidth, kHeight, true) <= 0) {
         std::fprintf(stderr, "torvane-review: cannot open a window\n");
         fs::remove_all(copy, error);
         return 1;
     }
-    glutDisplayFunc([] {});
-    glutHideWindow();
-    glutMainLoopEvent();
 
     ReviewScreens(cAudioDevice::CreateOffline(22050));
 

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <jpeglib.h>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
 std::vector<unsigned char> ToBytes(const cCanvas& canvas)
