@@ -13,7 +13,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
 dpkg-dev file desktop-file-utils appstream man-db lintian
 valgrind
-clang libclang-rt-dev
+clang libclang-rt-dev clang-format
 "
 
 missing=""

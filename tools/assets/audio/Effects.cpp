@@ -306,6 +306,8 @@ std::vector<int16_t> Cannon(cRandom& random)
 // adding a sound is one line here and the screen that plays it.
 const std::vector<cEffectSpec>& AllEffects()
 {
+    // One entry a line, as the build reads them.
+    // clang-format off
     static const std::vector<cEffectSpec> effects{
         {"pop.wav", 1, 0.03, 0.3, Pop},
         {"44mag.wav", 1, 0.5, 3.0, Shot},
@@ -320,6 +322,7 @@ const std::vector<cEffectSpec>& AllEffects()
         {"cannon.wav", 1, 0.8, 1.5, Cannon},  // ends before the next burst
         {"undo.wav", 1, 0.05, 0.3, Rewind},
     };
+    // clang-format on
     return effects;
 }
 

@@ -13,6 +13,8 @@
 
 const std::vector<cIconSpec>& AllIcons()
 {
+    // One entry a line, as the build reads them.
+    // clang-format off
     static const std::vector<cIconSpec> icons{
         {"Icon16.png", 16},
         {"Icon24.png", 24},
@@ -20,6 +22,7 @@ const std::vector<cIconSpec>& AllIcons()
         {"Icon48.png", 48},
         {"Icon256.png", 256},
     };
+    // clang-format on
     return icons;
 }
 

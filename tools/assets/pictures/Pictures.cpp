@@ -3,6 +3,8 @@
 const std::vector<cPictureSpec>& AllPictures()
 {
     // The slowest first, so that the workers finish together.
+    // One entry a line, as the build reads them.
+    // clang-format off
     static const std::vector<cPictureSpec> pictures{
         {"Torvane.jpg", 1024, 512, PaintTitle},
         {"Texte.jpg", 1024, 1024, PaintHelpText},
@@ -54,5 +56,6 @@ const std::vector<cPictureSpec>& AllPictures()
         {"Etincelle.jpg", 128, 128, PaintSpark},
         {"Fumee.jpg", 128, 128, PaintSmoke},
     };
+    // clang-format on
     return pictures;
 }
