@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+// The options file, under the game's own name: volumes, display mode, smoothing.
+constexpr const char* kOptionsPath = "./F/I/Options.ini";
+
 // Converts Latin-1 bytes to UTF-8. Text that already is valid UTF-8 with
 // characters beyond ASCII is returned unchanged.
 std::string Latin1ToUtf8(const std::string& text);

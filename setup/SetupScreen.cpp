@@ -32,11 +32,6 @@ constexpr const char* kSmoothing[2] = {
     "M : bords liss\u00e9s : oui",
 };
 
-// The toolkit's special keys beyond the arrows.
-constexpr int kPageUp = 104;
-constexpr int kPageDown = 105;
-constexpr int kHome = 106;
-constexpr int kEnd = 107;
 constexpr int kLeftButton = 0;
 constexpr int kWheelUp = 3;
 constexpr int kWheelDown = 4;
@@ -215,10 +210,10 @@ void cSetupScreen::OnSpecialKey(int key, int, int)
     switch (key) {
     case keys::kUp: moved = list.Move(-1); break;
     case keys::kDown: moved = list.Move(1); break;
-    case kPageUp: moved = list.MoveClamped(-page); break;
-    case kPageDown: moved = list.MoveClamped(page); break;
-    case kHome: moved = list.Select(0); break;
-    case kEnd: moved = list.Select(list.Count() - 1); break;
+    case keys::kPageUp: moved = list.MoveClamped(-page); break;
+    case keys::kPageDown: moved = list.MoveClamped(page); break;
+    case keys::kHome: moved = list.Select(0); break;
+    case keys::kEnd: moved = list.Select(list.Count() - 1); break;
     default: break;
     }
     if (moved)
