@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FrenchPrint.h"
 #include "FrenchText.h"
+#include "Paths.h"
 #include "Multisampling.h"
 #include "SetupLayout.h"
 #include "Texture.h"
@@ -178,7 +179,7 @@ void cSetupScreen::Save()
     if (list.Selected() < 0)
         return;
     if (!SaveDisplayMode(Chosen()) || !SaveMultisampling(multisampling, kOptionsPath)) {
-        problem = "Impossible d'\u00e9crire F/I/Options.ini";
+        problem = std::string("Impossible d'\u00e9crire ") + kOptionsName;
         return;
     }
     problem.clear();
