@@ -188,7 +188,7 @@ int RunGame(int argc, char** argv)
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);
-    const cDisplayMode mode = ParseDisplayMode(text);
+    const cDisplayMode mode = ReadDisplayMode(text);
     if (mode.width == 0) {
         // No display mode yet: the companion program chooses one and starts the game again.
         // An installed game keeps it beside its own executable, apart from the data.

@@ -1,6 +1,7 @@
 #pragma once
 // The program around the screens: start-up, the toolkit's callbacks, the screen
-// switch and shutdown.
+// switch and shutdown. This folder (app/) is that shell alone and keeps its
+// headers to itself: the screens build on stage/ and never see this one.
 //
 // One thread does everything inside the toolkit's callbacks. The display
 // callback is also the idle callback, so frames are drawn as fast as the loop

@@ -18,6 +18,11 @@
 #include <string_view>
 #include <vector>
 
+// The options file, under the game's own name: volumes, display mode, smoothing.
+constexpr const char* kOptionsPath = "./F/I/Options.ini";
+// The same file named as a player reads it, relative to the game folder.
+constexpr const char* kOptionsName = kOptionsPath + 2;
+
 // Converts Latin-1 bytes to UTF-8. Text that already is valid UTF-8 with
 // characters beyond ASCII is returned unchanged.
 std::string Latin1ToUtf8(const std::string& text);

@@ -1,9 +1,11 @@
 #pragma once
 // The music and sound-effect volumes, kept in the options file as levels 0 to 10.
 
+#include "Paths.h"
+
 class cSettings {
 public:
-    static constexpr const char* kOptionsFile = "./F/I/Options.ini";
+    static constexpr const char* kOptionsFile = kOptionsPath;
 
     cSettings();  // reads both volumes
 

@@ -1,12 +1,12 @@
 #include "ChooserWindow.h"
 
+#include "GlState.h"
 #include "Multisampling.h"
 #include "QuitSignals.h"
 #include "SetupLayout.h"
 #include "Settings.h"
 
 #include <GL/freeglut.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 
@@ -48,12 +48,7 @@ void DisplayCallback()
 
 void ReshapeCallback(int width, int height)
 {
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / std::max(height, 1), 0.95, 1000.0);
+    SetWindowProjection(width, height);
 }
 
 void KeyboardCallback(unsigned char key, int x, int y)
@@ -119,14 +114,7 @@ cChooserResult RunChooserWindow(const char* programName, int screenWidth, int sc
     glutCreateWindow(kChooserTitle);
 
     // The game's fixed state, so the screen draws as the game's screens do.
-    glShadeModel(GL_SMOOTH);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_MULTISAMPLE);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    glEnable(GL_TEXTURE_2D);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
+    SetFixedGlState();
 
     cAudioDevice device = cAudioDevice::Open();
     cSettings settings;

@@ -12,6 +12,8 @@
 //   torvane-setup --help
 //   torvane-setup --version
 
+#include "Paths.h"
+
 #include <string>
 
 // Exit statuses.
@@ -32,4 +34,4 @@ struct cSetupRequest {
 bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error);
 
 // The text --help prints, naming the options file the program writes.
-std::string SetupUsage(const std::string& optionsFile = "F/I/Options.ini");
+std::string SetupUsage(const std::string& optionsFile = kOptionsName);

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FrenchPrint.h"
 #include "FrenchText.h"
+#include "Paths.h"
 #include "Multisampling.h"
 #include "SetupLayout.h"
 #include "Texture.h"
@@ -32,11 +33,6 @@ constexpr const char* kSmoothing[2] = {
     "M : bords liss\u00e9s : oui",
 };
 
-// The toolkit's special keys beyond the arrows.
-constexpr int kPageUp = 104;
-constexpr int kPageDown = 105;
-constexpr int kHome = 106;
-constexpr int kEnd = 107;
 constexpr int kLeftButton = 0;
 constexpr int kWheelUp = 3;
 constexpr int kWheelDown = 4;
@@ -183,7 +179,7 @@ void cSetupScreen::Save()
     if (list.Selected() < 0)
         return;
     if (!SaveDisplayMode(Chosen()) || !SaveMultisampling(multisampling, kOptionsPath)) {
-        problem = "Impossible d'\u00e9crire F/I/Options.ini";
+        problem = std::string("Impossible d'\u00e9crire ") + kOptionsName;
         return;
     }
     problem.clear();
@@ -215,10 +211,10 @@ void cSetupScreen::OnSpecialKey(int key, int, int)
     switch (key) {
     case keys::kUp: moved = list.Move(-1); break;
     case keys::kDown: moved = list.Move(1); break;
-    case kPageUp: moved = list.MoveClamped(-page); break;
-    case kPageDown: moved = list.MoveClamped(page); break;
-    case kHome: moved = list.Select(0); break;
-    case kEnd: moved = list.Select(list.Count() - 1); break;
+    case keys::kPageUp: moved = list.MoveClamped(-page); break;
+    case keys::kPageDown: moved = list.MoveClamped(page); break;
+    case keys::kHome: moved = list.Select(0); break;
+    case keys::kEnd: moved = list.Select(list.Count() - 1); break;
     default: break;
     }
     if (moved)

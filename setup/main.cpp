@@ -62,8 +62,8 @@ std::string OptionsFileShown()
         return UsedConfigFolder() + "/Options.ini";
     char here[4096];
     if (!getcwd(here, sizeof here))
-        return "F/I/Options.ini";
-    return std::string(here) + "/F/I/Options.ini";
+        return kOptionsName;
+    return std::string(here) + "/" + kOptionsName;
 }
 
 } // namespace

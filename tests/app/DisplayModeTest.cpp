@@ -24,7 +24,7 @@ std::string ReadFromOptions(const ModeCase& c, cDisplayMode& mode, std::string& 
     char text[kResolutionBuffer];
     std::fill(std::begin(text), std::end(text), 'X');
     ReadResolutionText(text);
-    mode = ParseDisplayMode(text);
+    mode = ReadDisplayMode(text);
     const std::string asRead = text;
     GameModeString(text, mode, text);
     gameMode = text;
@@ -78,7 +78,7 @@ TEST(DisplayModeTest, GameModeStringKeepsTheTextAsReadWhenTheRefreshCounts)
     // Blanks and all: the toolkit gets the text exactly as the file has it.
     const char* text = "800x600:16@60 ";
     char out[kResolutionBuffer];
-    GameModeString(text, ParseDisplayMode(text), out);
+    GameModeString(text, ReadDisplayMode(text), out);
     EXPECT_STREQ(out, "800x600:16@60 ");
 }
 

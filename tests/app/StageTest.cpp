@@ -6,6 +6,8 @@
 #include "Clock.h"
 #include "Random.h"
 
+#include <GL/freeglut.h>
+
 namespace {
 
 class cProbeStage : public cStage {
@@ -72,6 +74,32 @@ TEST(StageHarnessTest, FramesOfTheGameSizeReadBackWhatWasDrawn)
     EXPECT_EQ(viewport[2], 1024);
     EXPECT_EQ(viewport[3], 768);
     glClearColor(0, 0, 0, 1);
+}
+
+// The screens and the chooser compare what the toolkit hands them with the one
+// key table: every code in it is the toolkit's own.
+TEST(KeyTableTest, EveryCodeIsTheToolkits)
+{
+    const struct {
+        int ours;
+        int toolkit;
+        const char* name;
+    } cases[] = {
+        {keys::kF2, GLUT_KEY_F2, "F2"},
+        {keys::kLeft, GLUT_KEY_LEFT, "left"},
+        {keys::kUp, GLUT_KEY_UP, "up"},
+        {keys::kRight, GLUT_KEY_RIGHT, "right"},
+        {keys::kDown, GLUT_KEY_DOWN, "down"},
+        {keys::kPageUp, GLUT_KEY_PAGE_UP, "page up"},
+        {keys::kPageDown, GLUT_KEY_PAGE_DOWN, "page down"},
+        {keys::kHome, GLUT_KEY_HOME, "home"},
+        {keys::kEnd, GLUT_KEY_END, "end"},
+        {keys::kEnter, '\r', "enter"},
+        {keys::kEscape, '\x1b', "escape"},
+        {keys::kSpace, ' ', "space"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.ours, c.toolkit) << c.name;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(DisplayModeTest, ValidTextsAreReadAndStoredInFull)
         EXPECT_EQ(stored, c.stored) << c.text;
         // The game reads at most 19 characters: every stored text must fit.
         EXPECT_LE(stored.size(), 19u) << c.text;
-        EXPECT_EQ(ReadModeAsGame(stored.c_str()), c.mode) << c.text;
+        EXPECT_EQ(ReadDisplayMode(stored.c_str()), c.mode) << c.text;
     }
 }
 
@@ -62,7 +63,7 @@ TEST(DisplayModeTest, InvalidTextsAreRefusedWithAReason)
     }
 }
 
-TEST(DisplayModeTest, ReadsLikeTheGame)
+TEST(DisplayModeTest, ReadsAsTheGameReads)
 {
     const struct {
         const char* text;
@@ -81,12 +82,18 @@ TEST(DisplayModeTest, ReadsLikeTheGame)
         {"1920x1080:32@600000", {1920, 1080, 32, 600000}},
         {"10000x10000:32@6000", {10000, 10000, 32, 6000}},
         {"10000x10000:32@60000", {10000, 10000, 32, 6000}},
-        {"99999999999999x1", {2147483647, 1, 0, 0}},  // held at the limit
+        {"-99999999999999x1", {-2147483647 - 1, 1, 0, 0}},  // held at the limit
+        // A side X cannot hold is no mode at all: the companion is started.
+        {"99999999999999x1", {0, 0, 0, 0}},
+        {"65536x600:0@0", {0, 0, 0, 0}},
+        {"800x65536:32@60", {0, 0, 0, 0}},
+        {"65535x65535", {65535, 65535, 0, 0}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadModeAsGame(c.text), c.mode) << '"' << c.text << '"';
-        // Where the C library's reading is defined (no overflow), it agrees.
-        if (c.mode.width == 2147483647)
+        EXPECT_EQ(ReadDisplayMode(c.text), c.mode) << '"' << c.text << '"';
+        // Where the C library's reading is defined (no overflow) and the sides
+        // fit in X, it agrees.
+        if (std::strstr(c.text, "99999999999999") || std::strstr(c.text, "65536"))
             continue;
         char cut[20] = {};
         std::snprintf(cut, sizeof cut, "%s", c.text);

@@ -451,7 +451,7 @@ protected:
               " --repeat " + std::to_string(count) + " --delay 30 1 2>/dev/null");
     }
 
-    int Preselected() const { return PreselectedChoice(modes, ReadModeAsGame(configured.c_str())); }
+    int Preselected() const { return PreselectedChoice(modes, ReadDisplayMode(configured.c_str())); }
 
     cProgramFolder folder;
     std::vector<cDisplayMode> modes;

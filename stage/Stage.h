@@ -1,5 +1,9 @@
 #pragma once
-// The base of every screen of the game.
+// The base of every screen of the game. This folder (stage/) holds what every
+// screen builds on and nothing of the program that switches them (app/): this
+// base, the fixed GL state and projection (GlState.h), the key codes below, and
+// the display mode both the game and its companion read (DisplayMode.h, a
+// library of its own that needs no GL).
 //
 // The game is a sequence of full-window screens (intro, menu, level-set choice,
 // play, options, help, congratulations). Exactly one is current; the window
@@ -43,13 +47,18 @@ public:
     cAudioDevice device;           // the screen's reference to the output
 };
 
-// The toolkit's special-key codes the screens use.
+// The toolkit's key codes the screens and the companion's chooser use: the
+// special keys, then the ordinary ones (character codes).
 namespace keys {
 constexpr int kF2 = 2;
 constexpr int kLeft = 100;
 constexpr int kUp = 101;
 constexpr int kRight = 102;
 constexpr int kDown = 103;
+constexpr int kPageUp = 104;
+constexpr int kPageDown = 105;
+constexpr int kHome = 106;
+constexpr int kEnd = 107;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';

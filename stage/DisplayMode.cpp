@@ -1,0 +1,182 @@
+#include "DisplayMode.h"
+
+#include "Profile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+void ReadResolutionText(char* text, const char* path)
+{
+    ProfileGetString(kModeSection, kModeKey, "0x0:0@0", text, kResolutionRead, path);
+}
+
+namespace {
+
+// Reads one "%d" field at text: blanks, an optional sign, digits. A number too
+// large for an int is held at the limit. Returns false when there is no number.
+bool ReadField(const char*& text, int& field)
+{
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    bool negative = false;
+    if (*text == '+' || *text == '-')
+        negative = *text++ == '-';
+    if (*text < '0' || *text > '9')
+        return false;
+    long long number = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        number = std::min<long long>(number * 10 + (*text - '0'), 1LL << 31);
+    field = static_cast<int>(std::clamp<long long>(negative ? -number : number, INT_MIN, INT_MAX));
+    return true;
+}
+
+// Reads a run of decimal digits at text[pos], at most 9 of them (enough for every
+// valid field and no overflow). Returns false when there is no digit or too many.
+bool ReadNumber(const std::string& text, std::size_t& pos, int& value)
+{
+    const std::size_t start = pos;
+    long long number = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (pos - start >= 9)
+            return false;
+        number = number * 10 + (text[pos] - '0');
+        ++pos;
+    }
+    if (pos == start)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool Expect(const std::string& text, std::size_t& pos, char c)
+{
+    if (pos < text.size() && text[pos] == c) {
+        ++pos;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+cDisplayMode ReadDisplayMode(const char* text)
+{
+    // Only what the game's buffer holds counts.
+    std::string cut(text ? text : "");
+    if (cut.size() > kResolutionRead - 1)
+        cut.resize(kResolutionRead - 1);
+    text = cut.c_str();
+    cDisplayMode mode;
+    int* fields[4] = {&mode.width, &mode.height, &mode.bits, &mode.refresh};
+    const char separators[3] = {'x', ':', '@'};
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0 && *text++ != separators[k - 1])
+            break;
+        if (!ReadField(text, *fields[k]))
+            break;
+    }
+    // X keeps a window's sides in 16 bits: a larger one ends the game before its
+    // first frame, so it counts as no display mode and the companion is started.
+    if (mode.width >= kMaxDisplaySide || mode.height >= kMaxDisplaySide)
+        return cDisplayMode();
+    return mode;
+}
+
+cDisplayMode ReadConfiguredMode(const char* path)
+{
+    char text[kResolutionBuffer] = {};
+    ReadResolutionText(text, path);
+    return ReadDisplayMode(text);
+}
+
+void GameModeString(const char* text, const cDisplayMode& mode, char* out)
+{
+    if (mode.refresh < 2) {
+        std::snprintf(out, kResolutionBuffer, "%dx%d:%d", mode.width, mode.height, mode.bits);
+    } else if (out != text) {
+        std::strncpy(out, text, kResolutionBuffer - 1);
+        out[kResolutionBuffer - 1] = '\0';
+    }
+}
+
+cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight)
+{
+    if (mode.bits != 0 || mode.width <= 0 || mode.height <= 0 || screenWidth <= 0 || screenHeight <= 0 ||
+        (mode.width <= screenWidth && mode.height <= screenHeight))
+        return mode;
+    // The side that overflows most sets the scale; the other follows it, so the
+    // picture keeps its proportions. Whole numbers: no rounding can overflow.
+    const long long w = mode.width;
+    const long long h = mode.height;
+    cDisplayMode fitted = mode;
+    if (w * screenHeight >= h * screenWidth) {
+        fitted.width = screenWidth;
+        fitted.height = static_cast<int>(std::max<long long>(1, h * screenWidth / w));
+    } else {
+        fitted.height = screenHeight;
+        fitted.width = static_cast<int>(std::max<long long>(1, w * screenHeight / h));
+    }
+    return fitted;
+}
+
+bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& error)
+{
+    const char* form = " (attendu : largeur x hauteur[:bits[@fréquence]], par exemple 1024x768 "
+                       "ou 1920x1080:32@60)";
+    cDisplayMode read;
+    std::size_t pos = 0;
+    bool ok = ReadNumber(text, pos, read.width) && Expect(text, pos, 'x') &&
+              ReadNumber(text, pos, read.height);
+    if (ok && Expect(text, pos, ':')) {
+        ok = ReadNumber(text, pos, read.bits);
+        if (ok && Expect(text, pos, '@'))
+            ok = ReadNumber(text, pos, read.refresh);
+    }
+    if (!ok || pos != text.size()) {
+        error = "mode illisible : \"" + text + "\"" + form;
+        return false;
+    }
+    if (read.width < kMinModeSize || read.width > kMaxModeSize || read.height < kMinModeSize ||
+        read.height > kMaxModeSize) {
+        error = "taille hors limites : \"" + text + "\" (largeur et hauteur de 320 à 16384)";
+        return false;
+    }
+    if (read.bits != 0 && read.bits != 16 && read.bits != 24 && read.bits != 32) {
+        error = "profondeur de couleur invalide : \"" + text +
+                "\" (0 pour une fenêtre, 16, 24 ou 32 en plein écran)";
+        return false;
+    }
+    if (read.refresh > kMaxRefresh) {
+        error = "fréquence hors limites : \"" + text + "\" (de 0 à 500 Hz)";
+        return false;
+    }
+    mode = read;
+    return true;
+}
+
+std::string FormatDisplayMode(const cDisplayMode& mode)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%dx%d:%d@%d", mode.width, mode.height, mode.bits, mode.refresh);
+    return text;
+}
+
+bool SaveDisplayMode(const cDisplayMode& mode, const char* path)
+{
+    return ProfileWriteString(kModeSection, kModeKey, FormatDisplayMode(mode).c_str(), path);
+}
+
+std::string DisplayModeLabel(const cDisplayMode& mode)
+{
+    const std::string size = std::to_string(mode.width) + " \u00d7 " + std::to_string(mode.height);
+    if (mode.IsWindow())
+        return "Fen\u00eatre " + size;
+    std::string label = "Plein \u00e9cran " + size;
+    if (mode.refresh >= 2)
+        label += ", " + std::to_string(mode.refresh) + " Hz";
+    return label;
+}

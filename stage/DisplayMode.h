@@ -1,0 +1,92 @@
+#pragma once
+// The display mode the game starts in, shared by the game and its companion
+// torvane-setup: one type, one reader, one writer.
+//
+// The options file keeps it under [Options] Resolution as "WxH:bits@refresh":
+// "1024x768:0@0" for a 1024 x 768 window, "1920x1080:32@60" for full screen at
+// 32 bits and 60 Hz. A width of 0 means that no mode is configured; bits 0 means
+// a window; a refresh below 2 leaves the rate to the toolkit.
+
+#include "Paths.h"
+
+#include <cstddef>
+#include <string>
+
+struct cDisplayMode {
+    int width = 0;    // pixels; 0: no mode chosen
+    int height = 0;   // pixels
+    int bits = 0;     // colour depth in full screen; 0: a window
+    int refresh = 0;  // Hz in full screen; below 2 the toolkit chooses
+
+    bool IsWindow() const { return bits == 0; }
+    bool operator==(const cDisplayMode& other) const
+    {
+        return width == other.width && height == other.height && bits == other.bits &&
+               refresh == other.refresh;
+    }
+    bool operator!=(const cDisplayMode& other) const { return !(*this == other); }
+};
+
+// Where the mode is kept in the options file (kOptionsPath).
+constexpr const char* kModeSection = "Options";
+constexpr const char* kModeKey = "Resolution";
+
+// The text is read into a buffer of this size, and at most kResolutionRead - 1
+// characters of the key are used; the same buffer later holds the game-mode string.
+constexpr std::size_t kResolutionBuffer = 32;
+constexpr std::size_t kResolutionRead = 20;
+
+// No side of a window or a screen of X reaches this.
+constexpr int kMaxDisplaySide = 65536;
+
+// --- Reading, as the game reads --------------------------------------------
+
+// Reads "Resolution" of the options file at path (default "0x0:0@0") into text,
+// which must hold kResolutionBuffer characters.
+void ReadResolutionText(char* text, const char* path = kOptionsPath);
+
+// Reads the text the way the game does: only its first kResolutionRead - 1
+// characters, "%dx%d:%d@%d" field after field while they match, the fields the
+// text does not supply 0, a number too large for an int held at the limit. A
+// side of kMaxDisplaySide or more gives the empty mode (width 0): no display mode.
+cDisplayMode ReadDisplayMode(const char* text);
+
+// The mode the options file at path configures, read the way the game reads it.
+cDisplayMode ReadConfiguredMode(const char* path = kOptionsPath);
+
+// The string handed to the toolkit's game mode: the text as read when the refresh
+// is 2 or more, otherwise "W x H : bits" rebuilt without the refresh. out must
+// hold kResolutionBuffer characters; out may be text itself.
+void GameModeString(const char* text, const cDisplayMode& mode, char* out);
+
+// A window larger than the screen would open partly out of sight: such a mode
+// becomes the largest window of the same aspect that fits on the screen (sides
+// rounded down, at least 1). A window that fits, a full-screen mode, and a
+// screen of unknown size (a side of 0 or less) leave the mode as it is.
+cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight);
+
+// --- Checking and writing, as the companion writes ---------------------------
+
+// Limits of a mode worth writing: anything outside them is refused.
+constexpr int kMinModeSize = 320;
+constexpr int kMaxModeSize = 16384;
+constexpr int kMaxRefresh = 500;
+
+// Reads a mode typed by a player or a script: width "x" height, optionally
+// ":" bits, optionally then "@" refresh, digits only, nothing before or after.
+// Width and height must lie in 320..16384, bits be 0, 16, 24 or 32, refresh lie
+// in 0..500. Returns false with a French explanation in error otherwise. Every
+// mode it accepts is read back unchanged by ReadDisplayMode.
+bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& error);
+
+// The text the options file holds: "WxH:bits@refresh", every field written.
+std::string FormatDisplayMode(const cDisplayMode& mode);
+
+// Writes the mode into the options file, keeping every other key and section;
+// the file is replaced atomically. Returns false when it could not be written.
+bool SaveDisplayMode(const cDisplayMode& mode, const char* path = kOptionsPath);
+
+// The line the chooser shows for a mode, in French (UTF-8):
+// "Fenêtre 1024 × 768", "Plein écran 1920 × 1080, 60 Hz" (no rate when the
+// toolkit chooses it).
+std::string DisplayModeLabel(const cDisplayMode& mode);
