@@ -152,8 +152,7 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
 {
     GameModeString(text, mode, text);
     glutGameModeString(text);
-    if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 &&
-        glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
+    if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
         glutSetCursor(GLUT_CURSOR_NONE);
         SetWindowIcon();
         return;
@@ -164,7 +163,7 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     glutSetCursor(GLUT_CURSOR_NONE);
 }
 
-} // namespace
+}  // namespace
 
 void SetExitFunction(void (*newExitFunction)(int))
 {
@@ -283,8 +282,7 @@ void GamepadPress(ePadAction action)
 {
     bool special = false;
     int key = 0;
-    if (!currentStage || closing ||
-        !GamepadKey(action, dynamic_cast<cGame*>(currentStage) != nullptr, special, key))
+    if (!currentStage || closing || !GamepadKey(action, dynamic_cast<cGame*>(currentStage) != nullptr, special, key))
         return;
     if (special)
         SpecialCallback(key, 0, 0);

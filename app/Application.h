@@ -17,13 +17,13 @@
 class cStage;
 
 // The application's globals, one each for the whole run.
-extern cStage* currentStage;    // owned; null only before start-up and after Shutdown
-extern bool closing;            // set when Shutdown begins
-extern cSettings* settings;     // lives until the process ends
+extern cStage* currentStage;  // owned; null only before start-up and after Shutdown
+extern bool closing;          // set when Shutdown begins
+extern cSettings* settings;   // lives until the process ends
 extern cAudioDevice audioDevice;
-extern cSound music;            // the music that plays
-extern cSound switchSound;      // played at every screen switch
-extern std::string musicName;   // the file music was last opened from
+extern cSound music;           // the music that plays
+extern cSound switchSound;     // played at every screen switch
+extern std::string musicName;  // the file music was last opened from
 
 // The whole program: reads the display mode, starts the companion program when
 // none is configured, otherwise opens the window and runs the main loop.

@@ -26,7 +26,7 @@ const cToolkitOption* FindToolkitOption(const char* arg)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::string GameUsage()
 {

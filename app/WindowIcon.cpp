@@ -48,7 +48,7 @@ bool AppendIcon(int size, std::vector<unsigned long>& property)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool SetWindowIcon()
 {

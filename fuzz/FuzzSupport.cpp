@@ -26,7 +26,7 @@ void RemoveFolder()
         nftw(folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-} // namespace
+}  // namespace
 
 void EnterFuzzFolder()
 {

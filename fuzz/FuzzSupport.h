@@ -24,8 +24,8 @@ void WriteInput(const char* path, const uint8_t* data, size_t size);
 // hides the target's own output) and aborts: libFuzzer keeps the input.
 [[noreturn]] void FuzzFailure(const char* file, int line, const char* condition);
 
-#define FUZZ_CHECK(condition)                                  \
-    do {                                                       \
-        if (!(condition))                                      \
-            FuzzFailure(__FILE__, __LINE__, #condition);       \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            FuzzFailure(__FILE__, __LINE__, #condition);                                                               \
     } while (0)

@@ -40,7 +40,7 @@ int CountNodes(const cCellNode* node)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -35,7 +35,7 @@ std::string Write(const cTextSet& set)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

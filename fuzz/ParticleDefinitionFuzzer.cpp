@@ -27,7 +27,7 @@ const char* const kKeys[] = {"texture", "pos.x", "totalParticles", "lifeMin", "r
 char fromFile[300];
 char fromMemory[300];
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

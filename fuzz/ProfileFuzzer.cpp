@@ -89,7 +89,7 @@ int FilesInFolder()
     return count;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -136,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // One write: to a section of the file when the input names one, else a new one.
-    const std::string section =
-        !sections.empty() && !writeSection.empty() ? sections[static_cast<unsigned char>(writeSection[0]) % sections.size()]
-                                                   : Clean(writeSection, true);
+    const std::string section = !sections.empty() && !writeSection.empty()
+                                    ? sections[static_cast<unsigned char>(writeSection[0]) % sections.size()]
+                                    : Clean(writeSection, true);
     if (!ProfileWriteString(section.c_str(), writeKey.c_str(), writeValue.c_str(), kPath))
         return 0;
     FUZZ_CHECK(FilesInFolder() == 1);
@@ -159,13 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Several keys in one write give the very file that writing them one after
     // the other gives: the first key again, a key of another section, a new one.
-    const std::vector<cProfileEntry> entries = {
-        {section, writeKey, writeValue}, {section, "Nb", writeValue}, {"Neuf", writeKey, "1"}, {section, writeKey, "2"}};
+    const std::vector<cProfileEntry> entries = {{section, writeKey, writeValue},
+                                                {section, "Nb", writeValue},
+                                                {"Neuf", writeKey, "1"},
+                                                {section, writeKey, "2"}};
     WriteInput("./Levels/One.ini", file);
     WriteInput("./Levels/All.ini", file);
     bool oneByOne = true;
     for (const cProfileEntry& e : entries)
-        oneByOne = ProfileWriteString(e.section.c_str(), e.key.c_str(), e.value.c_str(), "./Levels/One.ini") && oneByOne;
+        oneByOne =
+            ProfileWriteString(e.section.c_str(), e.key.c_str(), e.value.c_str(), "./Levels/One.ini") && oneByOne;
     FUZZ_CHECK(ProfileWriteEntries(entries, "./Levels/All.ini") == oneByOne);
     std::string one, all;
     FUZZ_CHECK(ReadWholeFile("./Levels/One.ini", one) && ReadWholeFile("./Levels/All.ini", all));

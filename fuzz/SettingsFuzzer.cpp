@@ -41,7 +41,7 @@ std::string Resolution()
     return buffer;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -23,7 +23,7 @@ bool IsWav(const uint8_t* data, size_t size)
            std::memcmp(data + 8, "WAVE", 4) == 0;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

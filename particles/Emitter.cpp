@@ -94,16 +94,26 @@ using VectorKey = ParameterKey<cVector>;
 using ColorKey = ParameterKey<cColor>;
 
 constexpr RealKey kRealKeys[] = {
-    {"emitsPerMsMin", &cEmitter::emitsPerMsMin, 300},   {"emitsPerMsMax", &cEmitter::emitsPerMsMax, 300},
-    {"rMin", &cEmitter::rMin, 0},                       {"rMax", &cEmitter::rMax, 0},
-    {"tMin", &cEmitter::tMin, 0},                       {"tMax", &cEmitter::tMax, 0},
-    {"pMin", &cEmitter::pMin, 0},                       {"pMax", &cEmitter::pMax, 0},
-    {"yawMin", &cEmitter::yawMin, 0},                   {"yawMax", &cEmitter::yawMax, kFullTurn},
-    {"pitchMin", &cEmitter::pitchMin, 0},               {"pitchMax", &cEmitter::pitchMax, kFullTurn},
-    {"speedMin", &cEmitter::speedMin, 0.002},           {"speedMax", &cEmitter::speedMax, 0.002},
-    {"lifeMin", &cEmitter::lifeMin, 2800},              {"lifeMax", &cEmitter::lifeMax, 2800},
-    {"startSizeMin", &cEmitter::startSizeMin, 0.05},    {"startSizeMax", &cEmitter::startSizeMax, 0.05},
-    {"endSizeMin", &cEmitter::endSizeMin, 0.05},        {"endSizeMax", &cEmitter::endSizeMax, 0.05},
+    {"emitsPerMsMin", &cEmitter::emitsPerMsMin, 300},
+    {"emitsPerMsMax", &cEmitter::emitsPerMsMax, 300},
+    {"rMin", &cEmitter::rMin, 0},
+    {"rMax", &cEmitter::rMax, 0},
+    {"tMin", &cEmitter::tMin, 0},
+    {"tMax", &cEmitter::tMax, 0},
+    {"pMin", &cEmitter::pMin, 0},
+    {"pMax", &cEmitter::pMax, 0},
+    {"yawMin", &cEmitter::yawMin, 0},
+    {"yawMax", &cEmitter::yawMax, kFullTurn},
+    {"pitchMin", &cEmitter::pitchMin, 0},
+    {"pitchMax", &cEmitter::pitchMax, kFullTurn},
+    {"speedMin", &cEmitter::speedMin, 0.002},
+    {"speedMax", &cEmitter::speedMax, 0.002},
+    {"lifeMin", &cEmitter::lifeMin, 2800},
+    {"lifeMax", &cEmitter::lifeMax, 2800},
+    {"startSizeMin", &cEmitter::startSizeMin, 0.05},
+    {"startSizeMax", &cEmitter::startSizeMax, 0.05},
+    {"endSizeMin", &cEmitter::endSizeMin, 0.05},
+    {"endSizeMax", &cEmitter::endSizeMax, 0.05},
 };
 
 constexpr IntKey kIntKeys[] = {
@@ -157,8 +167,8 @@ struct Component {
     double T::*member;
 };
 constexpr Component<cVector> kVectorParts[] = {{".x", &cVector::x}, {".y", &cVector::y}, {".z", &cVector::z}};
-constexpr Component<cColor> kColorParts[] = {{".r", &cColor::r}, {".g", &cColor::g}, {".b", &cColor::b},
-                                             {".a", &cColor::a}};
+constexpr Component<cColor> kColorParts[] = {
+    {".r", &cColor::r}, {".g", &cColor::g}, {".b", &cColor::b}, {".a", &cColor::a}};
 
 template <typename T, std::size_t N>
 void ReadComponents(const cProfileText& profile, const char* section, const ParameterKey<T>& key,
@@ -186,19 +196,19 @@ int32_t TimeDifference(int32_t later, int32_t earlier)
     return static_cast<int32_t>(static_cast<uint32_t>(later) - static_cast<uint32_t>(earlier));
 }
 
-} // namespace
+}  // namespace
 
 cEmitter::cEmitter(const char* newName)
-    : stopped(true),
-      runEjector(kRunEjectorFallback == kRunEjectorOn),
-      liveParticles(nullptr),
-      liveCount(0),
-      owed(0),
-      texture(kNoTexture),
-      lastTime(0),
-      remaining(0),
-      next(nullptr),
-      name{}
+    : stopped(true)
+    , runEjector(kRunEjectorFallback == kRunEjectorOn)
+    , liveParticles(nullptr)
+    , liveCount(0)
+    , owed(0)
+    , texture(kNoTexture)
+    , lastTime(0)
+    , remaining(0)
+    , next(nullptr)
+    , name{}
 {
     if (newName)
         std::strncpy(name, newName, kNameLength);

@@ -29,18 +29,18 @@ struct cColor {
 
 // One particle record of a manager's pool; free or live in exactly one emitter.
 struct cParticle {
-    cParticle* next;     // in the manager's free list or an emitter's live list
-    cVector origin;      // birth position, in the emitter's frame
-    cVector position;    // at the last update
-    cVector velocity;    // model units per ms
-    int32_t birthTime;   // elapsed ms at emission
-    uint32_t life;       // ms
+    cParticle* next;    // in the manager's free list or an emitter's live list
+    cVector origin;     // birth position, in the emitter's frame
+    cVector position;   // at the last update
+    cVector velocity;   // model units per ms
+    int32_t birthTime;  // elapsed ms at emission
+    uint32_t life;      // ms
     cColor startColor;
-    cColor colorStep;    // per ms
-    cColor color;        // at the last update
-    double startSize;    // half the side of the square
-    double sizeStep;     // per ms
-    double size;         // at the last update
+    cColor colorStep;  // per ms
+    cColor color;      // at the last update
+    double startSize;  // half the side of the square
+    double sizeStep;   // per ms
+    double size;       // at the last update
 };
 
 class cEmitter {
@@ -81,11 +81,11 @@ public:
     bool runEjector;
     cParticle* liveParticles;  // newest first
     int32_t liveCount;
-    double owed;               // particles owed to emission, fractional
-    unsigned int texture;      // kNoTexture: drawn as points
-    int32_t lastTime;          // elapsed ms of the last emission step
-    int32_t remaining;         // ms of emission left
-    cEmitter* next;            // in the manager's list
+    double owed;           // particles owed to emission, fractional
+    unsigned int texture;  // kNoTexture: drawn as points
+    int32_t lastTime;      // elapsed ms of the last emission step
+    int32_t remaining;     // ms of emission left
+    cEmitter* next;        // in the manager's list
     char name[kNameLength + 1];
 
     // Parameters, named after the keys of the definition file.
@@ -103,10 +103,10 @@ public:
     double endSizeMin, endSizeMax;
     cColor startColorMin, startColorMax;
     cColor endColorMin, endColorMax;
-    int32_t duration;          // ms after each start; 0 or less: endless
-    cVector force;             // units per ms^2
+    int32_t duration;  // ms after each start; 0 or less: endless
+    cVector force;     // units per ms^2
     cVector ejectorPos;
-    cVector ejectorPower;      // per ms of age, per axis
+    cVector ejectorPower;  // per ms of age, per axis
 
 private:
     void Emit(cParticle*& freeList, int32_t now);

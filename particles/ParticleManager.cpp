@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr std::size_t kMaxFileName = 257;      // "./" + name in 260 characters
+constexpr std::size_t kMaxFileName = 257;  // "./" + name in 260 characters
 constexpr std::size_t kSectionNamesBuffer = 2600;
 
-} // namespace
+}  // namespace
 
 cParticleManager::cParticleManager(int32_t newCapacity)
-    : emitters(nullptr),
-      ownsEmitters(true),
-      freeList(nullptr),
-      capacity(newCapacity > 0 ? newCapacity : 0)
+    : emitters(nullptr)
+    , ownsEmitters(true)
+    , freeList(nullptr)
+    , capacity(newCapacity > 0 ? newCapacity : 0)
 {
     SeedRandom(static_cast<unsigned int>(ElapsedMilliseconds()));
     if (capacity > 0) {

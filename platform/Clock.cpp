@@ -15,7 +15,7 @@ ClockSource source = MonotonicMilliseconds;
 bool manual = false;
 int manualTime = 0;
 
-} // namespace
+}  // namespace
 
 int ElapsedMilliseconds()
 {

@@ -34,7 +34,7 @@ bool CanWriteFolder(const std::string& folder)
     return geteuid() != 0 || (info.st_mode & 0222) != 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string ExecutableFolder()
 {

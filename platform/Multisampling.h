@@ -34,4 +34,7 @@ bool IsSoftwareRenderer(const char* renderer);
 
 // The value torvane-setup chooses on its first start: on for a hardware
 // renderer, off for a software one.
-inline bool MultisamplingFor(const char* renderer) { return !IsSoftwareRenderer(renderer); }
+inline bool MultisamplingFor(const char* renderer)
+{
+    return !IsSoftwareRenderer(renderer);
+}

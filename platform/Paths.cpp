@@ -47,7 +47,6 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-
 // Orders names without case; names equal without case fall back to their bytes,
 // so the order never depends on the folder's own order.
 bool LessWithoutCase(const std::string& a, const std::string& b)
@@ -134,8 +133,8 @@ std::string ResolveHere(const std::string& utf8)
         std::string folder = resolved.empty() ? "." : resolved;
         std::string next = component;
         if (!lost && !component.empty() && component != "." && component != "..") {
-            std::string candidate = (resolved.empty() || resolved == "/") ? resolved + component
-                                                                          : resolved + "/" + component;
+            std::string candidate =
+                (resolved.empty() || resolved == "/") ? resolved + component : resolved + "/" + component;
             if (!Exists(candidate)) {
                 std::string match = FindEntryWithoutCase(folder, component);
                 if (match.empty())
@@ -370,7 +369,7 @@ bool IsWriteMode(const char* mode)
     return mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+'));
 }
 
-} // namespace
+}  // namespace
 
 bool SameWithoutCase(std::string_view a, std::string_view b)
 {
@@ -526,8 +525,9 @@ eFileRead ReadRegularFile(const std::string& path, std::string& contents, std::s
     struct stat info;
     int fd = OpenRegularFile(real, refused, info);
     if (fd < 0)
-        return refused ? eFileRead::refused : errno == ENOENT || errno == ENOTDIR ? eFileRead::missing
-                                                                                   : eFileRead::failed;
+        return refused                               ? eFileRead::refused
+               : errno == ENOENT || errno == ENOTDIR ? eFileRead::missing
+                                                     : eFileRead::failed;
     if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
         close(fd);
         ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());

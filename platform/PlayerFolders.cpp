@@ -46,7 +46,7 @@ bool Is(const std::string& component, const char* name)
     return strcasecmp(component.c_str(), name) == 0;
 }
 
-} // namespace
+}  // namespace
 
 std::string PlayerConfigFolder()
 {

@@ -80,7 +80,9 @@ Line Classify(std::string_view raw)
 // Walks the lines of a text one at a time.
 class LineReader {
 public:
-    explicit LineReader(std::string_view contents) : text(contents) {}
+    explicit LineReader(std::string_view contents)
+        : text(contents)
+    {}
 
     bool Next(Line& line)
     {
@@ -252,7 +254,7 @@ std::string ApplyWrites(std::string_view text, const std::vector<cProfileEntry>&
     return out;
 }
 
-} // namespace
+}  // namespace
 
 cProfileText::cProfileText(std::string text)
 {
@@ -290,8 +292,8 @@ bool cProfileText::Find(const char* section, const char* key, std::string_view& 
     return false;
 }
 
-std::size_t cProfileText::GetString(const char* section, const char* key, const char* defaultText,
-                                    char* buffer, std::size_t bufferSize) const
+std::size_t cProfileText::GetString(const char* section, const char* key, const char* defaultText, char* buffer,
+                                    std::size_t bufferSize) const
 {
     std::string_view value;
     if (Find(section, key, value))
@@ -363,8 +365,8 @@ std::size_t ProfileFileReads()
     return fileReads;
 }
 
-std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
-                             char* buffer, std::size_t bufferSize, const char* path)
+std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText, char* buffer,
+                             std::size_t bufferSize, const char* path)
 {
     return cProfileText::FromFile(path).GetString(section, key, defaultText, buffer, bufferSize);
 }

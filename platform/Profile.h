@@ -64,8 +64,8 @@ std::size_t ProfileFileReads();
 // Copies the value of [section] key, or defaultText when the file, the section or
 // the key is missing, into buffer, cut to bufferSize - 1 characters. Returns the
 // number of characters copied, without the terminating zero.
-std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText,
-                             char* buffer, std::size_t bufferSize, const char* path);
+std::size_t ProfileGetString(const char* section, const char* key, const char* defaultText, char* buffer,
+                             std::size_t bufferSize, const char* path);
 
 // The value of [section] key read as a decimal integer with an optional sign
 // ("-5" is -5, "12abc" is 12, "abc" is 0), or defaultValue when the file, the

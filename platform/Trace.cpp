@@ -15,7 +15,7 @@ std::FILE* TraceFile()
     return file;
 }
 
-} // namespace
+}  // namespace
 
 bool TraceEnabled()
 {

@@ -9,7 +9,8 @@
 
 namespace {
 
-void FreeList(cCellNode*& head) {
+void FreeList(cCellNode*& head)
+{
     while (head != nullptr) {
         cCellNode* next = head->next;
         delete head;
@@ -17,7 +18,8 @@ void FreeList(cCellNode*& head) {
     }
 }
 
-cCellNode* CopyList(const cCellNode* head) {
+cCellNode* CopyList(const cCellNode* head)
+{
     cCellNode* first = nullptr;
     cCellNode** tail = &first;
     for (const cCellNode* node = head; node != nullptr; node = node->next) {
@@ -30,16 +32,18 @@ cCellNode* CopyList(const cCellNode* head) {
 }  // namespace
 
 cBoard::cBoard(const cBoard& other)
-    : flameCount(other.flameCount),
-      ballActive(other.ballActive),
-      flames(CopyList(other.flames)),
-      smokes(CopyList(other.smokes)),
-      hasBall(other.hasBall),
-      hasCube(other.hasCube) {
+    : flameCount(other.flameCount)
+    , ballActive(other.ballActive)
+    , flames(CopyList(other.flames))
+    , smokes(CopyList(other.smokes))
+    , hasBall(other.hasBall)
+    , hasCube(other.hasCube)
+{
     std::memcpy(cells, other.cells, sizeof cells);
 }
 
-cBoard& cBoard::operator=(const cBoard& other) {
+cBoard& cBoard::operator=(const cBoard& other)
+{
     if (this != &other) {
         Clear();
         std::memcpy(cells, other.cells, sizeof cells);
@@ -53,23 +57,25 @@ cBoard& cBoard::operator=(const cBoard& other) {
     return *this;
 }
 
-void cBoard::Clear() {
+void cBoard::Clear()
+{
     FreeList(flames);
     FreeList(smokes);
     flameCount = 0;
 }
 
-bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos& cubePos) {
+bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos& cubePos)
+{
     Clear();
     // A set name of more than 28 characters is not a set the game knows.
-    if (fileName == nullptr || std::strlen(fileName) > static_cast<std::size_t>(kMaxSetFileName) ||
-        level < 0) {
+    if (fileName == nullptr || std::strlen(fileName) > static_cast<std::size_t>(kMaxSetFileName) || level < 0) {
         return false;
     }
     // The same folder that the level-set choice lists and counts: on a file system
     // that keeps case, "levels" and "Levels" could be two different folders.
     std::FILE* file = OpenFile(std::string(kLevelFolder) + fileName, "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     const long long offset = static_cast<long long>(level) * kBoardCells;
     std::size_t got = 0;
     if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) {
@@ -80,18 +86,21 @@ bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos
         std::memcpy(cells, record, got);
     }
     std::fclose(file);
-    if (got == 0) return false;
+    if (got == 0)
+        return false;
     ScanCells(ballPos, cubePos);
     return true;
 }
 
-void cBoard::LoadCells(const char* record, cPiecePos& ballPos, cPiecePos& cubePos) {
+void cBoard::LoadCells(const char* record, cPiecePos& ballPos, cPiecePos& cubePos)
+{
     Clear();
     std::memcpy(cells, record, sizeof cells);
     ScanCells(ballPos, cubePos);
 }
 
-void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos) {
+void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos)
+{
     cCellNode** tail = &flames;
     hasBall = false;
     hasCube = false;
@@ -125,12 +134,15 @@ void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos) {
     ballActive = (hasBall || !hasCube) ? 1 : 0;
 }
 
-char cBoard::GetCell(int column, int row) const {
-    if (!IsOnBoard(column, row)) return kCellEmpty;
+char cBoard::GetCell(int column, int row) const
+{
+    if (!IsOnBoard(column, row))
+        return kCellEmpty;
     return cells[row * kBoardColumns + column];
 }
 
-void cBoard::RemoveFlame(int column, int row) {
+void cBoard::RemoveFlame(int column, int row)
+{
     for (cCellNode** link = &flames; *link != nullptr; link = &(*link)->next) {
         cCellNode* node = *link;
         if (node->column == column && node->row == row) {
@@ -142,23 +154,29 @@ void cBoard::RemoveFlame(int column, int row) {
     }
 }
 
-void cBoard::SetCellEmpty(const cPiecePos& pos) {
+void cBoard::SetCellEmpty(const cPiecePos& pos)
+{
     // Truncation toward zero, as for every cell index of a position.
     const int column = static_cast<int>(pos.x);
     const int row = static_cast<int>(pos.y);
-    if (IsOnBoard(column, row)) cells[row * kBoardColumns + column] = kCellEmpty;
+    if (IsOnBoard(column, row))
+        cells[row * kBoardColumns + column] = kCellEmpty;
 }
 
-void cBoard::AddSmoke(int column, int row) {
+void cBoard::AddSmoke(int column, int row)
+{
     // Ascending row order, the newest spot first within its row: insert before
     // the first node whose row is not lower.
     cCellNode** link = &smokes;
-    while (*link != nullptr && (*link)->row < row) link = &(*link)->next;
+    while (*link != nullptr && (*link)->row < row)
+        link = &(*link)->next;
     *link = new cCellNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), *link};
 }
 
-bool cBoard::SwitchActivePiece() {
-    if (!hasBall || !hasCube) return false;
+bool cBoard::SwitchActivePiece()
+{
+    if (!hasBall || !hasCube)
+        return false;
     ballActive = ballActive ? 0 : 1;
     return true;
 }

@@ -109,6 +109,7 @@ private:
 };
 
 // True when (column, row) lies on the grid.
-inline bool IsOnBoard(int column, int row) {
+inline bool IsOnBoard(int column, int row)
+{
     return column >= 0 && column < kBoardColumns && row >= 0 && row < kBoardRows;
 }

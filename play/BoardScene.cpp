@@ -36,10 +36,14 @@ constexpr int kBallPictures = 4;
 constexpr int kCubePictures = 4;
 
 // A picture number from 0 to count - 1, each equally likely.
-int RandomDigit(int count) { return RandomIndex(count); }
+int RandomDigit(int count)
+{
+    return RandomIndex(count);
+}
 
 // Loads "F/T/" + stem + a random digit + ".jpg", with mipmaps, repeating.
-cTexture LoadRandomPicture(const char* stem, int count) {
+cTexture LoadRandomPicture(const char* stem, int count)
+{
     char name[32];
     std::snprintf(name, sizeof name, "F/T/%s%d.jpg", stem, RandomDigit(count));
     return cTexture::Load(name, true, false);
@@ -47,19 +51,25 @@ cTexture LoadRandomPicture(const char* stem, int count) {
 
 // The non-negative remainder of value / 4, as a quarter: which part of a
 // picture spread over four cells a cell shows.
-float Quarter(int value) { return static_cast<float>(((value % 4) + 4) % 4) / 4.0f; }
+float Quarter(int value)
+{
+    return static_cast<float>(((value % 4) + 4) % 4) / 4.0f;
+}
 
-void Vertex(float s, float t, float x, float y, float z) {
+void Vertex(float s, float t, float x, float y, float z)
+{
     glTexCoord2f(s, t);
     glVertex3f(x, y, z);
 }
 
 // The rotation by angle degrees about (a, b, c), normalised as OpenGL does, in
 // OpenGL's column order. An axis of no length gives no rotation.
-void RotationMatrix(double angle, double a, double b, double c, float matrix[16]) {
+void RotationMatrix(double angle, double a, double b, double c, float matrix[16])
+{
     SetIdentity(matrix);
     const double length = std::sqrt(a * a + b * b + c * c);
-    if (length <= 0.0) return;
+    if (length <= 0.0)
+        return;
     a /= length;
     b /= length;
     c /= length;
@@ -69,38 +79,44 @@ void RotationMatrix(double angle, double a, double b, double c, float matrix[16]
                             {b * a * k + c * sn, b * b * k + cs, b * c * k - a * sn},
                             {c * a * k - b * sn, c * b * k + a * sn, c * c * k + cs}};
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) matrix[column * 4 + row] = static_cast<float>(r[row][column]);
+        for (int column = 0; column < 3; ++column)
+            matrix[column * 4 + row] = static_cast<float>(r[row][column]);
 }
 
 // A vertex of the cell whose corner is at (ox, 0, oz).
-void CellVertex(float s, float t, float ox, float oz, float x, float y, float z) {
+void CellVertex(float s, float t, float ox, float oz, float x, float y, float z)
+{
     glTexCoord2f(s, t);
     glVertex3f(ox + x, y, oz + z);
 }
 
 // The four vertical faces of a cell, from height 0 to h, in their drawing order.
-void LeftSide(float h, float ox, float oz) {
+void LeftSide(float h, float ox, float oz)
+{
     CellVertex(0, 0, ox, oz, 0, h, 1);
     CellVertex(1, 0, ox, oz, 0, h, 0);
     CellVertex(1, 1, ox, oz, 0, 0, 0);
     CellVertex(0, 1, ox, oz, 0, 0, 1);
 }
 
-void RightSide(float h, float ox, float oz) {
+void RightSide(float h, float ox, float oz)
+{
     CellVertex(0, 0, ox, oz, 1, h, 0);
     CellVertex(1, 0, ox, oz, 1, h, 1);
     CellVertex(1, 1, ox, oz, 1, 0, 1);
     CellVertex(0, 1, ox, oz, 1, 0, 0);
 }
 
-void NearSide(float h, float ox, float oz) {
+void NearSide(float h, float ox, float oz)
+{
     CellVertex(1, 0, ox, oz, 1, h, 1);
     CellVertex(0, 0, ox, oz, 0, h, 1);
     CellVertex(0, 1, ox, oz, 0, 0, 1);
     CellVertex(1, 1, ox, oz, 1, 0, 1);
 }
 
-void FarSide(float h, float ox, float oz) {
+void FarSide(float h, float ox, float oz)
+{
     CellVertex(1, 0, ox, oz, 0, h, 0);
     CellVertex(0, 0, ox, oz, 1, h, 0);
     CellVertex(0, 1, ox, oz, 1, 0, 0);
@@ -113,14 +129,16 @@ struct cOpenSides {
     bool far, near, left, right;
 };
 
-cOpenSides OpenSides(const cBoard& board, int x, int z) {
+cOpenSides OpenSides(const cBoard& board, int x, int z)
+{
     auto isWall = [&](int column, int row) { return board.GetCell(column, row) == kCellWall; };
     return {!isWall(x, z - 1), !isWall(x, z + 1), !isWall(x - 1, z), !isWall(x + 1, z)};
 }
 
 // The textured sides of the wall block at column x, row z. The wall picture is
 // spread over four by four cells, so neighbouring blocks join up.
-void WallSides(const cBoard& board, int x, int z) {
+void WallSides(const cBoard& board, int x, int z)
+{
     const cOpenSides open = OpenSides(board, x, z);
     const float h = kWallHeight;
     const float ox = static_cast<float>(x), oz = static_cast<float>(z);
@@ -158,16 +176,22 @@ void WallSides(const cBoard& board, int x, int z) {
 }
 
 // The darkening of the open sides (the far one in every row).
-void WallShade(const cBoard& board, int x, int z) {
+void WallShade(const cBoard& board, int x, int z)
+{
     const cOpenSides open = OpenSides(board, x, z);
     const float ox = static_cast<float>(x), oz = static_cast<float>(z);
-    if (open.near) NearSide(kWallHeight, ox, oz);
-    if (open.far) FarSide(kWallHeight, ox, oz);
-    if (open.left) LeftSide(kWallHeight, ox, oz);
-    if (open.right) RightSide(kWallHeight, ox, oz);
+    if (open.near)
+        NearSide(kWallHeight, ox, oz);
+    if (open.far)
+        FarSide(kWallHeight, ox, oz);
+    if (open.left)
+        LeftSide(kWallHeight, ox, oz);
+    if (open.right)
+        RightSide(kWallHeight, ox, oz);
 }
 
-void WallTop(int x, int z) {
+void WallTop(int x, int z)
+{
     const float h = kWallHeight;
     const float ox = static_cast<float>(x), oz = static_cast<float>(z);
     const float s0 = Quarter(x), s1 = s0 + 0.25f;
@@ -182,12 +206,14 @@ void WallTop(int x, int z) {
 // of those sides, then all tops. Each face is depth-tested against the others,
 // so the picture is the one block after block would give, with three batches
 // instead of a change of texture and blending for every block.
-void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shadeTexture) {
+void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shadeTexture)
+{
     auto eachWall = [&](void (*face)(const cBoard&, int, int)) {
         glBegin(GL_QUADS);
         for (int z = 0; z < kBoardRows; ++z)
             for (int x = 0; x < kBoardColumns; ++x)
-                if (board.GetCell(x, z) == kCellWall) face(board, x, z);
+                if (board.GetCell(x, z) == kCellWall)
+                    face(board, x, z);
         glEnd();
     };
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -210,10 +236,12 @@ void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shade
 }
 
 // One quad of the backdrop box, with its picture.
-void RoomFace(unsigned int texture, const float (&corners)[4][5]) {
+void RoomFace(unsigned int texture, const float (&corners)[4][5])
+{
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
-    for (const auto& c : corners) Vertex(c[0], c[1], c[2], c[3], c[4]);
+    for (const auto& c : corners)
+        Vertex(c[0], c[1], c[2], c[3], c[4]);
     glEnd();
 }
 
@@ -222,25 +250,29 @@ void RoomFace(unsigned int texture, const float (&corners)[4][5]) {
 // along the top edge and t = 1 along the bottom. The vertices run
 // counter-clockwise seen from outside the cell, so the face is culled when seen
 // from inside.
-void DrawLeftSide(float h) {
+void DrawLeftSide(float h)
+{
     glBegin(GL_QUADS);
     LeftSide(h, 0, 0);
     glEnd();
 }
 
-void DrawRightSide(float h) {
+void DrawRightSide(float h)
+{
     glBegin(GL_QUADS);
     RightSide(h, 0, 0);
     glEnd();
 }
 
-void DrawNearSide(float h) {
+void DrawNearSide(float h)
+{
     glBegin(GL_QUADS);
     NearSide(h, 0, 0);
     glEnd();
 }
 
-void DrawFarSide(float h) {
+void DrawFarSide(float h)
+{
     glBegin(GL_QUADS);
     FarSide(h, 0, 0);
     glEnd();
@@ -248,7 +280,8 @@ void DrawFarSide(float h) {
 
 }  // namespace
 
-void SetUpScene(cGame& game) {
+void SetUpScene(cGame& game)
+{
     game.shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
     game.glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
     game.envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
@@ -280,9 +313,11 @@ void SetUpScene(cGame& game) {
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
-void BuildRoom(cGame& game) {
+void BuildRoom(cGame& game)
+{
     static const char* const names[4] = {"F/T/left.jpg", "F/T/right.jpg", "F/T/down.jpg", "F/T/front.jpg"};
-    for (int k = 0; k < 4; ++k) game.roomTextures[k] = cTexture::Load(names[k], false, true);
+    for (int k = 0; k < 4; ++k)
+        game.roomTextures[k] = cTexture::Load(names[k], false, true);
     const float n = kRoomSide;
     // (s, t, x, y, z) of each face, seen from inside the box.
     const float front[4][5] = {{1, 1, 0, n, 0}, {1, 0, 0, 0, 0}, {0, 0, n, 0, 0}, {0, 1, n, n, 0}};
@@ -307,7 +342,8 @@ void BuildRoom(cGame& game) {
     glEndList();
 }
 
-void BuildLevelScene(cGame& game) {
+void BuildLevelScene(cGame& game)
+{
     const double angle = RandomBetween(0.0, 180.0);
     const double a = RandomBetween(-1.0, 1.0);
     const double b = RandomBetween(-1.0, 1.0);
@@ -353,13 +389,15 @@ void BuildLevelScene(cGame& game) {
     game.ballList = cDisplayLists::Generate(1);
     glNewList(game.ballList, GL_COMPILE);
     glBindTexture(GL_TEXTURE_2D, game.ballTexture);
-    if (game.quadric != nullptr) gluSphere(game.quadric, 0.5, 20, 10);
+    if (game.quadric != nullptr)
+        gluSphere(game.quadric, 0.5, 20, 10);
     glBindTexture(GL_TEXTURE_2D, game.envTexture);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    if (game.quadric != nullptr) gluSphere(game.quadric, 0.5, 20, 10);
+    if (game.quadric != nullptr)
+        gluSphere(game.quadric, 0.5, 20, 10);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDepthMask(GL_TRUE);
@@ -388,12 +426,15 @@ void BuildLevelScene(cGame& game) {
     DrawWalls(game.board, game.wallTexture, game.shadeTexture);
     glEndList();
 
-    if (game.flameEmitter != nullptr) game.flameEmitter->Start(-1);
-    if (game.smokeEmitter != nullptr) game.smokeEmitter->Start(-1);
+    if (game.flameEmitter != nullptr)
+        game.flameEmitter->Start(-1);
+    if (game.smokeEmitter != nullptr)
+        game.smokeEmitter->Start(-1);
     game.lastFrameTime = ElapsedMilliseconds();
 }
 
-void DrawScene(cGame& game) {
+void DrawScene(cGame& game)
+{
     glCallList(game.roomList);
     glCallList(game.floorList);
 
@@ -452,7 +493,8 @@ void DrawScene(cGame& game) {
     for (int row = 0; row < kBoardRows; ++row) {
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         for (; smoke != nullptr && smoke->row == row; smoke = smoke->next) {
-            if (game.smokeEmitter == nullptr) continue;
+            if (game.smokeEmitter == nullptr)
+                continue;
             glPushMatrix();
             glTranslatef(smoke->column, 0.0f, smoke->row);
             game.smokeEmitter->Animate(game.particles->freeList, !smokeAdvanced);
@@ -461,7 +503,8 @@ void DrawScene(cGame& game) {
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         for (; flame != nullptr && flame->row == row; flame = flame->next) {
-            if (game.flameEmitter == nullptr) continue;
+            if (game.flameEmitter == nullptr)
+                continue;
             glPushMatrix();
             glTranslatef(flame->column, 0.0f, flame->row);
             game.flameEmitter->Animate(game.particles->freeList, !flameAdvanced);

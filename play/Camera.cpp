@@ -11,9 +11,9 @@ constexpr float kKeep = std::numeric_limits<float>::quiet_NaN();
 // What a camera's eye and centre follow, frame after frame.
 enum eFollow : unsigned {
     kStill = 0,
-    kEyeAcross = 1,   // the eye's x to the board's other side of the piece (16 - x)
-    kEyeBehind = 2,   // the eye's z to 12 cells behind the piece's row
-    kLookAtPiece = 4, // the centre's x and z to the piece
+    kEyeAcross = 1,    // the eye's x to the board's other side of the piece (16 - x)
+    kEyeBehind = 2,    // the eye's z to 12 cells behind the piece's row
+    kLookAtPiece = 4,  // the centre's x and z to the piece
 };
 
 struct cCamera {
@@ -47,7 +47,7 @@ void SetKnown(float target[3], const float preset[3])
             target[i] = preset[i];
 }
 
-} // namespace
+}  // namespace
 
 void ApplyCameraPreset(int mode, float eye[3], float centre[3])
 {

@@ -31,9 +31,19 @@ constexpr float kOverlayScale = 0.075f;
 }  // namespace
 
 cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume)
-    : cStage(newDevice, soundVolume),
-      level(newLevel), setName{}, cameraMode(1), quadric(nullptr), eye{}, centre{}, lastFrameTime(0),
-      flameEmitter(nullptr), smokeEmitter(nullptr), completed(false), levelLoaded(false) {
+    : cStage(newDevice, soundVolume)
+    , level(newLevel)
+    , setName{}
+    , cameraMode(1)
+    , quadric(nullptr)
+    , eye{}
+    , centre{}
+    , lastFrameTime(0)
+    , flameEmitter(nullptr)
+    , smokeEmitter(nullptr)
+    , completed(false)
+    , levelLoaded(false)
+{
     // Until a level is loaded the ball has no look of its own.
     SetIdentity(ballMatrix);
 
@@ -45,7 +55,8 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     OpenSound(device, "./F/W/undo.wav", soundVolume, undoSound);
     font->Load("F/T/Font.jpg", true);
 
-    if (newSetName != nullptr) std::strncpy(setName, newSetName, kSetNameSize - 1);
+    if (newSetName != nullptr)
+        std::strncpy(setName, newSetName, kSetNameSize - 1);
     setName[kSetNameSize - 1] = '\0';
 
     particles->Load("F/I/Game.ini", "");
@@ -62,14 +73,17 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     StartLevel(true);
 }
 
-cGame::~cGame() {
-    if (quadric != nullptr) gluDeleteQuadric(quadric);
+cGame::~cGame()
+{
+    if (quadric != nullptr)
+        gluDeleteQuadric(quadric);
     quadric = nullptr;
 
     // A screen whose first level could not be loaded played nothing, so it
     // leaves the progress as it was: recording the level before the one asked
     // for could raise "Max" above every level the player has reached.
-    if (levelLoaded) RecordProgress(setName, level);
+    if (levelLoaded)
+        RecordProgress(setName, level);
 
     // The solver's thread ends before the sounds and the board go.
     solver.reset();
@@ -82,7 +96,8 @@ cGame::~cGame() {
     board.Clear();
 }
 
-void cGame::DeleteLevelScene() {
+void cGame::DeleteLevelScene()
+{
     floorTexture.Reset();
     wallTexture.Reset();
     ballTexture.Reset();
@@ -93,16 +108,19 @@ void cGame::DeleteLevelScene() {
     cubeList.Reset();
 }
 
-void cGame::StartLevel(bool keepLevel) {
+void cGame::StartLevel(bool keepLevel)
+{
     const std::string fileName = std::string(setName) + ".niv";
     move.moving = false;
-    if (!keepLevel) ++level;
+    if (!keepLevel)
+        ++level;
     if (!board.Load(fileName.c_str(), level, ballPos, cubePos)) {
         --level;
         // Only a set whose levels were played through is completed. When the
         // screen's very first level cannot be read (the file vanished or shrank
         // after the choice) the screen ends as if the player had left it.
-        if (!keepLevel) completed = true;
+        if (!keepLevel)
+            completed = true;
         OnKey(keys::kEscape, 0, 0);
         return;
     }
@@ -121,11 +139,13 @@ void cGame::StartLevel(bool keepLevel) {
     AssistLevelStarted();
 }
 
-void cGame::FollowCamera(float t) {
+void cGame::FollowCamera(float t)
+{
     ::FollowCamera(cameraMode, board.ballActive ? ballPos : cubePos, t, eye, centre);
 }
 
-void cGame::Draw() {
+void cGame::Draw()
+{
     // The backdrop, drawn first without depth test, covers the whole picture.
     glClear(GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -135,10 +155,14 @@ void cGame::Draw() {
     const int32_t elapsedMs = now - lastFrameTime;
     lastFrameTime = now;
     const cMoveFrame frame = StepMove(board, move, ballPos, cubePos, elapsedMs, ballMatrix);
-    if (frame.playBallStart) Replay(ballSound, true);
-    if (frame.playCubeStart) Replay(cubeSound, true);
-    if (frame.playFlame) Replay(flameSound, false);
-    if (frame.slide & kSlideAtRest) AssistMoveRested();
+    if (frame.playBallStart)
+        Replay(ballSound, true);
+    if (frame.playCubeStart)
+        Replay(cubeSound, true);
+    if (frame.playFlame)
+        Replay(flameSound, false);
+    if (frame.slide & kSlideAtRest)
+        AssistMoveRested();
     PollSolver();
 
     // The camera moves a fraction t of the way to its goal; a frame of a second
@@ -153,10 +177,12 @@ void cGame::Draw() {
 
     // A screen that has already ended (its first level could not be loaded)
     // starts nothing more.
-    if (!finished && !move.moving && board.IsSolved()) StartLevel(false);
+    if (!finished && !move.moving && board.IsSolved())
+        StartLevel(false);
 }
 
-void cGame::DrawOverlay() {
+void cGame::DrawOverlay()
+{
     // The viewport covers the window (the reshape sets it so).
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -209,7 +235,8 @@ void cGame::DrawOverlay() {
     glPopMatrix();
 }
 
-void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
+void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
+{
     if (key >= '1' && key <= '7') {
         cameraMode = static_cast<std::uint8_t>(key - '0');
         ApplyCameraPreset(cameraMode, eye, centre);
@@ -217,18 +244,25 @@ void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/) {
     }
     if (key == keys::kEnter || key == keys::kSpace) {
         // A level without one of the pieces keeps the other selected.
-        if (!move.moving && board.SwitchActivePiece()) Replay(changeSound, true);
+        if (!move.moving && board.SwitchActivePiece())
+            Replay(changeSound, true);
         return;
     }
-    if (key == keys::kEscape) finished = true;
+    if (key == keys::kEscape)
+        finished = true;
     // Backspace or Ctrl+Z undoes, Ctrl+Y redoes, H shows a hint.
-    if (key == kBackspace || key == kCtrlZ) UndoMove();
-    if (key == kCtrlY) RedoMove();
-    if (key == 'h' || key == 'H') AskHint();
+    if (key == kBackspace || key == kCtrlZ)
+        UndoMove();
+    if (key == kCtrlY)
+        RedoMove();
+    if (key == 'h' || key == 'H')
+        AskHint();
 }
 
-void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/) {
-    if (move.moving) return;
+void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
+{
+    if (move.moving)
+        return;
     move.moveDx = 0;
     move.moveDy = 0;
     std::int8_t dx = 0;

@@ -53,60 +53,60 @@ public:
     cTexture shadeTexture, glowTexture, envTexture, brickTexture;
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
 
-    int32_t level;                // level being played, 0-based
+    int32_t level;  // level being played, 0-based
     char setName[kSetNameSize];
-    cMoveState move;              // moving, moveDx, moveDy, moveSpeed, startSoundPending
+    cMoveState move;  // moving, moveDx, moveDy, moveSpeed, startSoundPending
     cBoard board;
-    cBoard loadedBoard;           // the level as StartLevel read it; F2 reads the record over it again
-    std::uint8_t cameraMode;      // 1 to 7
+    cBoard loadedBoard;       // the level as StartLevel read it; F2 reads the record over it again
+    std::uint8_t cameraMode;  // 1 to 7
     GLUquadric* quadric;
     cPiecePos ballPos, cubePos;
     float eye[3], centre[3];
     float ballMatrix[16];
-    int32_t lastFrameTime;        // elapsed ms of the previous frame
-    cEmitter* flameEmitter;       // not owned; null when Game.ini lacks the section
+    int32_t lastFrameTime;   // elapsed ms of the previous frame
+    cEmitter* flameEmitter;  // not owned; null when Game.ini lacks the section
     cEmitter* smokeEmitter;
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound;
-    bool completed;               // the set was finished: no further level could be loaded
-    bool levelLoaded;             // a level of this screen was loaded: there is progress to record
+    bool completed;    // the set was finished: no further level could be loaded
+    bool levelLoaded;  // a level of this screen was loaded: there is progress to record
 
     // Undo and redo, the move count, par, hints and the dead-end warning
     // (GameAssist.cpp). The solver works on a thread of its own; what it finds
     // is taken once a frame, so no frame waits for it.
     enum class eVerdict { unknown, solvable, deadEnd };
-    int moveCount = 0;                  // moves of this stay on the level, undos taken off
-    int par = -1;                       // the level's shortest solution, -1 until known
-    bool hintUsed = false;              // a hint was shown on this level: no record
-    bool hintWanted = false;            // H was pressed before the position's answer came
-    bool hintShown = false;             // the arrow shows `hint` until the next move
+    int moveCount = 0;        // moves of this stay on the level, undos taken off
+    int par = -1;             // the level's shortest solution, -1 until known
+    bool hintUsed = false;    // a hint was shown on this level: no record
+    bool hintWanted = false;  // H was pressed before the position's answer came
+    bool hintShown = false;   // the arrow shows `hint` until the next move
     cSolverMove hint;
     eVerdict verdict = eVerdict::unknown;
     cPlayHistory history;
     cSound undoSound;
 
-    void AssistLevelStarted();          // a level was loaded: history, count and par start again
+    void AssistLevelStarted();                            // a level was loaded: history, count and par start again
     void AssistMoveStarted(const cPlayPosition& before);  // a move has just started from `before`
-    void AssistMoveRested();            // the moving piece came to rest in this frame
-    void AssistRestart(const cPlayPosition& before);  // F2 replaced the position `before`
-    bool UndoMove();                    // at rest only; false when nothing was undone
+    void AssistMoveRested();                              // the moving piece came to rest in this frame
+    void AssistRestart(const cPlayPosition& before);      // F2 replaced the position `before`
+    bool UndoMove();                                      // at rest only; false when nothing was undone
     bool RedoMove();
     void AskHint();
-    void PollSolver();                  // once a frame: the worker's answers
+    void PollSolver();                                              // once a frame: the worker's answers
     void DrawAssistOverlay(float width, float height, float unit);  // in the overlay's pixels
-    void DrawHintArrow();               // in the scene, over the piece to move
+    void DrawHintArrow();                                           // in the scene, over the piece to move
 
 private:
     cPlayPosition CurrentPosition() const;
     void SetPosition(const cPlayPosition& position);
-    void PositionAtRest();              // trace the rest line, ask about the new position
+    void PositionAtRest();  // trace the rest line, ask about the new position
     void ApplyVerdict(const cSolveResult& result);
     std::string PositionKey() const;
 
     std::unique_ptr<cSolverWorker> solver;
-    std::uint32_t parQuestion = 0;      // the question about the level's start
-    std::uint32_t positionQuestion = 0; // the question about the position on the board
+    std::uint32_t parQuestion = 0;                // the question about the level's start
+    std::uint32_t positionQuestion = 0;           // the question about the position on the board
     std::map<std::string, cSolveResult> answers;  // this level's positions answered so far
-    std::string startKey;               // the level's start position
+    std::string startKey;                         // the level's start position
     std::vector<cSolverAnswer> taken;
 
     void DeleteLevelScene();

@@ -23,15 +23,20 @@ constexpr std::size_t kKeptAnswers = 512;
 // The way out of a dead end, in the font's Latin-1 codes ("arrière").
 constexpr const char* kDeadEndText = "Impasse : Retour arri\xe8re pour annuler, F2 pour recommencer";
 
-int CellOf(const cPiecePos& pos) { return static_cast<int>(pos.y) * kBoardColumns + static_cast<int>(pos.x); }
+int CellOf(const cPiecePos& pos)
+{
+    return static_cast<int>(pos.y) * kBoardColumns + static_cast<int>(pos.x);
+}
 
-const char* DirectionName(const cSolverMove& move) {
+const char* DirectionName(const cSolverMove& move)
+{
     return move.dx < 0 ? "left" : move.dx > 0 ? "right" : move.dy < 0 ? "up" : "down";
 }
 
 }  // namespace
 
-cPlayPosition cGame::CurrentPosition() const {
+cPlayPosition cGame::CurrentPosition() const
+{
     cPlayPosition position;
     position.board = board;
     position.ballPos = ballPos;
@@ -40,14 +45,16 @@ cPlayPosition cGame::CurrentPosition() const {
     return position;
 }
 
-void cGame::SetPosition(const cPlayPosition& position) {
+void cGame::SetPosition(const cPlayPosition& position)
+{
     board = position.board;
     ballPos = position.ballPos;
     cubePos = position.cubePos;
     moveCount = position.moves;
 }
 
-std::string cGame::PositionKey() const {
+std::string cGame::PositionKey() const
+{
     std::string key(board.cells, kBoardCells);
     key += std::to_string(board.hasBall ? CellOf(ballPos) : -1);
     key += ',';
@@ -55,7 +62,8 @@ std::string cGame::PositionKey() const {
     return key;
 }
 
-void cGame::AssistLevelStarted() {
+void cGame::AssistLevelStarted()
+{
     history.Clear();
     moveCount = 0;
     par = -1;
@@ -70,20 +78,25 @@ void cGame::AssistLevelStarted() {
     parQuestion = positionQuestion;
 }
 
-void cGame::AssistMoveStarted(const cPlayPosition& before) {
+void cGame::AssistMoveStarted(const cPlayPosition& before)
+{
     history.MoveStarting(before);
     hintShown = false;
     hintWanted = false;
 }
 
-void cGame::AssistMoveRested() {
-    if (history.MoveEnded(CurrentPosition())) ++moveCount;
+void cGame::AssistMoveRested()
+{
+    if (history.MoveEnded(CurrentPosition()))
+        ++moveCount;
     // A level solved without help keeps its fewest moves.
-    if (board.IsSolved() && !hintUsed) RecordBest(setName, level, moveCount);
+    if (board.IsSolved() && !hintUsed)
+        RecordBest(setName, level, moveCount);
     PositionAtRest();
 }
 
-void cGame::AssistRestart(const cPlayPosition& before) {
+void cGame::AssistRestart(const cPlayPosition& before)
+{
     history.Restarting(before);
     moveCount = 0;
     hintShown = false;
@@ -91,10 +104,13 @@ void cGame::AssistRestart(const cPlayPosition& before) {
     PositionAtRest();
 }
 
-bool cGame::UndoMove() {
-    if (move.moving) return false;
+bool cGame::UndoMove()
+{
+    if (move.moving)
+        return false;
     cPlayPosition position = CurrentPosition();
-    if (!history.Undo(position)) return false;
+    if (!history.Undo(position))
+        return false;
     SetPosition(position);
     hintShown = false;
     hintWanted = false;
@@ -104,10 +120,13 @@ bool cGame::UndoMove() {
     return true;
 }
 
-bool cGame::RedoMove() {
-    if (move.moving) return false;
+bool cGame::RedoMove()
+{
+    if (move.moving)
+        return false;
     cPlayPosition position = CurrentPosition();
-    if (!history.Redo(position)) return false;
+    if (!history.Redo(position))
+        return false;
     SetPosition(position);
     hintShown = false;
     hintWanted = false;
@@ -117,7 +136,8 @@ bool cGame::RedoMove() {
     return true;
 }
 
-void cGame::PositionAtRest() {
+void cGame::PositionAtRest()
+{
     const int ball = board.hasBall ? CellOf(ballPos) : -1;
     const int cube = board.hasCube ? CellOf(cubePos) : -1;
     Trace("rest ball %d %d cube %d %d flames %d active %s", board.hasBall ? ball % kBoardColumns : -1,
@@ -135,15 +155,18 @@ void cGame::PositionAtRest() {
         ApplyVerdict(known->second);
         return;
     }
-    if (!solver) solver.reset(new cSolverWorker);
+    if (!solver)
+        solver.reset(new cSolverWorker);
     // The level's start is always answered (it gives the par); a later
     // position replaces the one before it that was not yet looked at.
     const bool levelStart = parQuestion == 0;
     positionQuestion = solver->Ask(std::string(board.cells, kBoardCells), ball, cube, levelStart);
 }
 
-void cGame::PollSolver() {
-    if (!solver || !solver->TakeAnswers(taken)) return;
+void cGame::PollSolver()
+{
+    if (!solver || !solver->TakeAnswers(taken))
+        return;
     for (const cSolverAnswer& answer : taken) {
         if (answer.id == parQuestion) {
             answers[startKey] = answer.result;
@@ -153,7 +176,8 @@ void cGame::PollSolver() {
             }
         }
         if (answer.id == positionQuestion && positionQuestion != 0) {
-            if (answers.size() >= kKeptAnswers) answers.clear();
+            if (answers.size() >= kKeptAnswers)
+                answers.clear();
             answers[PositionKey()] = answer.result;
             positionQuestion = 0;
             ApplyVerdict(answer.result);
@@ -161,13 +185,17 @@ void cGame::PollSolver() {
     }
 }
 
-void cGame::ApplyVerdict(const cSolveResult& result) {
+void cGame::ApplyVerdict(const cSolveResult& result)
+{
     // A search that gave up, or a level with more flames than the solver
     // follows, says nothing either way.
     eVerdict now = eVerdict::unknown;
-    if (result.status == eSolveStatus::solved) now = eVerdict::solvable;
-    if (result.status == eSolveStatus::unsolvable) now = eVerdict::deadEnd;
-    if (now != eVerdict::unknown && now != verdict) Trace(now == eVerdict::deadEnd ? "deadend" : "solvable");
+    if (result.status == eSolveStatus::solved)
+        now = eVerdict::solvable;
+    if (result.status == eSolveStatus::unsolvable)
+        now = eVerdict::deadEnd;
+    if (now != eVerdict::unknown && now != verdict)
+        Trace(now == eVerdict::deadEnd ? "deadend" : "solvable");
     verdict = now;
     if (hintWanted && now == eVerdict::solvable && !result.moves.empty()) {
         hintWanted = false;
@@ -176,11 +204,14 @@ void cGame::ApplyVerdict(const cSolveResult& result) {
         hintUsed = true;
         Trace("hint %s %s", hint.ball ? "ball" : "cube", DirectionName(hint));
     }
-    if (now != eVerdict::solvable) hintWanted = false;
+    if (now != eVerdict::solvable)
+        hintWanted = false;
 }
 
-void cGame::AskHint() {
-    if (move.moving || board.IsSolved()) return;
+void cGame::AskHint()
+{
+    if (move.moving || board.IsSolved())
+        return;
     const auto known = answers.find(PositionKey());
     if (known == answers.end()) {
         // The answer is on its way: the hint shows as soon as it comes.
@@ -191,7 +222,8 @@ void cGame::AskHint() {
     ApplyVerdict(known->second);
 }
 
-void cGame::DrawAssistOverlay(float width, float height, float unit) {
+void cGame::DrawAssistOverlay(float width, float height, float unit)
+{
     // Under "Niveau N", smaller: the moves so far and, once known, the par.
     const float small = unit * 0.6f;
     char text[32];
@@ -221,8 +253,10 @@ void cGame::DrawAssistOverlay(float width, float height, float unit) {
     }
 }
 
-void cGame::DrawHintArrow() {
-    if (!hintShown || move.moving) return;
+void cGame::DrawHintArrow()
+{
+    if (!hintShown || move.moving)
+        return;
     const cPiecePos& piece = hint.ball ? ballPos : cubePos;
     // A flat arrow hovering beside the piece, its tail at the piece's edge so
     // that it hides none of it, bobbing along the way to go; nearly two cells

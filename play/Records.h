@@ -17,4 +17,3 @@ int ReadBest(const std::string& setName, int level, const char* path = kProgress
 // A level was solved in `moves` moves: keeps them when no record is kept or
 // they beat it. True when the file was written. The other keys stay as they are.
 bool RecordBest(const std::string& setName, int level, int moves, const char* path = kProgressFile);
-

@@ -6,12 +6,15 @@
 
 namespace {
 
-int Sign(int value) { return (value > 0) - (value < 0); }
-
+int Sign(int value)
+{
+    return (value > 0) - (value < 0);
+}
 
 }  // namespace
 
-int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpeed& speed, int elapsedMs) {
+int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpeed& speed, int elapsedMs)
+{
     const char pieceCode = ballActive ? kCellBall : kCellCube;
     // A move runs along one axis; a row move wins should both be given.
     const bool alongRow = dx != 0;
@@ -26,7 +29,8 @@ int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpe
 
     if (d == 0) {
         // No direction: the piece simply rests where it is.
-        if (char* cell = cellAt(static_cast<int>(p))) *cell = pieceCode;
+        if (char* cell = cellAt(static_cast<int>(p)))
+            *cell = pieceCode;
         return kSlideAtRest;
     }
 
@@ -36,9 +40,9 @@ int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpe
     // The whole slide from the piece's cell ends `free` cells further on; this
     // frame enters those cells up to the target, putting out their flames, so a
     // long frame never lets it jump over anything.
-    const int free = FreeCellsAhead(alongRow ? k0 : q, alongRow ? q : k0, alongRow ? d : 0, alongRow ? 0 : d,
-                                    ballActive != 0,
-                                    [this](int column, int row) { return cells[row * kBoardColumns + column]; });
+    const int free =
+        FreeCellsAhead(alongRow ? k0 : q, alongRow ? q : k0, alongRow ? d : 0, alongRow ? 0 : d, ballActive != 0,
+                       [this](int column, int row) { return cells[row * kBoardColumns + column]; });
     bool putOut = false;
     for (int i = 1; i <= free; ++i) {
         const int k = k0 + i * d;
@@ -60,14 +64,18 @@ int cBoard::Slide(cPiecePos& pos, std::int8_t dx, std::int8_t dy, const cMoveSpe
     // The target lies past the last free cell: rest there.
     const int rest = k0 + free * d;
     p = static_cast<float>(rest);
-    if (char* cell = cellAt(rest)) *cell = pieceCode;
+    if (char* cell = cellAt(rest))
+        *cell = pieceCode;
     return kSlideAtRest | (putOut ? kSlidePutOut : 0);
 }
 
 bool StartMove(cBoard& board, cMoveState& move, std::int8_t dx, std::int8_t dy, const cPiecePos& ballPos,
-               const cPiecePos& cubePos) {
-    if (move.moving || !board.ActivePiecePresent()) return false;
-    if ((dx == 0) == (dy == 0) || dx < -1 || dx > 1 || dy < -1 || dy > 1) return false;
+               const cPiecePos& cubePos)
+{
+    if (move.moving || !board.ActivePiecePresent())
+        return false;
+    if ((dx == 0) == (dy == 0) || dx < -1 || dx > 1 || dy < -1 || dy > 1)
+        return false;
     move.moveDx = dx;
     move.moveDy = dy;
     move.moveSpeed = cMoveSpeed{kMoveCellsPerMs, kMoveCellsPerMs};
@@ -79,9 +87,11 @@ bool StartMove(cBoard& board, cMoveState& move, std::int8_t dx, std::int8_t dy, 
 }
 
 cMoveFrame StepMove(cBoard& board, cMoveState& move, cPiecePos& ballPos, cPiecePos& cubePos, int elapsedMs,
-                    float ballMatrix[16]) {
+                    float ballMatrix[16])
+{
     cMoveFrame frame;
-    if (!move.moving) return frame;
+    if (!move.moving)
+        return frame;
     if (board.ballActive) {
         const cPiecePos before = ballPos;
         frame.slide = board.Slide(ballPos, move.moveDx, move.moveDy, move.moveSpeed, elapsedMs);
@@ -103,11 +113,14 @@ cMoveFrame StepMove(cBoard& board, cMoveState& move, cPiecePos& ballPos, cPieceP
     return frame;
 }
 
-void SetIdentity(float matrix[16]) {
-    for (int i = 0; i < 16; ++i) matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+void SetIdentity(float matrix[16])
+{
+    for (int i = 0; i < 16; ++i)
+        matrix[i] = (i % 5 == 0) ? 1.0f : 0.0f;
 }
 
-void RollBall(float ballMatrix[16], float dx, float dy) {
+void RollBall(float ballMatrix[16], float dx, float dy)
+{
     const double pi = 3.14159265358979323846;
     const double az = kBallDegreesPerCell * static_cast<double>(dx) * pi / 180.0;
     const double ax = kBallDegreesPerCell * static_cast<double>(dy) * pi / 180.0;
@@ -128,13 +141,14 @@ void RollBall(float ballMatrix[16], float dx, float dy) {
         for (int i = 0; i < 4; ++i) {
             double sum;
             if (i < 3) {
-                sum = r[i][0] * ballMatrix[j * 4 + 0] + r[i][1] * ballMatrix[j * 4 + 1] +
-                      r[i][2] * ballMatrix[j * 4 + 2];
+                sum =
+                    r[i][0] * ballMatrix[j * 4 + 0] + r[i][1] * ballMatrix[j * 4 + 1] + r[i][2] * ballMatrix[j * 4 + 2];
             } else {
                 sum = ballMatrix[j * 4 + 3];
             }
             result[j * 4 + i] = static_cast<float>(sum);
         }
     }
-    for (int i = 0; i < 16; ++i) ballMatrix[i] = result[i];
+    for (int i = 0; i < 16; ++i)
+        ballMatrix[i] = result[i];
 }

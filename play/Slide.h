@@ -36,10 +36,10 @@ bool StartMove(cBoard& board, cMoveState& move, std::int8_t dx, std::int8_t dy, 
 
 // What one frame of a move calls for.
 struct cMoveFrame {
-    int slide = 0;                // the Slide result (0 when no move was under way)
-    bool playBallStart = false;   // replay the ball's sound, rewound
-    bool playCubeStart = false;   // replay the cube's sound, rewound
-    bool playFlame = false;       // replay the flame sound without rewinding
+    int slide = 0;               // the Slide result (0 when no move was under way)
+    bool playBallStart = false;  // replay the ball's sound, rewound
+    bool playCubeStart = false;  // replay the cube's sound, rewound
+    bool playFlame = false;      // replay the flame sound without rewinding
 };
 
 // One frame: when a move is under way, slides the moving piece by elapsedMs,

@@ -9,8 +9,10 @@
 #include "Board.h"
 
 // Whether a piece (the ball when `ball`) may enter a cell holding `code`.
-inline bool PieceMayEnter(char code, bool ball) {
-    if (code == kCellWall || code == kCellBall || code == kCellCube) return false;
+inline bool PieceMayEnter(char code, bool ball)
+{
+    if (code == kCellWall || code == kCellBall || code == kCellCube)
+        return false;
     return ball || code != kCellFlame;
 }
 
@@ -20,13 +22,16 @@ inline bool PieceMayEnter(char code, bool ball) {
 // cell does not count). A whole slide also puts out every flame among those
 // cells when the piece is the ball.
 template <class CellAt>
-inline int FreeCellsAhead(int column, int row, int dx, int dy, bool ball, const CellAt& cellAt) {
-    if (dx == 0 && dy == 0) return 0;
+inline int FreeCellsAhead(int column, int row, int dx, int dy, bool ball, const CellAt& cellAt)
+{
+    if (dx == 0 && dy == 0)
+        return 0;
     int count = 0;
     for (;;) {
         column += dx;
         row += dy;
-        if (!IsOnBoard(column, row) || !PieceMayEnter(cellAt(column, row), ball)) return count;
+        if (!IsOnBoard(column, row) || !PieceMayEnter(cellAt(column, row), ball))
+            return count;
         ++count;
     }
 }

@@ -28,14 +28,16 @@ struct cLayout {
 
 // The board as the rules see it, with the two pieces at ballCell and cubeCell
 // (-1: missing). Any other 'B' or 'C' cell is an obstacle.
-bool BuildLayout(const std::string& record, int ballCell, int cubeCell, cLayout& layout) {
+bool BuildLayout(const std::string& record, int ballCell, int cubeCell, cLayout& layout)
+{
     char floor[kBoardCells];
     for (int i = 0; i < kBoardCells; ++i) {
         const char code = i < static_cast<int>(record.size()) ? record[i] : kCellEmpty;
         layout.flameBit[i] = 0;
         floor[i] = code;
         if (code == kCellFlame) {
-            if (layout.flameCount == kMaxSolverFlames) return false;
+            if (layout.flameCount == kMaxSolverFlames)
+                return false;
             layout.flameBit[i] = std::uint64_t{1} << layout.flameCount++;
             floor[i] = kCellEmpty;
         }
@@ -68,7 +70,8 @@ bool BuildLayout(const std::string& record, int ballCell, int cubeCell, cLayout&
 struct cNarrowKey {
     std::uint64_t word = 0;
     static constexpr int kMaxFlames = 48;
-    static cNarrowKey Make(std::uint64_t flames, int ball, int cube) {
+    static cNarrowKey Make(std::uint64_t flames, int ball, int cube)
+    {
         return cNarrowKey{flames | static_cast<std::uint64_t>(ball) << 48 | static_cast<std::uint64_t>(cube) << 56};
     }
     std::uint64_t Flames() const { return word & 0xFFFFFFFFFFFFull; }
@@ -84,7 +87,8 @@ struct cWideKey {
     std::uint64_t flames = 0;
     std::uint32_t pieces = 0;
     static constexpr int kMaxFlames = 64;
-    static cWideKey Make(std::uint64_t flames, int ball, int cube) {
+    static cWideKey Make(std::uint64_t flames, int ball, int cube)
+    {
         return cWideKey{flames, static_cast<std::uint32_t>(ball << 8 | cube)};
     }
     std::uint64_t Flames() const { return flames; }
@@ -95,13 +99,13 @@ struct cWideKey {
     std::uint64_t Hash() const { return flames ^ (static_cast<std::uint64_t>(pieces) * 0x9E3779B97F4A7C15ull); }
 };
 
-std::uint64_t Mix(std::uint64_t h) {
+std::uint64_t Mix(std::uint64_t h)
+{
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDull;
     h ^= h >> 33;
     return h;
 }
-
 
 // Open addressing over the keys themselves, at most three quarters full. The
 // memory is kept from one search to the next (up to kKeptSize slots): a
@@ -115,13 +119,15 @@ public:
     cKeySet() { Reset(); }
 
     // Empties the set for another search.
-    void Reset() {
+    void Reset()
+    {
         if (table.size() > kKeptSize) {
             std::vector<Key>().swap(table);
             std::vector<Key>().swap(spare);
         }
         size = kFirstSize;
-        if (table.size() < size) table.resize(size);
+        if (table.size() < size)
+            table.resize(size);
         std::fill(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(size), Key{});
         mask = size - 1;
         used = 0;
@@ -131,29 +137,36 @@ public:
     void Prefetch(const Key& key) const { __builtin_prefetch(&table[Mix(key.Hash()) & mask]); }
 
     // False when the key was already there; else inserts it.
-    bool Insert(const Key& key) {
-        if ((used + 1) * 4 > size * 3) Grow();
+    bool Insert(const Key& key)
+    {
+        if ((used + 1) * 4 > size * 3)
+            Grow();
         for (std::size_t i = Mix(key.Hash()) & mask;; i = (i + 1) & mask) {
             if (table[i].Empty()) {
                 table[i] = key;
                 ++used;
                 return true;
             }
-            if (table[i] == key) return false;
+            if (table[i] == key)
+                return false;
         }
     }
 
 private:
-    void Grow() {
+    void Grow()
+    {
         const std::size_t grown = size * 2;
-        if (spare.size() < grown) spare.resize(grown);
+        if (spare.size() < grown)
+            spare.resize(grown);
         std::fill(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(grown), Key{});
         const std::size_t grownMask = grown - 1;
         for (std::size_t k = 0; k < size; ++k) {
             const Key& key = table[k];
-            if (key.Empty()) continue;
+            if (key.Empty())
+                continue;
             std::size_t i = Mix(key.Hash()) & grownMask;
-            while (!spare[i].Empty()) i = (i + 1) & grownMask;
+            while (!spare[i].Empty())
+                i = (i + 1) & grownMask;
             spare[i] = key;
         }
         table.swap(spare);
@@ -169,8 +182,9 @@ private:
 
 // One whole slide of a piece; false when the state stays the same.
 template <bool kBall>
-inline __attribute__((always_inline)) bool SlidePiece(const cLayout& layout, std::uint64_t& flames, int& at,
-                                                    int other, int dir) {
+inline __attribute__((always_inline)) bool SlidePiece(const cLayout& layout, std::uint64_t& flames, int& at, int other,
+                                                      int dir)
+{
     const std::uint8_t* ray = layout.ray[at][dir].data();
     const int length = layout.rayLength[at][dir];
     int end = at;
@@ -178,18 +192,22 @@ inline __attribute__((always_inline)) bool SlidePiece(const cLayout& layout, std
         const int cell = ray[k];
         const bool burning = (flames & layout.flameBit[cell]) != 0;
         const char code = cell == other ? kCellCube : burning ? kCellFlame : kCellEmpty;
-        if (!PieceMayEnter(code, kBall)) break;
-        if (kBall) flames &= ~layout.flameBit[cell];
+        if (!PieceMayEnter(code, kBall))
+            break;
+        if (kBall)
+            flames &= ~layout.flameBit[cell];
         end = cell;
     }
-    if (end == at) return false;
+    if (end == at)
+        return false;
     at = end;
     return true;
 }
 
 // The breadth-first search from the layout's start, each state keyed by Key.
 template <class Key>
-cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
+cSolveResult Search(const cLayout& layout, const cSolveOptions& options)
+{
     cSolveResult result;
     // Each state found, in the order found, with the state it came from and the
     // move (piece * 4 + direction) that led to it.
@@ -203,12 +221,12 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
     // each time. Past a million states the memory goes back.
     static thread_local std::vector<cNode> nodes;
     static thread_local cKeySet<Key> seen;
-    if (nodes.capacity() > cKeySet<Key>::kKeptSize) std::vector<cNode>().swap(nodes);
+    if (nodes.capacity() > cKeySet<Key>::kKeptSize)
+        std::vector<cNode>().swap(nodes);
     nodes.clear();
     nodes.reserve(1u << 15);
     seen.Reset();
-    const std::uint64_t all =
-        layout.flameCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << layout.flameCount) - 1;
+    const std::uint64_t all = layout.flameCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << layout.flameCount) - 1;
     nodes.push_back(cNode{Key::Make(all, layout.ball, layout.cube), 0, 0});
     seen.Insert(nodes[0].key);
 
@@ -222,7 +240,8 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
         result.statesSeen = nodes.size();
         return result;
     };
-    if (all == 0) return finish(0);
+    if (all == 0)
+        return finish(0);
 
     const bool cubeMoves = options.cubeMayMove && layout.cube != kNoCell;
     const bool ballMoves = layout.ball != kNoCell;
@@ -237,13 +256,15 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
         const int ball = current.Ball(), cube = current.Cube();
         out.count = 0;
         for (int piece = 0; piece < 2; ++piece) {
-            if (piece == 0 ? !ballMoves : !cubeMoves) continue;
+            if (piece == 0 ? !ballMoves : !cubeMoves)
+                continue;
             for (int dir = 0; dir < 4; ++dir) {
                 std::uint64_t nextFlames = flames;
                 int nextBall = ball, nextCube = cube;
                 const bool moved = piece == 0 ? SlidePiece<true>(layout, nextFlames, nextBall, cube, dir)
                                               : SlidePiece<false>(layout, nextFlames, nextCube, ball, dir);
-                if (!moved) continue;
+                if (!moved)
+                    continue;
                 out.key[out.count] = Key::Make(nextFlames, nextBall, nextCube);
                 out.via[out.count] = static_cast<std::uint8_t>(piece * 4 + dir);
                 seen.Prefetch(out.key[out.count]);
@@ -271,10 +292,12 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
         // known without a look-up.
         const Key parent = nodes[nodes[head].parent].key;
         for (int i = 0; i < current.count; ++i) {
-            if (current.key[i] == parent || !seen.Insert(current.key[i])) continue;
+            if (current.key[i] == parent || !seen.Insert(current.key[i]))
+                continue;
             const std::uint32_t index = static_cast<std::uint32_t>(nodes.size());
             nodes.push_back(cNode{current.key[i], static_cast<std::uint32_t>(head), current.via[i]});
-            if (current.key[i].Flames() == 0) return finish(index);
+            if (current.key[i].Flames() == 0)
+                return finish(index);
             if (nodes.size() >= options.stateLimit) {
                 result.status = eSolveStatus::gaveUp;
                 result.statesSeen = nodes.size();
@@ -289,23 +312,28 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options) {
 
 // The last 'B' and 'C' cells of a record, -1 where none: the pieces as the game
 // loads them.
-void FindPieces(const std::string& record, int& ball, int& cube) {
+void FindPieces(const std::string& record, int& ball, int& cube)
+{
     ball = cube = -1;
     for (int i = 0; i < kBoardCells && i < static_cast<int>(record.size()); ++i) {
-        if (record[i] == kCellBall) ball = i;
-        if (record[i] == kCellCube) cube = i;
+        if (record[i] == kCellBall)
+            ball = i;
+        if (record[i] == kCellCube)
+            cube = i;
     }
 }
 
 }  // namespace
 
-std::string MoveName(const cSolverMove& move) {
+std::string MoveName(const cSolverMove& move)
+{
     std::string name(1, move.ball ? 'B' : 'C');
     name += move.dx < 0 ? 'L' : move.dx > 0 ? 'R' : move.dy < 0 ? 'U' : 'D';
     return name;
 }
 
-cSolveResult SolvePosition(const std::string& cells, int ballCell, int cubeCell, const cSolveOptions& options) {
+cSolveResult SolvePosition(const std::string& cells, int ballCell, int cubeCell, const cSolveOptions& options)
+{
     cSolveResult result;
     // About 40 kB: on the heap, so that a worker thread's stack stays small.
     std::unique_ptr<cLayout> layout(new cLayout);
@@ -313,17 +341,20 @@ cSolveResult SolvePosition(const std::string& cells, int ballCell, int cubeCell,
         result.status = eSolveStatus::tooManyFlames;
         return result;
     }
-    if (layout->flameCount <= cNarrowKey::kMaxFlames) return Search<cNarrowKey>(*layout, options);
+    if (layout->flameCount <= cNarrowKey::kMaxFlames)
+        return Search<cNarrowKey>(*layout, options);
     return Search<cWideKey>(*layout, options);
 }
 
-cSolveResult SolveLevel(const std::string& record, const cSolveOptions& options) {
+cSolveResult SolveLevel(const std::string& record, const cSolveOptions& options)
+{
     int ball, cube;
     FindPieces(record, ball, cube);
     return SolvePosition(record, ball, cube, options);
 }
 
-std::string ApplyMoves(const std::string& record, const std::vector<cSolverMove>& moves, bool* allChanged) {
+std::string ApplyMoves(const std::string& record, const std::vector<cSolverMove>& moves, bool* allChanged)
+{
     std::string cells = record;
     cells.resize(kBoardCells, kCellEmpty);
     bool changed = true;
@@ -342,13 +373,16 @@ std::string ApplyMoves(const std::string& record, const std::vector<cSolverMove>
         const int free = FreeCellsAhead(column, row, move.dx, move.dy, move.ball, cellAt);
         for (int k = 1; k <= free; ++k) {
             char& code = cells[(row + move.dy * k) * kBoardColumns + column + move.dx * k];
-            if (code == kCellFlame) code = kCellEmpty;
+            if (code == kCellFlame)
+                code = kCellEmpty;
         }
         at = (row + move.dy * free) * kBoardColumns + column + move.dx * free;
-        if (free == 0) changed = false;
+        if (free == 0)
+            changed = false;
         cells[start] = kCellEmpty;
         cells[at] = move.ball ? kCellBall : kCellCube;
     }
-    if (allChanged) *allChanged = changed;
+    if (allChanged)
+        *allChanged = changed;
     return cells;
 }

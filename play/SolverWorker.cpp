@@ -7,43 +7,51 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-cSolverWorker::~cSolverWorker() {
+cSolverWorker::~cSolverWorker()
+{
     {
         std::lock_guard<std::mutex> guard(lock);
         quit = true;
     }
     stop = true;
     wake.notify_all();
-    if (thread.joinable()) thread.join();
+    if (thread.joinable())
+        thread.join();
 }
 
-std::uint32_t cSolverWorker::Ask(const std::string& cells, int ballCell, int cubeCell, bool keep) {
+std::uint32_t cSolverWorker::Ask(const std::string& cells, int ballCell, int cubeCell, bool keep)
+{
     std::uint32_t id;
     {
         std::lock_guard<std::mutex> guard(lock);
         id = ++lastId;
-        if (id == 0) id = ++lastId;
+        if (id == 0)
+            id = ++lastId;
         if (!keep) {
             questions.erase(std::remove_if(questions.begin(), questions.end(),
                                            [](const cQuestion& question) { return !question.keep; }),
                             questions.end());
         }
         questions.push_back(cQuestion{id, cells, ballCell, cubeCell, keep});
-        if (!thread.joinable()) thread = std::thread(&cSolverWorker::Run, this);
+        if (!thread.joinable())
+            thread = std::thread(&cSolverWorker::Run, this);
     }
     wake.notify_one();
     return id;
 }
 
-bool cSolverWorker::TakeAnswers(std::vector<cSolverAnswer>& taken) {
+bool cSolverWorker::TakeAnswers(std::vector<cSolverAnswer>& taken)
+{
     taken.clear();
     std::lock_guard<std::mutex> guard(lock);
-    if (answers.empty()) return false;
+    if (answers.empty())
+        return false;
     taken.swap(answers);
     return true;
 }
 
-void cSolverWorker::Run() {
+void cSolverWorker::Run()
+{
     // The drawing comes first: on a machine of two cores the software
     // renderer's threads should not have to share with a search. Linux gives
     // each thread its own nice value.
@@ -56,7 +64,8 @@ void cSolverWorker::Run() {
         {
             std::unique_lock<std::mutex> guard(lock);
             wake.wait(guard, [this] { return quit || !questions.empty(); });
-            if (quit) return;
+            if (quit)
+                return;
             question = std::move(questions.front());
             questions.pop_front();
         }
@@ -64,7 +73,8 @@ void cSolverWorker::Run() {
         answer.id = question.id;
         answer.result = SolvePosition(question.cells, question.ballCell, question.cubeCell, options);
         std::lock_guard<std::mutex> guard(lock);
-        if (quit) return;
+        if (quit)
+            return;
         answers.push_back(std::move(answer));
     }
 }

@@ -25,8 +25,8 @@
 
 // What the worker found about one position.
 struct cSolverAnswer {
-    std::uint32_t id = 0;    // the id Ask returned
-    cSolveResult result;     // solved (moves: a shortest solution), unsolvable, gaveUp or tooManyFlames
+    std::uint32_t id = 0;  // the id Ask returned
+    cSolveResult result;   // solved (moves: a shortest solution), unsolvable, gaveUp or tooManyFlames
 };
 
 class cSolverWorker {
@@ -59,12 +59,12 @@ private:
     };
     void Run();
 
-    std::mutex lock;                 // guards everything below up to `stop`
+    std::mutex lock;  // guards everything below up to `stop`
     std::condition_variable wake;
     std::deque<cQuestion> questions;
     std::vector<cSolverAnswer> answers;
     std::uint32_t lastId = 0;
     bool quit = false;
-    std::atomic<bool> stop{false};   // cuts the search under way short
-    std::thread thread;              // started by the first Ask
+    std::atomic<bool> stop{false};  // cuts the search under way short
+    std::thread thread;             // started by the first Ask
 };

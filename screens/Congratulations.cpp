@@ -28,7 +28,7 @@ void SetBurstBlending(bool darkening)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
 
-} // namespace
+}  // namespace
 
 cCongratulations::cCongratulations(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)
@@ -125,8 +125,8 @@ void cCongratulations::KeepPainting(int width, int height)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, paintTextureWidth, paintTextureHeight, 0, GL_RGB,
-                     GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, paintTextureWidth, paintTextureHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     nullptr);
     } else {
         glBindTexture(GL_TEXTURE_2D, paintTexture);
     }
@@ -182,6 +182,4 @@ void cCongratulations::OnKey(unsigned char key, int /*x*/, int /*y*/)
         finished = true;
 }
 
-void cCongratulations::OnSpecialKey(int /*key*/, int /*x*/, int /*y*/)
-{
-}
+void cCongratulations::OnSpecialKey(int /*key*/, int /*x*/, int /*y*/) {}

@@ -30,11 +30,11 @@ public:
     cTexture titleTexture;
     cTexture floorTexture;
     cDisplayLists titleList;
-    cDisplayLists floorList;       // the floor picture mirrored left to right
-    cEmitter* explosion;           // "Explosion" of the screen's effects, or null
+    cDisplayLists floorList;           // the floor picture mirrored left to right
+    cEmitter* explosion;               // "Explosion" of the screen's effects, or null
     uint16_t spotToggles[kSpotCount];  // per place: 1 after a brightening burst, 0 after a darkening one
     cSound cannonSound;
-    bool darkening;                // the blending of the bursts until the next one
+    bool darkening;  // the blending of the bursts until the next one
 
     // The painting so far: the texture, its size (powers of two) and the part of
     // it that holds the window's frame; empty until the first frame is copied.

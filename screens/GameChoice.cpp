@@ -111,7 +111,7 @@ int32_t ScrollStamp()
     return now > 0 ? now : 1;
 }
 
-} // namespace
+}  // namespace
 
 cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)

@@ -53,23 +53,23 @@ public:
     cDisplayLists smallRightList;
     cDisplayLists panelList;
 
-    cEmitter* explosion;            // "Explosion" of the screen's effects, or null
+    cEmitter* explosion;  // "Explosion" of the screen's effects, or null
 
     std::vector<std::string> setFiles;  // the listing: file names with ".niv"
-    int32_t setIndex;               // the current entry of setFiles
-    int32_t scrollStart;            // 0 at rest; else start time, negated towards the left
-    int32_t maxLevel;               // highest level of the level stage
-    char countText[24];             // "<n> niveau" / "<n> niveaux"; every digit of any count fits
+    int32_t setIndex;                   // the current entry of setFiles
+    int32_t scrollStart;                // 0 at rest; else start time, negated towards the left
+    int32_t maxLevel;                   // highest level of the level stage
+    char countText[24];                 // "<n> niveau" / "<n> niveaux"; every digit of any count fits
     cSound moveSound;
     cSound levelSound;
 
     bool startGame;
-    int32_t level;                  // the chosen level; -1 in the set stage
+    int32_t level;  // the chosen level; -1 in the set stage
     char setName[33];
-    cLevelRecord levelRecord;       // the chosen level's record and par, in the level stage
+    cLevelRecord levelRecord;  // the chosen level's record and par, in the level stage
 
-    std::string shownName;          // setName as the font draws it
-    std::string levelFolderText;    // where sets go, said when there is none
+    std::string shownName;        // setName as the font draws it
+    std::string levelFolderText;  // where sets go, said when there is none
 
 private:
     void RestartListing();

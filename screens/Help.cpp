@@ -16,7 +16,7 @@ namespace {
 // is a tiny positive number rather than 0.
 constexpr double kTurn = 6.283185308;
 
-} // namespace
+}  // namespace
 
 cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)
@@ -125,6 +125,4 @@ void cHelp::OnKey(unsigned char key, int, int)
     FinishOnLeaveKey(*this, key);
 }
 
-void cHelp::OnSpecialKey(int, int, int)
-{
-}
+void cHelp::OnSpecialKey(int, int, int) {}

@@ -18,8 +18,8 @@
 
 class cHelp : public cStage {
 public:
-    static constexpr int kWaveSteps = 90;   // one period of the sine
-    static constexpr int kSheetCells = 89;  // columns across the sheet
+    static constexpr int kWaveSteps = 90;       // one period of the sine
+    static constexpr int kSheetCells = 89;      // columns across the sheet
     static constexpr int kFloatsPerVertex = 5;  // s, t, x, y, z
 
     cHelp(cAudioDevice device, float soundVolume);
@@ -31,9 +31,9 @@ public:
     // The first wave index of the frame: wavePhase cut to an integer.
     int FirstIndex() const { return static_cast<int>(wavePhase); }
 
-    double wavePhase;                   // 0 up to, not including, 90
-    double waveHeights[kWaveSteps];     // 0.1 sin((k + 1) / 90 of a turn)
-    int32_t lastTime;                   // elapsed ms at the previous frame
+    double wavePhase;                // 0 up to, not including, 90
+    double waveHeights[kWaveSteps];  // 0.1 sin((k + 1) / 90 of a turn)
+    int32_t lastTime;                // elapsed ms at the previous frame
     cTexture helpTexture;
     cTexture backgroundTexture;
     cDisplayLists backgroundList;

@@ -17,7 +17,7 @@ namespace {
 const char* const kPictureFiles[cIntro::kPictureCount] = {"F/T/Orlen.jpg", "F/T/Presente.jpg", "F/T/Torvane.jpg"};
 const char* const kVersion = " v" TORVANE_VERSION " FR";
 
-} // namespace
+}  // namespace
 
 cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)
@@ -156,6 +156,4 @@ void cIntro::OnKey(unsigned char key, int, int)
     FinishOnLeaveKey(*this, key);
 }
 
-void cIntro::OnSpecialKey(int, int, int)
-{
-}
+void cIntro::OnSpecialKey(int, int, int) {}

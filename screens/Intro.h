@@ -40,12 +40,12 @@ public:
 
     cTexture pictures[kPictureCount];           // presenter, second picture, title
     cDisplayLists pictureLists[kPictureCount];  // one 2 x 1 quad each
-    int picture;        // index of the picture drawn
-    int phase;          // a Phase
-    int phaseStart;     // elapsed ms at which the current phase began
-    double opacity;     // alpha of the picture; brightness, as it is drawn additively
+    int picture;                                // index of the picture drawn
+    int phase;                                  // a Phase
+    int phaseStart;                             // elapsed ms at which the current phase began
+    double opacity;                             // alpha of the picture; brightness, as it is drawn additively
     const char* message;
-    bool showMessage;   // the prompt is drawn from the title's arrival on
+    bool showMessage;  // the prompt is drawn from the title's arrival on
     cSound introSound;
 
 private:

@@ -4,8 +4,10 @@
 #include "Records.h"
 #include "Trace.h"
 
-void cLevelRecord::Show(const std::string& newSetName, int newLevel) {
-    if (newSetName != setName) pars.clear();
+void cLevelRecord::Show(const std::string& newSetName, int newLevel)
+{
+    if (newSetName != setName)
+        pars.clear();
     setName = newSetName;
     level = newLevel;
     best = ReadBest(setName, level);
@@ -18,7 +20,8 @@ void cLevelRecord::Show(const std::string& newSetName, int newLevel) {
         cBoard board;
         cPiecePos ball, cube;
         if (board.Load((setName + ".niv").c_str(), level, ball, cube)) {
-            if (!solver) solver.reset(new cSolverWorker);
+            if (!solver)
+                solver.reset(new cSolverWorker);
             const int ballCell =
                 board.hasBall ? static_cast<int>(ball.y) * kBoardColumns + static_cast<int>(ball.x) : -1;
             const int cubeCell =
@@ -29,10 +32,13 @@ void cLevelRecord::Show(const std::string& newSetName, int newLevel) {
     MakeText();
 }
 
-void cLevelRecord::Poll() {
-    if (!solver || !solver->TakeAnswers(taken)) return;
+void cLevelRecord::Poll()
+{
+    if (!solver || !solver->TakeAnswers(taken))
+        return;
     for (const cSolverAnswer& answer : taken) {
-        if (answer.id != question) continue;
+        if (answer.id != question)
+            continue;
         par = answer.result.status == eSolveStatus::solved ? static_cast<int>(answer.result.moves.size()) : -1;
         pars[level] = par;
         question = 0;
@@ -40,11 +46,14 @@ void cLevelRecord::Poll() {
     }
 }
 
-void cLevelRecord::MakeText() {
+void cLevelRecord::MakeText()
+{
     const std::string before = text;
     text.clear();
-    if (best >= 0) text = "Record " + std::to_string(best);
+    if (best >= 0)
+        text = "Record " + std::to_string(best);
     if (par >= 0)
         text += (text.empty() ? "" : RecordIsPar() ? " = " : "  ") + std::string("Par ") + std::to_string(par);
-    if (text != before) Trace("record %d best %d par %d", level, best, par);
+    if (text != before)
+        Trace("record %d best %d par %d", level, best, par);
 }

@@ -13,12 +13,12 @@
 namespace {
 
 const char* const kFaceFiles[cMenu::kFaceCount] = {"F/T/Partie.jpg", "F/T/Options.jpg", "F/T/Aide.jpg",
-                                                    "F/T/Quitter.jpg"};
+                                                   "F/T/Quitter.jpg"};
 
 // The three places a burst pops up at, left to right as the generator picks them.
 const double kExplosionX[3] = {0.9, 0.0, -0.9};
 
-} // namespace
+}  // namespace
 
 cMenu::cMenu(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)

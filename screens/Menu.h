@@ -33,12 +33,12 @@ public:
     cTexture background;
     cDisplayLists boxList;
     cDisplayLists backgroundList;
-    int32_t turnStart;      // 0 at rest; start of a turn, negated for a turn backwards
-    cEmitter* explosion;    // the "Explosion" effect, or none
-    cSound cloakSound;      // a turn starts
-    cSound popSound;        // Escape jumps to the quit face
-    int selected;           // the face at the front, 0 to 3; read by the screen switch
-    double boxAngle;        // the box's turn in the last frame drawn, degrees about y
+    int32_t turnStart;    // 0 at rest; start of a turn, negated for a turn backwards
+    cEmitter* explosion;  // the "Explosion" effect, or none
+    cSound cloakSound;    // a turn starts
+    cSound popSound;      // Escape jumps to the quit face
+    int selected;         // the face at the front, 0 to 3; read by the screen switch
+    double boxAngle;      // the box's turn in the last frame drawn, degrees about y
 
 private:
     double AdvanceTurn(int32_t now);

@@ -42,10 +42,12 @@ float VolumeOf(uint16_t level)
     return static_cast<float>(level / 10.0);
 }
 
-} // namespace
+}  // namespace
 
 cOptions::cOptions(cAudioDevice newDevice, cSettings* newSettings, cSound music, float soundVolume)
-    : cStage(newDevice, soundVolume), settings(newSettings), musicStream(std::move(music))
+    : cStage(newDevice, soundVolume)
+    , settings(newSettings)
+    , musicStream(std::move(music))
 {
     musicLevel = LevelOf(settings ? settings->GetMusicVolume() : 1.0f);
     soundLevel = LevelOf(settings ? settings->GetSoundVolume() : soundVolume);

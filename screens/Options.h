@@ -32,17 +32,17 @@ public:
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
 
-    uint16_t musicLevel;       // 0..10
-    uint16_t soundLevel;       // 0..10
-    uint16_t selectedLine;     // a Line
+    uint16_t musicLevel;    // 0..10
+    uint16_t soundLevel;    // 0..10
+    uint16_t selectedLine;  // a Line
     cTexture backgroundTexture;
     cDisplayLists backgroundList;
-    cDisplayLists panelList;    // darkens what lies behind the question
-    cSettings* settings;       // the application's
+    cDisplayLists panelList;  // darkens what lies behind the question
+    cSettings* settings;      // the application's
     cSound clickSound;
     cSound musicStream;
-    cEmitter* marker;          // "Option", drawn on both scales; may be null
-    bool confirming;           // the erase question is shown
+    cEmitter* marker;  // "Option", drawn on both scales; may be null
+    bool confirming;   // the erase question is shown
 
 private:
     void Leave();

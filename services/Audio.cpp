@@ -28,7 +28,7 @@ void OpenInto(const cAudioDevice& device, const char* fileName, cSound& target)
     target.stream = cStream::Create(device.mixer, contents);
 }
 
-} // namespace
+}  // namespace
 
 cAudioDevice cAudioDevice::Open()
 {

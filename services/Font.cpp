@@ -17,7 +17,9 @@ constexpr int kAccentedCells = 96;    // they fill rows 6 and 7 of each set
 // Latin-1 capitals 0xC0 to 0xDF have no glyph of their own: each is drawn as its
 // letter without the accent ("École" as "Ecole", as French capitals often are),
 // or, for the three without a plain letter, as the small one.
-constexpr char kCapitalStandIns[33] = "AAAAAA\xE6" "CEEEEIIIIDNOOOOOxOUUUUY\xFE" "s";
+constexpr char kCapitalStandIns[33] = "AAAAAA\xE6"
+                                      "CEEEEIIIIDNOOOOOxOUUUUY\xFE"
+                                      "s";
 
 // The cell of a byte inside its glyph set, or -1 when the font has no glyph for it.
 int CellOf(unsigned char c)
@@ -33,7 +35,7 @@ int CellOf(unsigned char c)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 cFont::cFont(const char* fileName, bool mipmaps)
 {

@@ -5,9 +5,9 @@
 // rows 0 to 7 and set 1 in rows 8 to 15, each holding the codes 32 to 127 in
 // order in its first six rows, then the Latin-1 small letters 0xE0 to 0xFF (the
 // accented letters of French among them) in its last two. Texts are Latin-1:
-// set names come from UTF-8 file names converted on listing. Each cell is compiled into a display list that draws the glyph as a
-// 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen
-// 0.625 units to the right, so a whole text costs a single list call.
+// set names come from UTF-8 file names converted on listing. Each cell is compiled into a display list that draws the
+// glyph as a 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen 0.625 units to the right, so
+// a whole text costs a single list call.
 
 #include "Texture.h"
 
@@ -35,5 +35,4 @@ public:
     // picture store (SharedTexture.h): kept from screen to screen.
     cSharedTexture texture;
     cDisplayLists listBase;  // 256 consecutive glyph lists, from the first
-
 };

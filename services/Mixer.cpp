@@ -118,7 +118,8 @@ bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
     }
     // To the device's rate, by linear interpolation: good enough for effects.
     const double step = static_cast<double>(info.samplerate) / rate;
-    const size_t outFrames = static_cast<size_t>(ResampledFrames(static_cast<sf_count_t>(frames), info.samplerate, rate));
+    const size_t outFrames =
+        static_cast<size_t>(ResampledFrames(static_cast<sf_count_t>(frames), info.samplerate, rate));
     out.resize(outFrames * 2);
     for (size_t i = 0; i < outFrames; ++i) {
         double at = i * step;
@@ -134,12 +135,11 @@ bool DecodeSound(const std::string& contents, int rate, std::vector<float>& out)
 openmpt_module* OpenModule(const std::string& contents)
 {
     int error = 0;
-    return openmpt_module_create_from_memory2(contents.data(), contents.size(), openmpt_log_func_silent,
-                                              nullptr, openmpt_error_func_ignore, nullptr, &error, nullptr,
-                                              nullptr);
+    return openmpt_module_create_from_memory2(contents.data(), contents.size(), openmpt_log_func_silent, nullptr,
+                                              openmpt_error_func_ignore, nullptr, &error, nullptr, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 // --- cStream ---------------------------------------------------------------
 
@@ -258,7 +258,10 @@ void cStream::MixInto(float* out, int frames)
 
 // --- cMixer ----------------------------------------------------------------
 
-cMixer::cMixer(int sampleRate, unsigned int deviceId) : rate(sampleRate), device(deviceId) {}
+cMixer::cMixer(int sampleRate, unsigned int deviceId)
+    : rate(sampleRate)
+    , device(deviceId)
+{}
 
 cMixer::~cMixer()
 {

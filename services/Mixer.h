@@ -49,14 +49,16 @@ public:
     void MixInto(float* out, int frames);
 
 private:
-    explicit cStream(std::shared_ptr<cMixer> owner) : mixer(std::move(owner)) {}
+    explicit cStream(std::shared_ptr<cMixer> owner)
+        : mixer(std::move(owner))
+    {}
     void Rewind();
 
-    std::shared_ptr<cMixer> mixer;  // keeps the device open while the sound exists
-    std::vector<float> samples;     // stereo, at the mixer's rate (effects)
+    std::shared_ptr<cMixer> mixer;     // keeps the device open while the sound exists
+    std::vector<float> samples;        // stereo, at the mixer's rate (effects)
     openmpt_module* module = nullptr;  // music
-    std::vector<float> scratch;     // module output before it is added
-    size_t position = 0;            // in frames, for samples
+    std::vector<float> scratch;        // module output before it is added
+    size_t position = 0;               // in frames, for samples
     float volume = 1.0f;
     bool repeat = false;
     bool playing = false;

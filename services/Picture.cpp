@@ -114,8 +114,8 @@ bool DecodeJpeg(std::FILE* file, const char* path, cPicture& picture)
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
         static_cast<unsigned long long>(width) * height >
             kMaxJpegPixelsPerByte * static_cast<unsigned long long>(fileSize)) {
-        std::fprintf(stderr, "%s: a picture of %lu x %lu pixels is refused (%lld bytes of file)\n", path,
-                     width, height, fileSize);
+        std::fprintf(stderr, "%s: a picture of %lu x %lu pixels is refused (%lld bytes of file)\n", path, width, height,
+                     fileSize);
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -202,8 +202,8 @@ bool BitmapHoldsItsPixels(const std::string& bytes)
     // Only uncompressed rows (and bit fields) can be read.
     if (compression != 0 && compression != 3)
         return false;
-    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 &&
-        bitsPerPixel != 24 && bitsPerPixel != 32)
+    if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+        bitsPerPixel != 32)
         return false;
     if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide)
         return false;
@@ -211,7 +211,7 @@ bool BitmapHoldsItsPixels(const std::string& bytes)
     return offset + rowBytes * height <= bytes.size();
 }
 
-} // namespace
+}  // namespace
 
 bool LoadJpegPicture(const std::string& path, cPicture& picture)
 {
@@ -232,19 +232,18 @@ bool LoadBitmapPicture(const std::string& path, cPicture& picture)
     // room for the headers and a palette.
     constexpr std::size_t kBitmapFileCap = std::size_t(kMaxSide) * kMaxSide * 4 + 65536;
     std::string contents;
-    if (!ReadWholeFile(path, contents, kBitmapFileCap) || contents.size() > 0x7fffffff || !BitmapHoldsItsPixels(contents))
+    if (!ReadWholeFile(path, contents, kBitmapFileCap) || contents.size() > 0x7fffffff ||
+        !BitmapHoldsItsPixels(contents))
         return false;
     const auto* bytes = reinterpret_cast<const stbi_uc*>(contents.data());
     int width = 0, height = 0, components = 0;
-    if (!stbi_info_from_memory(bytes, static_cast<int>(contents.size()), &width, &height, &components) ||
-        width <= 0 || height <= 0 || static_cast<unsigned long>(width) > kMaxSide ||
-        static_cast<unsigned long>(height) > kMaxSide)
+    if (!stbi_info_from_memory(bytes, static_cast<int>(contents.size()), &width, &height, &components) || width <= 0 ||
+        height <= 0 || static_cast<unsigned long>(width) > kMaxSide || static_cast<unsigned long>(height) > kMaxSide)
         return false;
     // The decoder gives rows top-down; the game wants them bottom-up. The flip is
     // the decoder's setting for this thread: put back for the next reader.
     stbi_set_flip_vertically_on_load_thread(1);
-    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(contents.size()), &width, &height,
-                                             &components, 3);
+    stbi_uc* decoded = stbi_load_from_memory(bytes, static_cast<int>(contents.size()), &width, &height, &components, 3);
     stbi_set_flip_vertically_on_load_thread(0);
     if (!decoded)
         return false;

@@ -14,7 +14,7 @@ void RecordQuitSignal(int signal)
     quitSignal = signal;
 }
 
-} // namespace
+}  // namespace
 
 void CatchQuitSignals()
 {

@@ -30,7 +30,7 @@ cProfileEntry LevelEntry(const char* section, float volume)
     return {section, "Volume", text};
 }
 
-} // namespace
+}  // namespace
 
 cSettings::cSettings()
 {
@@ -47,8 +47,7 @@ void cSettings::Save() const
 {
     // Both volumes in one replace of the file: a crash between two writes would
     // keep the new music level with the old sound level.
-    ProfileWriteEntries({LevelEntry("Music", musicVolume), LevelEntry("Sound", soundVolume)},
-                        cSettings::kOptionsFile);
+    ProfileWriteEntries({LevelEntry("Music", musicVolume), LevelEntry("Sound", soundVolume)}, cSettings::kOptionsFile);
 }
 
 void cSettings::SetMusicVolume(unsigned short level)

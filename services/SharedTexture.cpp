@@ -37,7 +37,7 @@ long long ModifiedNs(const struct stat& info)
     return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
 }
 
-} // namespace
+}  // namespace
 
 cSharedTexture SharedTexture(const char* name, bool mipmaps, bool clamp)
 {

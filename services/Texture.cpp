@@ -18,7 +18,7 @@ namespace {
 // around, so a name has at most 257 characters.
 constexpr size_t kMaxName = 257;
 
-} // namespace
+}  // namespace
 
 unsigned int LoadTexture(const char* name, bool mipmaps, bool clamp)
 {
@@ -35,8 +35,8 @@ unsigned int LoadTexture(const char* name, bool mipmaps, bool clamp)
         return kNoTexture;
 
     cPicture picture;
-    bool decoded = path.find(".JPG") != std::string::npos ? LoadJpegPicture(path, picture)
-                                                          : LoadBitmapPicture(path, picture);
+    bool decoded =
+        path.find(".JPG") != std::string::npos ? LoadJpegPicture(path, picture) : LoadBitmapPicture(path, picture);
     if (!decoded)
         return kNoTexture;
 
@@ -55,8 +55,8 @@ unsigned int LoadTexture(const char* name, bool mipmaps, bool clamp)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipmaps) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, static_cast<GLint>(picture.width),
-                          static_cast<GLint>(picture.height), GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, static_cast<GLint>(picture.width), static_cast<GLint>(picture.height),
+                          GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(picture.width),
@@ -143,7 +143,9 @@ cDisplayLists::cDisplayLists(unsigned int adoptedBase, int adoptedCount)
     Reset(adoptedBase, adoptedCount);
 }
 
-cDisplayLists::cDisplayLists(cDisplayLists&& other) noexcept : base(other.base), count(other.count)
+cDisplayLists::cDisplayLists(cDisplayLists&& other) noexcept
+    : base(other.base)
+    , count(other.count)
 {
     other.base = 0;
     other.count = 0;

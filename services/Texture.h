@@ -23,13 +23,17 @@ constexpr unsigned int kNoTexture = 0xFFFFFFFFu;
 class cTexture {
 public:
     cTexture() = default;
-    explicit cTexture(unsigned int adopted) : name(adopted == 0 ? kNoTexture : adopted) {}
+    explicit cTexture(unsigned int adopted)
+        : name(adopted == 0 ? kNoTexture : adopted)
+    {}
     // Only a plain name is adopted: never the name of another owner (which
     // converts to one), so no texture gets two single owners.
     template <class T>
     explicit cTexture(T) = delete;
     ~cTexture() { Reset(); }
-    cTexture(cTexture&& other) noexcept : name(other.Release()) {}
+    cTexture(cTexture&& other) noexcept
+        : name(other.Release())
+    {}
     cTexture& operator=(cTexture&& other) noexcept;
     cTexture(const cTexture&) = delete;
     cTexture& operator=(const cTexture&) = delete;

@@ -21,8 +21,8 @@ void Finish()
     if (!screen)
         return;
     // A window closed before anything was decided is left without a change.
-    result.outcome = screen->Outcome() == cSetupScreen::eOutcome::choosing ? cSetupScreen::eOutcome::cancelled
-                                                                           : screen->Outcome();
+    result.outcome =
+        screen->Outcome() == cSetupScreen::eOutcome::choosing ? cSetupScreen::eOutcome::cancelled : screen->Outcome();
     result.chosen = screen->Chosen();
     delete screen;  // while the window's context is still current
     screen = nullptr;
@@ -96,7 +96,7 @@ void CloseCallback()
     Finish();
 }
 
-} // namespace
+}  // namespace
 
 cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
                                 const std::vector<cDisplayMode>& choices, int preselected, bool startsGame)

@@ -27,7 +27,7 @@ bool ReadSwitch(const std::string& text, int& value)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error)
 {
@@ -93,7 +93,9 @@ std::string SetupUsage(const std::string& optionsFile)
 {
     return "Usage : torvane-setup [--no-start] | --list | [--set MODE] [--multisampling on|off] | --help | --version\n"
            "Choisit le mode d'affichage de Torvane et l'enregistre dans\n"
-           "  " + optionsFile + "\n"
+           "  " +
+           optionsFile +
+           "\n"
            "\n"
            "  (sans option)  ouvre la fenêtre de choix ; Entrée enregistre et lance le jeu,\n"
            "                 Échap quitte sans rien changer\n"

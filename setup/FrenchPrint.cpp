@@ -63,7 +63,7 @@ void PrintAccent(const cFont& font, eAccent accent, bool capital, unsigned char 
     glPopMatrix();
 }
 
-} // namespace
+}  // namespace
 
 void PrintFrench(const cFont& font, const std::string& utf8, unsigned char glyphSet, bool centred)
 {
@@ -81,4 +81,3 @@ void PrintFrench(const cFont& font, const std::string& utf8, unsigned char glyph
         glPopMatrix();
     }
 }
-

@@ -20,13 +20,11 @@ constexpr cLetter kLetters[] = {
     {0xEA, 'e', eAccent::circumflex}, {0xEB, 'e', eAccent::diaeresis},  {0xEE, 'i', eAccent::circumflex},
     {0xEF, 'i', eAccent::diaeresis},  {0xF4, 'o', eAccent::circumflex}, {0xF6, 'o', eAccent::diaeresis},
     {0xF9, 'u', eAccent::grave},      {0xFB, 'u', eAccent::circumflex}, {0xFC, 'u', eAccent::diaeresis},
-    {0xFF, 'y', eAccent::diaeresis},
-    {0xD7, 'x', eAccent::none},       // multiplication sign
-    {0xA0, ' ', eAccent::none},       // no-break space
-    {0x202F, ' ', eAccent::none},     // narrow no-break space
-    {0xAB, '"', eAccent::none},       {0xBB, '"', eAccent::none},
-    {0x2019, '\'', eAccent::none},    {0x2018, '\'', eAccent::none},
-    {0x201C, '"', eAccent::none},     {0x201D, '"', eAccent::none},
+    {0xFF, 'y', eAccent::diaeresis},  {0xD7, 'x', eAccent::none},  // multiplication sign
+    {0xA0, ' ', eAccent::none},                                    // no-break space
+    {0x202F, ' ', eAccent::none},                                  // narrow no-break space
+    {0xAB, '"', eAccent::none},       {0xBB, '"', eAccent::none},       {0x2019, '\'', eAccent::none},
+    {0x2018, '\'', eAccent::none},    {0x201C, '"', eAccent::none},     {0x201D, '"', eAccent::none},
     {0x2013, '-', eAccent::none},     {0x2014, '-', eAccent::none},
 };
 
@@ -75,7 +73,7 @@ unsigned NextCodePoint(const std::string& text, std::size_t& pos)
     return code;
 }
 
-} // namespace
+}  // namespace
 
 cAccentedText SpellForFont(const std::string& utf8)
 {

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 const cDisplayMode kWindowSizes[6] = {
-    {800, 600, 0, 0},   {1024, 768, 0, 0}, {1280, 720, 0, 0},
-    {1366, 768, 0, 0},  {1600, 900, 0, 0}, {1920, 1080, 0, 0},
+    {800, 600, 0, 0}, {1024, 768, 0, 0}, {1280, 720, 0, 0}, {1366, 768, 0, 0}, {1600, 900, 0, 0}, {1920, 1080, 0, 0},
 };
 
 namespace {
@@ -16,7 +15,7 @@ bool Writable(const cDisplayMode& mode)
     return ParseDisplayMode(FormatDisplayMode(mode), parsed, ignored);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<cDisplayMode> BuildChoices(const cScreenModes& screen)
 {
@@ -55,9 +54,7 @@ int PreselectedChoice(const std::vector<cDisplayMode>& choices, const cDisplayMo
     if (choices.empty())
         return -1;
     const int count = static_cast<int>(choices.size());
-    auto sameSize = [&](const cDisplayMode& c) {
-        return c.width == configured.width && c.height == configured.height;
-    };
+    auto sameSize = [&](const cDisplayMode& c) { return c.width == configured.width && c.height == configured.height; };
     if (configured.width != 0) {
         for (int i = 0; i < count; ++i)
             if (sameSize(choices[i]) && choices[i].IsWindow() == configured.IsWindow() &&

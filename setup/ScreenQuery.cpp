@@ -55,7 +55,7 @@ void ReadRandrModes(Display* display, Window root, cScreenModes& screen)
     XRRFreeScreenConfigInfo(config);
 }
 
-} // namespace
+}  // namespace
 
 bool QueryScreenModes(cScreenModes& screen, std::string& error)
 {

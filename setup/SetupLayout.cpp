@@ -36,4 +36,4 @@ int RowMiddlePixel(int row, int rows, int windowHeight)
     return static_cast<int>(std::floor(fromTop));
 }
 
-} // namespace setuplayout
+}  // namespace setuplayout

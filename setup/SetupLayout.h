@@ -55,4 +55,4 @@ int RowAtPixel(int y, int windowHeight, int rows);
 // The pixel row (0 at the top) of the middle of view row row of rows.
 int RowMiddlePixel(int row, int rows, int windowHeight);
 
-} // namespace setuplayout
+}  // namespace setuplayout

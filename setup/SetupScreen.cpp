@@ -42,10 +42,10 @@ std::size_t DrawnLength(const std::string& utf8)
     return SpellForFont(utf8).letters.size();
 }
 
-} // namespace
+}  // namespace
 
-cSetupScreen::cSetupScreen(cAudioDevice newDevice, float soundVolume, std::vector<cDisplayMode> modes,
-                           int preselected, bool savingStartsGame)
+cSetupScreen::cSetupScreen(cAudioDevice newDevice, float soundVolume, std::vector<cDisplayMode> modes, int preselected,
+                           bool savingStartsGame)
     : cStage(newDevice, soundVolume)
     , choices(std::move(modes))
     , list(static_cast<int>(choices.size()), preselected)
@@ -209,13 +209,26 @@ void cSetupScreen::OnSpecialKey(int key, int, int)
     const int page = cChoiceList::kVisibleRows;
     bool moved = false;
     switch (key) {
-    case keys::kUp: moved = list.Move(-1); break;
-    case keys::kDown: moved = list.Move(1); break;
-    case keys::kPageUp: moved = list.MoveClamped(-page); break;
-    case keys::kPageDown: moved = list.MoveClamped(page); break;
-    case keys::kHome: moved = list.Select(0); break;
-    case keys::kEnd: moved = list.Select(list.Count() - 1); break;
-    default: break;
+    case keys::kUp:
+        moved = list.Move(-1);
+        break;
+    case keys::kDown:
+        moved = list.Move(1);
+        break;
+    case keys::kPageUp:
+        moved = list.MoveClamped(-page);
+        break;
+    case keys::kPageDown:
+        moved = list.MoveClamped(page);
+        break;
+    case keys::kHome:
+        moved = list.Select(0);
+        break;
+    case keys::kEnd:
+        moved = list.Select(list.Count() - 1);
+        break;
+    default:
+        break;
     }
     if (moved)
         Replay(switchSound, true);

@@ -66,7 +66,7 @@ std::string OptionsFileShown()
     return std::string(here) + "/" + kOptionsName;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -61,7 +61,7 @@ bool Expect(const std::string& text, std::size_t& pos, char c)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 cDisplayMode ReadDisplayMode(const char* text)
 {
@@ -129,8 +129,7 @@ bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& 
                        "ou 1920x1080:32@60)";
     cDisplayMode read;
     std::size_t pos = 0;
-    bool ok = ReadNumber(text, pos, read.width) && Expect(text, pos, 'x') &&
-              ReadNumber(text, pos, read.height);
+    bool ok = ReadNumber(text, pos, read.width) && Expect(text, pos, 'x') && ReadNumber(text, pos, read.height);
     if (ok && Expect(text, pos, ':')) {
         ok = ReadNumber(text, pos, read.bits);
         if (ok && Expect(text, pos, '@'))
@@ -146,8 +145,7 @@ bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& 
         return false;
     }
     if (read.bits != 0 && read.bits != 16 && read.bits != 24 && read.bits != 32) {
-        error = "profondeur de couleur invalide : \"" + text +
-                "\" (0 pour une fenêtre, 16, 24 ou 32 en plein écran)";
+        error = "profondeur de couleur invalide : \"" + text + "\" (0 pour une fenêtre, 16, 24 ou 32 en plein écran)";
         return false;
     }
     if (read.refresh > kMaxRefresh) {

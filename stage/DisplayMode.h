@@ -21,8 +21,7 @@ struct cDisplayMode {
     bool IsWindow() const { return bits == 0; }
     bool operator==(const cDisplayMode& other) const
     {
-        return width == other.width && height == other.height && bits == other.bits &&
-               refresh == other.refresh;
+        return width == other.width && height == other.height && bits == other.bits && refresh == other.refresh;
     }
     bool operator!=(const cDisplayMode& other) const { return !(*this == other); }
 };

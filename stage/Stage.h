@@ -41,10 +41,10 @@ public:
     // 101 up, 102 right, 103 down, 104..108 page up, page down, home, end, insert).
     virtual void OnSpecialKey(int key, int x, int y) = 0;
 
-    bool finished;                 // set by the screen to ask for its successor
-    cParticleManager* particles;   // owned
-    cFont* font;                   // owned; empty until the screen loads it
-    cAudioDevice device;           // the screen's reference to the output
+    bool finished;                // set by the screen to ask for its successor
+    cParticleManager* particles;  // owned
+    cFont* font;                  // owned; empty until the screen loads it
+    cAudioDevice device;          // the screen's reference to the output
 };
 
 // The toolkit's key codes the screens and the companion's chooser use: the
@@ -62,4 +62,4 @@ constexpr int kEnd = 107;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
-} // namespace keys
+}  // namespace keys

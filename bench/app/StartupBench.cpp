@@ -28,8 +28,7 @@ int TimeStartUp(int runs, int multisampling)
             return 1;
         }
         bool seen = false;
-        while (!seen && game.Running() &&
-               std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+        while (!seen && game.Running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
             for (const std::string& line : game.TraceLines())
                 seen = seen || line == "frame first";
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -48,7 +47,7 @@ int TimeStartUp(int runs, int multisampling)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

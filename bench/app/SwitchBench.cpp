@@ -77,7 +77,9 @@ double TimedSwitch()
 }
 
 struct cSwitchTime {
-    explicit cSwitchTime(const char* switchName) : name(switchName) {}
+    explicit cSwitchTime(const char* switchName)
+        : name(switchName)
+    {}
     std::string name;
     std::vector<double> ms;
     std::vector<long> residentKb;
@@ -91,7 +93,7 @@ long MedianKb(std::vector<long> kb)
     return kb[kb.size() / 2];
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -110,9 +112,9 @@ int main(int argc, char** argv)
     BusiestLevel(busiestSet, busiestLevel);
 
     std::vector<cSwitchTime> table;
-    for (const char* name : {"intro -> menu", "menu -> choice", "choice -> play", "play -> congratulations",
-                             "congratulations -> choice", "choice -> menu", "menu -> options", "options -> menu",
-                             "menu -> help", "help -> menu"})
+    for (const char* name :
+         {"intro -> menu", "menu -> choice", "choice -> play", "play -> congratulations", "congratulations -> choice",
+          "choice -> menu", "menu -> options", "options -> menu", "menu -> help", "help -> menu"})
         table.emplace_back(name);
     std::vector<long> introKb;
     for (int round = 0; round < rounds; ++round) {

@@ -93,7 +93,7 @@ void BM_AnimateDrawOnly(benchmark::State& state)
     RunEmitter(state, false);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_AnimateAdvance)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimateDrawOnly)->Unit(benchmark::kMicrosecond);

@@ -6,11 +6,10 @@
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
 // every run draws the same flames; in the last two series the ball keeps
-// sliding round; the first argument sets the frames per series (300). Each series has its own empty frame, timed just before it: the
-// machine's load drifts within a run, and one empty frame for all three made
-// the ratios of the later series swing by half. The window's samples per pixel
-// are printed: a multisampled window (the game's choice on a hardware renderer,
-// see FrameTimes.h) is paid for on every pixel by a software rasteriser.
+// sliding round; the first argument sets the frames per series (300). Each series has its own empty frame, timed just
+// before it: the machine's load drifts within a run, and one empty frame for all three made the ratios of the later
+// series swing by half. The window's samples per pixel are printed: a multisampled window (the game's choice on a
+// hardware renderer, see FrameTimes.h) is paid for on every pixel by a software rasteriser.
 
 #include "Clock.h"
 #include "FrameTimes.h"
@@ -42,13 +41,16 @@ struct cBusiest {
     int walls = -1;
 };
 
-cBusiest FindBusiestLevel() {
+cBusiest FindBusiestLevel()
+{
     cBusiest best;
     for (const auto& entry : fs::directory_iterator("./Levels")) {
-        if (entry.path().extension() != ".niv") continue;
+        if (entry.path().extension() != ".niv")
+            continue;
         std::vector<std::string> records;
         std::size_t trailing = 0;
-        if (!ReadLevelRecords(entry.path().string(), records, trailing)) continue;
+        if (!ReadLevelRecords(entry.path().string(), records, trailing))
+            continue;
         for (std::size_t n = 0; n < records.size(); ++n) {
             int flames = 0, walls = 0;
             for (char c : records[n]) {
@@ -65,14 +67,17 @@ cBusiest FindBusiestLevel() {
 
 // The level whose solution takes the solver the most states: the worker's
 // longest search.
-cBusiest FindHardestLevel(std::uint64_t& states) {
+cBusiest FindHardestLevel(std::uint64_t& states)
+{
     cBusiest best;
     states = 0;
     for (const auto& entry : fs::directory_iterator("./Levels")) {
-        if (entry.path().extension() != ".niv") continue;
+        if (entry.path().extension() != ".niv")
+            continue;
         std::vector<std::string> records;
         std::size_t trailing = 0;
-        if (!ReadLevelRecords(entry.path().string(), records, trailing)) continue;
+        if (!ReadLevelRecords(entry.path().string(), records, trailing))
+            continue;
         for (std::size_t n = 0; n < records.size(); ++n) {
             const cSolveResult result = SolveLevel(records[n]);
             if (result.statesSeen > states) {
@@ -86,21 +91,24 @@ cBusiest FindHardestLevel(std::uint64_t& states) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::atoi(argv[1]) > 0) frames = std::atoi(argv[1]);
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::atoi(argv[1]) > 0)
+        frames = std::atoi(argv[1]);
     if (!OpenFrameWindow(kWidth, kHeight)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
     char folder[] = "/tmp/torvane-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return 1;
+    if (mkdtemp(folder) == nullptr)
+        return 1;
     for (const char* part : {"F", "Levels"})
         fs::copy(fs::path(TORVANE_GAME_DIR) / part, fs::path(folder) / part, fs::copy_options::recursive);
     fs::current_path(folder);
 
     const cBusiest busiest = FindBusiestLevel();
-    std::printf("play screen on %s level %d (%d flames, %d walls), %d x %d, LP_NUM_THREADS=%s\n",
-                busiest.set.c_str(), busiest.level, busiest.flames, busiest.walls, kWidth, kHeight,
+    std::printf("play screen on %s level %d (%d flames, %d walls), %d x %d, LP_NUM_THREADS=%s\n", busiest.set.c_str(),
+                busiest.level, busiest.flames, busiest.walls, kWidth, kHeight,
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(all)");
 
     GLint samples = 0;
@@ -116,11 +124,13 @@ int main(int argc, char** argv) {
     struct cPlayFrames {
         cGame& game;
         int key = 100;
-        void Rest() {
+        void Rest()
+        {
             AdvanceManualClock(16);
             game.Draw();
         }
-        void Move() {
+        void Move()
+        {
             if (!game.move.moving) {
                 key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
                 game.OnSpecialKey(key, 0, 0);

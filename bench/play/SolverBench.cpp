@@ -15,22 +15,26 @@
 namespace {
 
 // The levels of a text file, or none when it cannot be read.
-std::vector<cTextLevel> ReadTextLevels(const std::string& path) {
+std::vector<cTextLevel> ReadTextLevels(const std::string& path)
+{
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     cTextSet parsed;
     std::string error;
-    if (!ParseLevelText(text.str(), parsed, error)) return {};
+    if (!ParseLevelText(text.str(), parsed, error))
+        return {};
     return parsed.levels;
 }
 
 // The level with the most moves among the shipped sources.
-std::string HardestLevel(std::string& name) {
+std::string HardestLevel(std::string& name)
+{
     std::string best;
     int bestMoves = -1;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(TORVANE_SOURCE_DIR) + "/data/levels")) {
-        if (entry.path().extension() != ".txt") continue;
+        if (entry.path().extension() != ".txt")
+            continue;
         const std::vector<cTextLevel> levels = ReadTextLevels(entry.path().string());
         for (std::size_t i = 0; i < levels.size(); ++i) {
             if (levels[i].moves > bestMoves) {
@@ -43,7 +47,8 @@ std::string HardestLevel(std::string& name) {
     return best;
 }
 
-void Solve(benchmark::State& state, const std::string& level, const std::string& name) {
+void Solve(benchmark::State& state, const std::string& level, const std::string& name)
+{
     if (level.empty()) {
         state.SkipWithError("no level found");
         return;
@@ -61,7 +66,8 @@ void Solve(benchmark::State& state, const std::string& level, const std::string&
     state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
 
-void BM_SolveHardestLevel(benchmark::State& state) {
+void BM_SolveHardestLevel(benchmark::State& state)
+{
     std::string name;
     const std::string level = HardestLevel(name);
     Solve(state, level, name);
@@ -70,13 +76,16 @@ BENCHMARK(BM_SolveHardestLevel)->Unit(benchmark::kMillisecond);
 
 // The shipped levels are searched in a few milliseconds; this kept level of 36
 // moves makes the solver walk about 340,000 states.
-void BM_SolveLongSearch(benchmark::State& state) {
-    const std::vector<cTextLevel> levels = ReadTextLevels(std::string(TORVANE_SOURCE_DIR) + "/bench/play/LongSearch.txt");
+void BM_SolveLongSearch(benchmark::State& state)
+{
+    const std::vector<cTextLevel> levels =
+        ReadTextLevels(std::string(TORVANE_SOURCE_DIR) + "/bench/play/LongSearch.txt");
     Solve(state, levels.empty() ? std::string() : levels.front().cells, "long search");
 }
 BENCHMARK(BM_SolveLongSearch)->Unit(benchmark::kMillisecond);
 
-void BM_SolveWithTheCubeStill(benchmark::State& state) {
+void BM_SolveWithTheCubeStill(benchmark::State& state)
+{
     std::string name;
     const std::string level = HardestLevel(name);
     cSolveOptions options;
@@ -91,9 +100,11 @@ void BM_SolveWithTheCubeStill(benchmark::State& state) {
 BENCHMARK(BM_SolveWithTheCubeStill)->Unit(benchmark::kMicrosecond);
 
 // A whole move across the board in 16 ms frames, as the play screen drives it.
-void BM_SlideAcrossTheBoard(benchmark::State& state) {
+void BM_SlideAcrossTheBoard(benchmark::State& state)
+{
     std::string record(kBoardCells, kCellEmpty);
-    for (int c = 2; c < 14; c += 2) record[5 * kBoardColumns + c] = kCellFlame;
+    for (int c = 2; c < 14; c += 2)
+        record[5 * kBoardColumns + c] = kCellFlame;
     record[5 * kBoardColumns] = kCellBall;
     record[0] = kCellCube;
     float matrix[16];
@@ -104,7 +115,8 @@ void BM_SlideAcrossTheBoard(benchmark::State& state) {
         cMoveState move;
         SetIdentity(matrix);
         StartMove(board, move, 1, 0, ball, cube);
-        while (move.moving) StepMove(board, move, ball, cube, 16, matrix);
+        while (move.moving)
+            StepMove(board, move, ball, cube, 16, matrix);
         benchmark::DoNotOptimize(ball.x);
     }
 }

@@ -33,7 +33,7 @@ void Measure(const std::string& name, const std::function<void()>& draw)
     PrintFrameStats(name, screen, empty);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

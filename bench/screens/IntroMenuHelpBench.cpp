@@ -47,7 +47,7 @@ void Report(const char* name, cStage& stage, int frames, const std::function<voi
     PrintFrameStats(name, stats, empty);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -43,7 +43,7 @@ void MixSixteenEffectsAndMusic(benchmark::State& state)
     // thread's time the mix takes is the time per iteration over 23.2 ms.
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(MixSixteenEffectsAndMusic)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

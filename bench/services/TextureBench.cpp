@@ -57,7 +57,7 @@ void LoadTextureBench(benchmark::State& state)
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadTextureBench)->Arg(0)->Arg(1)->ArgName("mipmaps")->Unit(benchmark::kMillisecond);

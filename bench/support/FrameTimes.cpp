@@ -21,7 +21,9 @@ cFrameStats Summarise(std::vector<double> times)
     if (times.empty())
         return stats;
     std::sort(times.begin(), times.end());
-    auto at = [&](double q) { return times[std::min(times.size() - 1, static_cast<size_t>(q * (times.size() - 1) + 0.5))]; };
+    auto at = [&](double q) {
+        return times[std::min(times.size() - 1, static_cast<size_t>(q * (times.size() - 1) + 0.5))];
+    };
     stats.median = at(0.5);
     stats.p95 = at(0.95);
     stats.p99 = at(0.99);
@@ -45,7 +47,7 @@ int CreateFrameWindow(int width, int height)
     return CreateGlWindow("frames", width, height, true, true);
 }
 
-} // namespace
+}  // namespace
 
 bool OpenFrameWindow(int width, int height)
 {
@@ -92,8 +94,8 @@ cFrameStats TimeEmptyFrames(int frames)
 void PrintFrameStats(const std::string& name, const cFrameStats& stats, const cFrameStats& empty)
 {
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("%-28s median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms   x empty: %5.2f / %5.2f / %5.2f\n",
-                name.c_str(), stats.median, stats.p95, stats.p99, ratio(stats.median, empty.median),
-                ratio(stats.p95, empty.p95), ratio(stats.p99, empty.p99));
+    std::printf("%-28s median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms   x empty: %5.2f / %5.2f / %5.2f\n", name.c_str(),
+                stats.median, stats.p95, stats.p99, ratio(stats.median, empty.median), ratio(stats.p95, empty.p95),
+                ratio(stats.p99, empty.p99));
     std::fflush(stdout);
 }

@@ -90,15 +90,15 @@ TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
         int width, height;
     };
     const FitCase cases[] = {
-        {{1024, 768, 0, 0}, 1280, 1024, 1024, 768},   // fits: unchanged
-        {{1280, 1024, 0, 0}, 1280, 1024, 1280, 1024}, // exactly the screen
-        {{1024, 768, 0, 0}, 800, 600, 800, 600},      // same aspect, smaller screen
-        {{2560, 1600, 0, 0}, 1280, 1024, 1280, 800},  // wider than the screen
-        {{1000, 2000, 0, 0}, 1280, 1024, 512, 1024},  // taller than the screen
-        {{1920, 1080, 0, 0}, 1366, 768, 1365, 768},   // rounded down, never over
-        {{16384, 1, 0, 0}, 1280, 1024, 1280, 1},      // a side never reaches 0
-        {{2560, 1600, 32, 60}, 1280, 1024, 2560, 1600}, // full screen: the toolkit's business
-        {{2560, 1600, 0, 0}, 0, 0, 2560, 1600},       // screen size unknown
+        {{1024, 768, 0, 0}, 1280, 1024, 1024, 768},      // fits: unchanged
+        {{1280, 1024, 0, 0}, 1280, 1024, 1280, 1024},    // exactly the screen
+        {{1024, 768, 0, 0}, 800, 600, 800, 600},         // same aspect, smaller screen
+        {{2560, 1600, 0, 0}, 1280, 1024, 1280, 800},     // wider than the screen
+        {{1000, 2000, 0, 0}, 1280, 1024, 512, 1024},     // taller than the screen
+        {{1920, 1080, 0, 0}, 1366, 768, 1365, 768},      // rounded down, never over
+        {{16384, 1, 0, 0}, 1280, 1024, 1280, 1},         // a side never reaches 0
+        {{2560, 1600, 32, 60}, 1280, 1024, 2560, 1600},  // full screen: the toolkit's business
+        {{2560, 1600, 0, 0}, 0, 0, 2560, 1600},          // screen size unknown
         {{0, 0, 0, 0}, 1280, 1024, 0, 0},
     };
     for (const FitCase& c : cases) {
@@ -112,4 +112,4 @@ TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
     }
 }
 
-} // namespace
+}  // namespace

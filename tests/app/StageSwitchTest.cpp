@@ -112,33 +112,62 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
         return stage;
     };
     const Row rows[] = {
-        {"intro", [&] { return finish(Show<cIntro>(audioDevice, 1.0f)); },
-         typeid(cMenu), "\\./F/M/menu\\.xm"},
-        {"menu play", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 0; return finish(m); },
+        {"intro", [&] { return finish(Show<cIntro>(audioDevice, 1.0f)); }, typeid(cMenu), "\\./F/M/menu\\.xm"},
+        {"menu play",
+         [&] {
+             cMenu* m = Show<cMenu>(audioDevice, 1.0f);
+             m->selected = 0;
+             return finish(m);
+         },
          typeid(cGameChoice), nullptr},
-        {"menu options", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 1; return finish(m); },
+        {"menu options",
+         [&] {
+             cMenu* m = Show<cMenu>(audioDevice, 1.0f);
+             m->selected = 1;
+             return finish(m);
+         },
          typeid(cOptions), nullptr},
-        {"menu help", [&] { cMenu* m = Show<cMenu>(audioDevice, 1.0f); m->selected = 2; return finish(m); },
+        {"menu help",
+         [&] {
+             cMenu* m = Show<cMenu>(audioDevice, 1.0f);
+             m->selected = 2;
+             return finish(m);
+         },
          typeid(cHelp), nullptr},
-        {"choice left", [&] { cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f); c->startGame = false; return finish(c); },
+        {"choice left",
+         [&] {
+             cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f);
+             c->startGame = false;
+             return finish(c);
+         },
          typeid(cMenu), nullptr},
-        {"choice start", [&] {
+        {"choice start",
+         [&] {
              cGameChoice* c = Show<cGameChoice>(audioDevice, 1.0f);
              c->startGame = true;
              std::strcpy(c->setName, "Apprentissage");
              c->level = 0;
-             return finish(c); },
+             return finish(c);
+         },
          typeid(cGame), "\\./F/M/[0-3]\\.it"},
-        {"game left", [&] { cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f); g->completed = false; return finish(g); },
+        {"game left",
+         [&] {
+             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
+             g->completed = false;
+             return finish(g);
+         },
          typeid(cGameChoice), "\\./F/M/menu\\.xm"},
-        {"game completed", [&] { cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f); g->completed = true; return finish(g); },
+        {"game completed",
+         [&] {
+             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
+             g->completed = true;
+             return finish(g);
+         },
          typeid(cCongratulations), "\\./F/M/victoire[01]\\.xm"},
-        {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); },
-         typeid(cGameChoice), "\\./F/M/menu\\.xm"},
-        {"options", [&] { return finish(Show<cOptions>(audioDevice, settings, music, 1.0f)); },
-         typeid(cMenu), nullptr},
-        {"help", [&] { return finish(Show<cHelp>(audioDevice, 1.0f)); },
-         typeid(cMenu), nullptr},
+        {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); }, typeid(cGameChoice),
+         "\\./F/M/menu\\.xm"},
+        {"options", [&] { return finish(Show<cOptions>(audioDevice, settings, music, 1.0f)); }, typeid(cMenu), nullptr},
+        {"help", [&] { return finish(Show<cHelp>(audioDevice, 1.0f)); }, typeid(cMenu), nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -318,4 +347,4 @@ TEST_F(StageSwitchTest, EveryNewScreenReportsItsFirstFrameOnce)
     std::printf("screens at the address of the one before: %d of %zu\n", reused, addresses.size() - 1);
 }
 
-} // namespace
+}  // namespace

@@ -54,7 +54,7 @@ TEST_F(StageTest, HoldsItsOwnReferenceToTheDeviceUntilDestroyed)
     EXPECT_EQ(device.mixer.use_count(), before);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -102,4 +102,4 @@ TEST(KeyTableTest, EveryCodeIsTheToolkits)
         EXPECT_EQ(c.ours, c.toolkit) << c.name;
 }
 
-} // namespace
+}  // namespace

@@ -43,10 +43,10 @@ struct cMusicCase {
 };
 
 const cMusicCase kMusic[] = {
-    {"intro.it", "it", "Impulse Tracker", 60},     {"menu.xm", "xm", "FastTracker 2", 60},
-    {"0.it", "it", "Impulse Tracker", 90},         {"1.it", "it", "Impulse Tracker", 90},
-    {"2.it", "it", "Impulse Tracker", 90},         {"3.it", "it", "Impulse Tracker", 90},
-    {"victoire0.xm", "xm", "FastTracker 2", 30},   {"victoire1.xm", "xm", "FastTracker 2", 30},
+    {"intro.it", "it", "Impulse Tracker", 60},   {"menu.xm", "xm", "FastTracker 2", 60},
+    {"0.it", "it", "Impulse Tracker", 90},       {"1.it", "it", "Impulse Tracker", 90},
+    {"2.it", "it", "Impulse Tracker", 90},       {"3.it", "it", "Impulse Tracker", 90},
+    {"victoire0.xm", "xm", "FastTracker 2", 30}, {"victoire1.xm", "xm", "FastTracker 2", 30},
 };
 
 class Music : public ::testing::TestWithParam<cMusicCase> {};
@@ -270,4 +270,4 @@ TEST(Generator, RefusesAMissingOutputFolderArgument)
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
-} // namespace
+}  // namespace

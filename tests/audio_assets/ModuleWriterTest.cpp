@@ -117,4 +117,4 @@ TEST(ModuleWriter, SameModuleGivesSameBytes)
     EXPECT_EQ(WriteXm(m), WriteXm(m));
 }
 
-} // namespace
+}  // namespace

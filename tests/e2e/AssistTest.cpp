@@ -13,7 +13,8 @@ namespace {
 
 using e2e::cGameRun;
 
-std::string Record(const std::vector<std::string>& rows) {
+std::string Record(const std::vector<std::string>& rows)
+{
     std::string record;
     for (std::size_t r = 0; r < 12; ++r) {
         std::string row = r < rows.size() ? rows[r] : "";
@@ -32,7 +33,8 @@ const std::string kTwoSlides = Record({"BVVFVVVVVVVVVVVC", "", "", "", "", "VVVV
 
 class AssistTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         // Only the test's own set: the shipped ones go.
         for (const auto& entry : std::filesystem::directory_iterator(game / "Levels")) {
             std::filesystem::remove(entry.path());
@@ -42,15 +44,18 @@ protected:
     }
 
     // Presses key and waits for line after it.
-    bool Press(const std::string& key, const std::string& line) {
+    bool Press(const std::string& key, const std::string& line)
+    {
         const size_t from = game.TraceLines().size();
         return game.Key(key) && game.WaitForTrace(line, e2e::kLongWait, from);
     }
 
     // A key, then the lines that must follow it, in this order.
-    ::testing::AssertionResult Step(const std::string& key, const std::vector<std::string>& lines) {
+    ::testing::AssertionResult Step(const std::string& key, const std::vector<std::string>& lines)
+    {
         const size_t from = game.TraceLines().size();
-        if (!game.Key(key)) return ::testing::AssertionFailure() << "key " << key;
+        if (!game.Key(key))
+            return ::testing::AssertionFailure() << "key " << key;
         size_t at = from;
         for (const std::string& line : lines) {
             if (!game.WaitForTrace(line, e2e::kLongWait, at)) {
@@ -67,14 +72,17 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::string Trace(size_t from = 0) const {
+    std::string Trace(size_t from = 0) const
+    {
         std::string text;
         const std::vector<std::string> lines = game.TraceLines();
-        for (size_t k = from; k < lines.size(); ++k) text += lines[k] + "\n";
+        for (size_t k = from; k < lines.size(); ++k)
+            text += lines[k] + "\n";
         return text;
     }
 
-    std::string Shot(const std::string& name) {
+    std::string Shot(const std::string& name)
+    {
         const std::string path = game / (name + ".png");
         EXPECT_TRUE(game.Screenshot(path)) << name;
         if (const char* keep = std::getenv("TORVANE_SHOTS_DIR")) {
@@ -87,7 +95,8 @@ protected:
     cGameRun game;
 };
 
-TEST_F(AssistTest, UndoRedoHintsAndTheDeadEndAsPlayed) {
+TEST_F(AssistTest, UndoRedoHintsAndTheDeadEndAsPlayed)
+{
     ASSERT_TRUE(game.Start());
     ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
     ASSERT_TRUE(game.WaitForTrace("stage intro"));

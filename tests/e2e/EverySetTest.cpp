@@ -69,8 +69,9 @@ protected:
         const std::string cells = ApplyMoves(record, moves);
         const size_t b = cells.rfind(kCellBall), c = cells.rfind(kCellCube);
         const auto at = [](size_t cell) {
-            return cell == std::string::npos ? std::string("-1 -1")
-                                             : std::to_string(cell % kBoardColumns) + " " + std::to_string(cell / kBoardColumns);
+            return cell == std::string::npos
+                       ? std::string("-1 -1")
+                       : std::to_string(cell % kBoardColumns) + " " + std::to_string(cell / kBoardColumns);
         };
         const long flames = std::count(cells.begin(), cells.end(), kCellFlame);
         return "rest ball " + at(b) + " cube " + at(c) + " flames " + std::to_string(flames) + " active " +
@@ -103,7 +104,7 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
     struct cSet {
         std::string name;    // as the progress file holds it
         std::string traced;  // as the trace writes it
-        std::string last;  // the record of its last level
+        std::string last;    // the record of its last level
         size_t count = 0;
     };
     std::vector<cSet> sets;
@@ -142,9 +143,8 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
     std::string shown = OpenedOn(from);
     std::vector<std::string> played;
     while (played.size() < sets.size()) {
-        const auto set = std::find_if(sets.begin(), sets.end(), [&](const cSet& s) {
-            return shown.rfind("set " + s.traced + " ", 0) == 0;
-        });
+        const auto set = std::find_if(sets.begin(), sets.end(),
+                                      [&](const cSet& s) { return shown.rfind("set " + s.traced + " ", 0) == 0; });
         ASSERT_NE(set, sets.end()) << "the choice shows \"" << shown << "\"";
         ASSERT_EQ(std::find(played.begin(), played.end(), set->name), played.end()) << set->name << " came twice";
         SCOPED_TRACE(set->name);
@@ -170,4 +170,4 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -70,7 +70,7 @@ std::string Quote(const std::string& text)
     return quoted + "'";
 }
 
-} // namespace
+}  // namespace
 
 std::string Run(const std::string& command, int* status)
 {
@@ -131,7 +131,7 @@ void KillProgramsIn(const std::string& folder)
         WaitUntil([&] { return ended(process); }, 2000);
 }
 
-} // namespace
+}  // namespace
 
 cGameRun::~cGameRun()
 {
@@ -276,16 +276,21 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
 unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 {
     window = 0;
-    WaitUntil([&] {
-        const std::string out = OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") +
-                                          " 2>/dev/null");
-        window = std::strtoul(out.c_str(), nullptr, 10);
-        return window != 0 || !Running();
-    }, timeoutMs);
+    WaitUntil(
+        [&] {
+            const std::string out =
+                OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null");
+            window = std::strtoul(out.c_str(), nullptr, 10);
+            return window != 0 || !Running();
+        },
+        timeoutMs);
     if (window) {
         // The window is mapped; wait for its first frame to reach the screen.
-        WaitUntil([&] { return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running(); },
-                  timeoutMs);
+        WaitUntil(
+            [&] {
+                return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running();
+            },
+            timeoutMs);
     }
     return window;
 }
@@ -293,12 +298,14 @@ unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
 {
     window = 0;
-    WaitUntil([&] {
-        const std::string out = OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") +
-                                          " 2>/dev/null");
-        window = std::strtoul(out.c_str(), nullptr, 10);
-        return window != 0;
-    }, timeoutMs);
+    WaitUntil(
+        [&] {
+            const std::string out =
+                OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null");
+            window = std::strtoul(out.c_str(), nullptr, 10);
+            return window != 0;
+        },
+        timeoutMs);
     if (window)
         WaitUntil([&] { return Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0; },
                   timeoutMs);
@@ -317,13 +324,15 @@ std::vector<std::string> cGameRun::TraceLines() const
 
 bool cGameRun::WaitForTrace(const std::string& line, int timeoutMs, size_t from) const
 {
-    return WaitUntil([&] {
-        const std::vector<std::string> lines = TraceLines();
-        for (size_t k = from; k < lines.size(); ++k)
-            if (lines[k] == line)
-                return true;
-        return false;
-    }, timeoutMs);
+    return WaitUntil(
+        [&] {
+            const std::vector<std::string> lines = TraceLines();
+            for (size_t k = from; k < lines.size(); ++k)
+                if (lines[k] == line)
+                    return true;
+            return false;
+        },
+        timeoutMs);
 }
 
 bool cGameRun::Key(const std::string& keyName) const
@@ -332,7 +341,8 @@ bool cGameRun::Key(const std::string& keyName) const
         return false;
     int rc = 0;
     OnDisplay("xdotool windowfocus --sync " + std::to_string(window) + " key --delay 30 " + Quote(keyName) +
-              " 2>/dev/null", &rc);
+                  " 2>/dev/null",
+              &rc);
     return rc == 0;
 }
 
@@ -459,8 +469,9 @@ double MeanBrightness(const std::string& png, double x0, double y0, double x1, d
     const int cx = static_cast<int>(x0 * w), cy = static_cast<int>(y0 * h);
     const int cw = std::max(1, static_cast<int>((x1 - x0) * w)), ch = std::max(1, static_cast<int>((y1 - y0) * h));
     std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", cw, ch, cx, cy);
-    const std::string mean = Run("convert " + Quote(png) + " -crop " + crop +
-                                 " -colorspace Gray -format '%[fx:255*mean]' info: 2>/dev/null", &rc);
+    const std::string mean =
+        Run("convert " + Quote(png) + " -crop " + crop + " -colorspace Gray -format '%[fx:255*mean]' info: 2>/dev/null",
+            &rc);
     if (rc != 0 || mean.empty())
         return -1;
     return std::atof(mean.c_str());
@@ -490,4 +501,4 @@ double Loudness(const std::vector<short>& samples, size_t from, size_t to)
     return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
 }
 
-} // namespace e2e
+}  // namespace e2e

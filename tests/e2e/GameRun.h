@@ -111,4 +111,4 @@ long ResidentKilobytes(int pid = 0);
 // Root-mean-square level of samples, 0..1.
 double Loudness(const std::vector<short>& samples, size_t from = 0, size_t to = static_cast<size_t>(-1));
 
-} // namespace e2e
+}  // namespace e2e

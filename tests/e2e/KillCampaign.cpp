@@ -54,8 +54,8 @@ struct cState {
     bool parses = true;
     std::string Text() const
     {
-        return "music " + std::to_string(music) + " sound " + std::to_string(sound) + " max " +
-               std::to_string(max) + " nb " + std::to_string(nb);
+        return "music " + std::to_string(music) + " sound " + std::to_string(sound) + " max " + std::to_string(max) +
+               " nb " + std::to_string(nb);
     }
 };
 
@@ -127,7 +127,7 @@ void KeyThenKill(e2e::cGameRun& game, const std::string& key, int delayMs)
     game.WaitForExit();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -192,8 +192,7 @@ int main(int argc, char** argv)
         }
 
         // How long a key takes to reach the game and be acted on, now.
-        keyMs = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count());
+        keyMs = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - pressed).count());
         const int scenario = NextRandom() % 3;
         cState oldState = before;  // the state before the save the kill aims at
         cState wanted = before;    // the state that save writes
@@ -227,7 +226,8 @@ int main(int argc, char** argv)
                 ok = game.WaitForTrace("stage game", e2e::kLongWait, mark);
             }
             const int level = before.nb;
-            ok = ok && game.WaitForTrace("level " + std::string(kSet) + " " + std::to_string(level), e2e::kLongWait, from);
+            ok = ok &&
+                 game.WaitForTrace("level " + std::string(kSet) + " " + std::to_string(level), e2e::kLongWait, from);
             const cState started = ReadState(game);
             oldState = started;
             if (ok && scenario == 1) {

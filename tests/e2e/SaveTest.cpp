@@ -96,4 +96,4 @@ TEST(SaveTest, AProgressFileThatIsAFifoNeitherBlocksTheGameNorIsReplaced)
     EXPECT_EQ(lines, 1) << game.ErrorOutput();
 }
 
-} // namespace
+}  // namespace

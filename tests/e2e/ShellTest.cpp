@@ -184,4 +184,4 @@ TEST(ShellTest, StartedFromAnotherFolderFindsItsData)
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
 }
 
-} // namespace
+}  // namespace

@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalTest,
                                            cSignalCase{SIGHUP, "HUP"}),
                          [](const ::testing::TestParamInfo<cSignalCase>& tested) { return tested.param.name; });
 
-} // namespace
+}  // namespace

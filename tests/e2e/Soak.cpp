@@ -34,8 +34,9 @@ struct cWeightedKey {
     int weight;
 };
 const cWeightedKey kKeys[] = {
-    {"Left", 14}, {"Right", 14}, {"Up", 12}, {"Down", 12}, {"Return", 10}, {"space", 10}, {"Escape", 2},
-    {"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"6", 1}, {"7", 1}, {"F2", 2}, {"o", 1}, {"n", 1},
+    {"Left", 14},  {"Right", 14}, {"Up", 12}, {"Down", 12}, {"Return", 10}, {"space", 10},
+    {"Escape", 2}, {"1", 1},      {"2", 1},   {"3", 1},     {"4", 1},       {"5", 1},
+    {"6", 1},      {"7", 1},      {"F2", 2},  {"o", 1},     {"n", 1},
 };
 
 const char* PickKey()
@@ -73,7 +74,7 @@ bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigne
     return *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -83,8 +84,10 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3 || !ParseWhole(argv[1], 1, 86400, secondsGiven) ||
         (argc == 3 && !ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {
         if (argc >= 2)
-            std::fprintf(stderr, "torvane-soak: %s: SECONDS is a whole number from 1 to 86400 and SEED a whole "
-                                 "number\n", argc == 3 ? (std::string(argv[1]) + " " + argv[2]).c_str() : argv[1]);
+            std::fprintf(stderr,
+                         "torvane-soak: %s: SECONDS is a whole number from 1 to 86400 and SEED a whole "
+                         "number\n",
+                         argc == 3 ? (std::string(argv[1]) + " " + argv[2]).c_str() : argv[1]);
         Usage(stderr);
         return 2;
     }
@@ -101,7 +104,8 @@ int main(int argc, char** argv)
         e2e::cGameRun game;
         game.WriteOptions("[Options]\nResolution=640x480:0@0\n[Music]\nVolume=6\n[Sound]\nVolume=6\n");
         if (!game.Start() || game.WaitForWindow() == 0) {
-            std::printf("run %d: no window (status %d)\n%s\n", runs, game.WaitForExit(1000), game.ErrorOutput().c_str());
+            std::printf("run %d: no window (status %d)\n%s\n", runs, game.WaitForExit(1000),
+                        game.ErrorOutput().c_str());
             ++failures;
             continue;
         }

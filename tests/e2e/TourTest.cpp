@@ -29,7 +29,8 @@ std::string TourOptions()
 double RedFraction(const std::string& png)
 {
     int status = 0;
-    const std::string out = e2e::Run("convert '" + png + "' -fx '(r>0.6&&g<0.35&&b<0.35)?1:0' -format '%[fx:mean]' info: 2>/dev/null", &status);
+    const std::string out = e2e::Run(
+        "convert '" + png + "' -fx '(r>0.6&&g<0.35&&b<0.35)?1:0' -format '%[fx:mean]' info: 2>/dev/null", &status);
     return status == 0 && !out.empty() ? std::atof(out.c_str()) : -1;
 }
 
@@ -85,10 +86,7 @@ protected:
         return false;
     }
 
-    void ToMenu()
-    {
-        ASSERT_TRUE(Press("space", "stage menu"));
-    }
+    void ToMenu() { ASSERT_TRUE(Press("space", "stage menu")); }
 
     // From the menu at rest on its first face: turns right to the face and
     // confirms it. The menu traces the face it comes to rest on, so each turn
@@ -231,25 +229,39 @@ TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
 
     // Two levels; the first is solved by the ball to the right.
     const std::string first = "BVVFVVVVVVVVVVVC" + std::string(192 - 16, 'V');
-    const std::string second = "VVVVVVVVVVVVVVVV" + std::string(16, 'V') + "BVVVFVVVVVVVVVVC" + std::string(192 - 48, 'V');
-    game.WriteFile("Levels/D\xC3\xA9" "fis perso.niv", first + second);
+    const std::string second =
+        "VVVVVVVVVVVVVVVV" + std::string(16, 'V') + "BVVVFVVVVVVVVVVC" + std::string(192 - 48, 'V');
+    game.WriteFile("Levels/D\xC3\xA9"
+                   "fis perso.niv",
+                   first + second);
     ASSERT_TRUE(Press("Escape", "stage menu"));
     ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
     EXPECT_GT(ShotUntil("accented-choice", RedFraction, 0.003), 0.003);
     ASSERT_TRUE(Press("Return", "stage game"));
-    ASSERT_TRUE(game.WaitForTrace("level D\xC3\xA9" "fis perso 0"));
-    ASSERT_TRUE(Press("Right", "level D\xC3\xA9" "fis perso 1"));
+    ASSERT_TRUE(game.WaitForTrace("level D\xC3\xA9"
+                                  "fis perso 0"));
+    ASSERT_TRUE(Press("Right", "level D\xC3\xA9"
+                               "fis perso 1"));
     ASSERT_TRUE(Press("Escape", "stage choice"));
 
     // The progress file keeps the name as the game holds it, in Latin-1.
     const std::string progress = Progress();
-    EXPECT_EQ(ReadProfileValue(progress, "D\xE9" "fis perso", "Max"), "1") << progress;
-    EXPECT_EQ(ReadProfileValue(progress, ":LastLevel", "Name"), "D\xE9" "fis perso") << progress;
+    EXPECT_EQ(ReadProfileValue(progress,
+                               "D\xE9"
+                               "fis perso",
+                               "Max"),
+              "1")
+        << progress;
+    EXPECT_EQ(ReadProfileValue(progress, ":LastLevel", "Name"), "D\xE9"
+                                                                "fis perso")
+        << progress;
     // Found again: Enter opens the level stage on level 1, Enter plays it.
     ASSERT_TRUE(WaitForFirstFrame());
     ASSERT_TRUE(game.Key("Return"));
     EXPECT_GT(ShotUntil("accented-level-stage", RedFraction, 0.001), 0.001);
-    ASSERT_TRUE(Press("Return", "level D\xC3\xA9" "fis perso 1")) << Trace();
+    ASSERT_TRUE(Press("Return", "level D\xC3\xA9"
+                                "fis perso 1"))
+        << Trace();
 }
 
 TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
@@ -280,7 +292,8 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     const std::string options = game.ReadFile("F/I/Options.ini");
     EXPECT_EQ(ReadProfileValue(options, "Music", "Volume"), "7") << options;
     EXPECT_EQ(ReadProfileValue(options, "Sound", "Volume"), "8") << options;
-    EXPECT_EQ(ReadProfileValue(options, "Options", "Resolution"), ReadProfileValue(TourOptions(), "Options", "Resolution"))
+    EXPECT_EQ(ReadProfileValue(options, "Options", "Resolution"),
+              ReadProfileValue(TourOptions(), "Options", "Resolution"))
         << options;
 
     ASSERT_NO_FATAL_FAILURE(MenuItem(1, "options"));  // a new menu starts on its first face
@@ -387,4 +400,4 @@ TEST(BadOptionsTest, AnEmptyOrGarbageOptionsFileLeadsToTheCompanion)
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,7 +25,8 @@ struct cRun {
 cRun RunIn(const cTempDir& dir, const std::string& command)
 {
     cRun run;
-    const int raw = std::system(("cd '" + dir.Path() + "' && env -u DISPLAY " + command + " >out.txt 2>err.txt").c_str());
+    const int raw =
+        std::system(("cd '" + dir.Path() + "' && env -u DISPLAY " + command + " >out.txt 2>err.txt").c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     run.out = dir.Read("out.txt");
     run.err = dir.Read("err.txt");
@@ -141,4 +142,4 @@ TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
     EXPECT_NE(fuzzHelp.out.find("Usage: scripts/fuzz.sh"), std::string::npos) << fuzzHelp.out;
 }
 
-} // namespace
+}  // namespace

@@ -77,4 +77,4 @@ TEST(GameFolderTest, TheDataBesideTheProgramComesBeforeTheWorkingFolder)
     }
 }
 
-} // namespace
+}  // namespace

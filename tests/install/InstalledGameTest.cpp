@@ -27,9 +27,8 @@ using e2e::cGameRun;
 double RedFraction(const std::string& png)
 {
     int status = 0;
-    const std::string out = e2e::Run("convert '" + png +
-                                     "' -fx '(r>0.6&&g<0.35&&b<0.35)?1:0' -format '%[fx:mean]' info: 2>/dev/null",
-                                     &status);
+    const std::string out = e2e::Run(
+        "convert '" + png + "' -fx '(r>0.6&&g<0.35&&b<0.35)?1:0' -format '%[fx:mean]' info: 2>/dev/null", &status);
     return status == 0 && !out.empty() ? std::atof(out.c_str()) : -1;
 }
 
@@ -69,9 +68,8 @@ std::string TreeState(const std::string& folder)
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const auto status = fs::symlink_status(entry.path());
         state << fs::relative(entry.path(), folder).string() << ' ' << static_cast<int>(status.type()) << ' '
-              << static_cast<unsigned>(status.permissions()) << ' '
-              << (entry.is_regular_file() ? entry.file_size() : 0) << ' '
-              << fs::last_write_time(entry.path()).time_since_epoch().count() << '\n';
+              << static_cast<unsigned>(status.permissions()) << ' ' << (entry.is_regular_file() ? entry.file_size() : 0)
+              << ' ' << fs::last_write_time(entry.path()).time_since_epoch().count() << '\n';
     }
     return state.str();
 }
@@ -136,8 +134,8 @@ protected:
 TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
 {
     int status = 0;
-    const std::string log = e2e::Run("DESTDIR='" + root + "' cmake --install '" TORVANE_BUILD_DIR "' --prefix " +
-                                     kPrefix + " 2>&1", &status);
+    const std::string log = e2e::Run(
+        "DESTDIR='" + root + "' cmake --install '" TORVANE_BUILD_DIR "' --prefix " + kPrefix + " 2>&1", &status);
     ASSERT_EQ(status, 0) << log;
     const std::string data = top + "/share/games/torvane";
     // The shipped options set no display mode (the first start opens the
@@ -211,4 +209,4 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
     EXPECT_TRUE(fs::is_empty(game / "elsewhere")) << "nothing written in the working folder";
 }
 
-} // namespace
+}  // namespace

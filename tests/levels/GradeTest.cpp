@@ -12,18 +12,21 @@ namespace {
 
 // Rows given, the rest of the board walls; the cube shut away in the far corner
 // unless the rows place it.
-std::string WalledRecord(const std::vector<std::string>& rows) {
+std::string WalledRecord(const std::vector<std::string>& rows)
+{
     std::string record;
     for (std::size_t r = 0; r < 12; ++r) {
         std::string row = r < rows.size() ? rows[r] : "";
         row.resize(16, 'W');
         record += row;
     }
-    if (record.find('C') == std::string::npos) record[191] = 'C';
+    if (record.find('C') == std::string::npos)
+        record[191] = 'C';
     return record;
 }
 
-TEST(Grade, FiguresOfSmallLevels) {
+TEST(Grade, FiguresOfSmallLevels)
+{
     struct {
         const char* what;
         std::vector<std::string> rows;
@@ -68,7 +71,8 @@ TEST(Grade, FiguresOfSmallLevels) {
     }
 }
 
-TEST(Grade, TheCubeAsAStopLeavesTrapsWhenItMovesAway) {
+TEST(Grade, TheCubeAsAStopLeavesTrapsWhenItMovesAway)
+{
     // Moving the cube to the corridor's end first loses the stop for good.
     const cGrade g = GradeLevel(WalledRecord({"BVVCVV", "WWV", "WWF"}));
     EXPECT_GT(g.traps, 0u);
@@ -76,7 +80,8 @@ TEST(Grade, TheCubeAsAStopLeavesTrapsWhenItMovesAway) {
     EXPECT_GT(g.difficulty, 0.0);
 }
 
-TEST(Grade, UnsolvableAndOversizedLevels) {
+TEST(Grade, UnsolvableAndOversizedLevels)
+{
     EXPECT_FALSE(GradeLevel(WalledRecord({"BVV", "WWW", "WFW"})).solved);
     EXPECT_FALSE(GradeLevel(std::string(192, 'V')).solved) << "no ball";
 
@@ -93,7 +98,8 @@ TEST(Grade, UnsolvableAndOversizedLevels) {
     EXPECT_EQ(g.positions, 50u);
 }
 
-std::vector<cSolverMove> Moves(const std::string& names) {
+std::vector<cSolverMove> Moves(const std::string& names)
+{
     std::vector<cSolverMove> moves;
     for (std::size_t i = 0; i + 1 < names.size(); i += 3) {
         cSolverMove m;
@@ -106,7 +112,8 @@ std::vector<cSolverMove> Moves(const std::string& names) {
     return moves;
 }
 
-TEST(Grade, SolutionShapesIgnoreTurnsAndMirrors) {
+TEST(Grade, SolutionShapesIgnoreTurnsAndMirrors)
+{
     const std::string turn = SolutionShape(Moves("BR BD"));
     EXPECT_EQ(SolutionShape(Moves("BL BU")), turn);
     EXPECT_EQ(SolutionShape(Moves("BU BR")), turn);
@@ -118,7 +125,8 @@ TEST(Grade, SolutionShapesIgnoreTurnsAndMirrors) {
 }
 
 // Five sets of twenty levels that keep every rule; each case breaks one.
-std::vector<cGradedSet> GoodSets() {
+std::vector<cGradedSet> GoodSets()
+{
     std::vector<cGradedSet> sets(5);
     const char* letters = "LRUD";
     for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -129,7 +137,8 @@ std::vector<cGradedSet> GoodSets() {
             g.par = 4 + i / 2;
             // A different shape each: a run of ball moves, then cube moves.
             std::string names = "BL BU";
-            for (int k = 0; k <= static_cast<int>(s) * 20 + i; ++k) names += std::string(" C") + letters[k % 4];
+            for (int k = 0; k <= static_cast<int>(s) * 20 + i; ++k)
+                names += std::string(" C") + letters[k % 4];
             g.solution = Moves(names);
             g.positions = 100;
             g.traps = s == 0 ? 0 : 10;
@@ -137,7 +146,8 @@ std::vector<cGradedSet> GoodSets() {
             g.flames = 3;
             g.cubeNeeded = s == 4 || (s == 0 && i >= 15);
             g.cubeStopNeeded = g.cubeNeeded || (s == 0 && i >= 10);
-            if (s == 0 && i < 5) g.flames = 1;
+            if (s == 0 && i < 5)
+                g.flames = 1;
             sets[s].grades.push_back(g);
             sets[s].records.push_back(std::string(192, 'V'));
         }
@@ -145,7 +155,8 @@ std::vector<cGradedSet> GoodSets() {
     return sets;
 }
 
-TEST(Grade, SetRulesHoldOrSayWhichOneBreaks) {
+TEST(Grade, SetRulesHoldOrSayWhichOneBreaks)
+{
     EXPECT_EQ(CheckSetRules(GoodSets()), std::vector<std::string>{});
 
     struct {
@@ -154,27 +165,40 @@ TEST(Grade, SetRulesHoldOrSayWhichOneBreaks) {
     } cases[] = {
         {"Set2 7: easier than the level before it", [](auto& sets) { sets[2].grades[7].difficulty = 0.5; }},
         {"Set1: fewer than half of its levels have traps",
-         [](auto& sets) { for (int i = 0; i < 11; ++i) sets[1].grades[i].traps = 0; }},
+         [](auto& sets) {
+             for (int i = 0; i < 11; ++i)
+                 sets[1].grades[i].traps = 0;
+         }},
         {"no set where every level needs both pieces", [](auto& sets) { sets[4].grades[3].cubeNeeded = false; }},
         {"Set3 5: par 25 but not the hardest of its set", [](auto& sets) { sets[3].grades[5].par = 25; }},
         {"Set3 9: the same solution shape as Set1 2",
          [](auto& sets) {
              sets[3].grades[9].solution = sets[1].grades[2].solution;
-             for (cSolverMove& m : sets[3].grades[9].solution) m.dx = static_cast<std::int8_t>(-m.dx);
+             for (cSolverMove& m : sets[3].grades[9].solution)
+                 m.dx = static_cast<std::int8_t>(-m.dx);
          }},
-        {"Set0 12: teaches an earlier idea after a later one", [](auto& sets) { sets[0].grades[12].cubeStopNeeded = false; }},
-        {"Set0: lesson 1 is not taught", [](auto& sets) { for (auto& g : sets[0].grades) g.flames = 2; }},
+        {"Set0 12: teaches an earlier idea after a later one",
+         [](auto& sets) { sets[0].grades[12].cubeStopNeeded = false; }},
+        {"Set0: lesson 1 is not taught",
+         [](auto& sets) {
+             for (auto& g : sets[0].grades)
+                 g.flames = 2;
+         }},
         {"Set2 0: walled in by a ring of walls on the board's edge",
          [](auto& sets) {
              std::string& r = sets[2].records[0];
              for (int i = 0; i < 192; ++i)
-                 if (i < 16 || i >= 176 || i % 16 == 0 || i % 16 == 15) r[i] = 'W';
+                 if (i < 16 || i >= 176 || i % 16 == 0 || i % 16 == 15)
+                     r[i] = 'W';
          }},
         {"Set1 4: too many positions to grade", [](auto& sets) { sets[1].grades[4].complete = false; }},
         {"Set1 4: no solution", [](auto& sets) { sets[1].grades[4].solved = false; }},
         {"fewer than 5 sets", [](auto& sets) { sets.erase(sets.begin() + 1); }},
         {"fewer than 100 levels",
-         [](auto& sets) { sets[2].grades.pop_back(); sets[2].records.pop_back(); }},
+         [](auto& sets) {
+             sets[2].grades.pop_back();
+             sets[2].records.pop_back();
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.broken);

@@ -6,13 +6,16 @@
 
 namespace {
 
-std::string Grid(char fill, const std::string& firstRow) {
+std::string Grid(char fill, const std::string& firstRow)
+{
     std::string text = firstRow + "\n";
-    for (int r = 1; r < 12; ++r) text += std::string(16, fill) + "\n";
+    for (int r = 1; r < 12; ++r)
+        text += std::string(16, fill) + "\n";
     return text;
 }
 
-TEST(LevelText, ReadsLevelsCountsAndTheSetRule) {
+TEST(LevelText, ReadsLevelsCountsAndTheSetRule)
+{
     const std::string text = "# A set\n# require: cube\n\n# Level 0: first\n# moves: 3\n" +
                              Grid('V', "BFCVVVVVVVVVVVVV") + "\n\n# moves: 12\n" + Grid('W', "BVFVVVVVVVVVVVVC") +
                              "\n" + Grid('V', "FBCVVVVVVVVVVVVV");
@@ -30,7 +33,8 @@ TEST(LevelText, ReadsLevelsCountsAndTheSetRule) {
     EXPECT_EQ(set.levels[0].line, 6);
 }
 
-TEST(LevelText, ErrorsNameTheLine) {
+TEST(LevelText, ErrorsNameTheLine)
+{
     const struct {
         const char* what;
         std::string text;
@@ -39,7 +43,8 @@ TEST(LevelText, ErrorsNameTheLine) {
         {"a short row", "BFCVV\n", "line 1: a row needs 16 cells, this one has 5"},
         {"an unknown code", Grid('V', "BFCVVVVVVVVVVVVX"), "line 1: 'X' is not a cell code (W F B C V)"},
         {"too few rows", "BFCVVVVVVVVVVVVV\nVVVVVVVVVVVVVVVV\n\n", "line 1: a level has 2 rows instead of 12"},
-        {"too many rows", Grid('V', "BFCVVVVVVVVVVVVV") + "VVVVVVVVVVVVVVVV\n", "line 13: a level has more than 12 rows"},
+        {"too many rows", Grid('V', "BFCVVVVVVVVVVVVV") + "VVVVVVVVVVVVVVVV\n",
+         "line 13: a level has more than 12 rows"},
         {"a bad count", "# moves: many\n", "line 1: \"moves:\" needs a whole number"},
         {"a count beyond the int range", "# moves: 4294967299\n", "line 1: \"moves:\" needs a whole number"},
     };
@@ -51,7 +56,8 @@ TEST(LevelText, ErrorsNameTheLine) {
     }
 }
 
-TEST(LevelText, RowsTextWritesUnknownCodesAsEmptyFloor) {
+TEST(LevelText, RowsTextWritesUnknownCodesAsEmptyFloor)
+{
     std::string cells(192, 'V');
     cells[0] = 'B';
     cells[1] = '\0';

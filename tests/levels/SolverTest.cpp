@@ -12,7 +12,8 @@
 
 namespace {
 
-std::string Record(const std::vector<std::string>& rows) {
+std::string Record(const std::vector<std::string>& rows)
+{
     std::string record;
     for (std::size_t r = 0; r < 12; ++r) {
         std::string row = r < rows.size() ? rows[r] : "";
@@ -22,13 +23,16 @@ std::string Record(const std::vector<std::string>& rows) {
     return record;
 }
 
-std::string Names(const std::vector<cSolverMove>& moves) {
+std::string Names(const std::vector<cSolverMove>& moves)
+{
     std::string text;
-    for (const cSolverMove& move : moves) text += (text.empty() ? "" : " ") + MoveName(move);
+    for (const cSolverMove& move : moves)
+        text += (text.empty() ? "" : " ") + MoveName(move);
     return text;
 }
 
-TEST(Solver, SmallLevelsHaveTheirOptimalCounts) {
+TEST(Solver, SmallLevelsHaveTheirOptimalCounts)
+{
     struct {
         const char* what;
         std::vector<std::string> rows;
@@ -59,7 +63,8 @@ TEST(Solver, SmallLevelsHaveTheirOptimalCounts) {
     }
 }
 
-TEST(Solver, TheStopperLevelNeedsTheCube) {
+TEST(Solver, TheStopperLevelNeedsTheCube)
+{
     const std::string record = Record({"WWWWWWWWWCWWWWWW", "WWWWWWWWWVWWWWWW", "WWBVVVVVVVVVVVWW", "WWWWWWWWVWWWWWWW",
                                        "WWWWWWWWFWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
                                        "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"});
@@ -69,13 +74,16 @@ TEST(Solver, TheStopperLevelNeedsTheCube) {
     EXPECT_EQ(SolveLevel(record, still).status, eSolveStatus::unsolvable);
 }
 
-TEST(Solver, FortyFlamesAreSolvedExactly) {
+TEST(Solver, FortyFlamesAreSolvedExactly)
+{
     // Flames all round the edge, corners left free: 12 + 12 along the top and
     // bottom rows, 8 + 8 down the side columns. Every slide runs along one line,
     // so four lines need at least four slides; one lap does it.
     std::vector<std::string> rows(12, std::string(16, 'V'));
-    for (int column = 2; column <= 13; ++column) rows[0][column] = rows[11][column] = 'F';
-    for (int row = 2; row <= 9; ++row) rows[row][0] = rows[row][15] = 'F';
+    for (int column = 2; column <= 13; ++column)
+        rows[0][column] = rows[11][column] = 'F';
+    for (int row = 2; row <= 9; ++row)
+        rows[row][0] = rows[row][15] = 'F';
     rows[0][0] = 'B';
     rows[5][7] = 'C';
     const std::string record = Record(rows);
@@ -90,10 +98,10 @@ TEST(Solver, FortyFlamesAreSolvedExactly) {
 // More than 48 flames take the solver's wide state keys. A winding corridor
 // of 49 flames: each of its three rows needs a slide along it and the ball
 // needs two slides down between them, so five is the least.
-TEST(Solver, FortyNineFlamesAreSolvedExactly) {
+TEST(Solver, FortyNineFlamesAreSolvedExactly)
+{
     const std::string record = Record({"BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW",
-                                       "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW", "", "", "", "", "",
-                                       "VVVVVVVVVVVVVVVC"});
+                                       "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW", "", "", "", "", "", "VVVVVVVVVVVVVVVC"});
     ASSERT_EQ(std::count(record.begin(), record.end(), 'F'), 49);
     const cSolveResult result = SolveLevel(record);
     ASSERT_EQ(result.status, eSolveStatus::solved);
@@ -104,7 +112,8 @@ TEST(Solver, FortyNineFlamesAreSolvedExactly) {
 
 // A position in play: the pieces are where the caller says, other 'B' and 'C'
 // cells are obstacles, a missing piece never moves.
-TEST(Solver, PositionsInPlayTakeThePiecesWhereTheyAre) {
+TEST(Solver, PositionsInPlayTakeThePiecesWhereTheyAre)
+{
     struct {
         const char* what;
         std::vector<std::string> rows;
@@ -131,9 +140,11 @@ TEST(Solver, PositionsInPlayTakeThePiecesWhereTheyAre) {
     }
 }
 
-TEST(Solver, GivesUpPastTheStateLimit) {
+TEST(Solver, GivesUpPastTheStateLimit)
+{
     std::vector<std::string> rows(12, std::string(16, 'V'));
-    for (int i = 0; i < 30; ++i) rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
+    for (int i = 0; i < 30; ++i)
+        rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
     rows[0][0] = 'B';
     rows[11][15] = 'C';
     cSolveOptions options;
@@ -143,7 +154,8 @@ TEST(Solver, GivesUpPastTheStateLimit) {
     EXPECT_LE(result.statesSeen, 500u);
 }
 
-TEST(Solver, MoreFlamesThanItCanTrackAreReported) {
+TEST(Solver, MoreFlamesThanItCanTrackAreReported)
+{
     std::vector<std::string> rows(12, std::string(16, 'F'));
     rows[0][0] = 'B';
     rows[0][1] = 'C';
@@ -152,22 +164,30 @@ TEST(Solver, MoreFlamesThanItCanTrackAreReported) {
 
 // The solver's whole slides and the game's frame-by-frame Slide agree on random
 // boards and random moves, with short and long frames.
-TEST(Solver, WholeSlidesMatchTheFrameRules) {
+TEST(Solver, WholeSlidesMatchTheFrameRules)
+{
     const unsigned seed = 20240601;
     std::mt19937 random(seed);
     const char codes[] = {'V', 'V', 'V', 'V', 'W', 'F', 'F'};
     for (int trial = 0; trial < 300; ++trial) {
         std::string record(192, 'V');
-        for (char& code : record) code = codes[random() % 7];
+        for (char& code : record)
+            code = codes[random() % 7];
         record[random() % 192] = 'B';
         int cube = static_cast<int>(random() % 192);
-        while (record[cube] == 'B') cube = static_cast<int>(random() % 192);
+        while (record[cube] == 'B')
+            cube = static_cast<int>(random() % 192);
         record[cube] = 'C';
         std::vector<cSolverMove> moves;
         for (int m = 0; m < 8; ++m) {
             const int dir = static_cast<int>(random() % 4);
-            moves.push_back(cSolverMove{random() % 2 == 0, static_cast<std::int8_t>(dir == 0 ? -1 : dir == 1 ? 1 : 0),
-                                        static_cast<std::int8_t>(dir == 2 ? -1 : dir == 3 ? 1 : 0)});
+            moves.push_back(cSolverMove{random() % 2 == 0,
+                                        static_cast<std::int8_t>(dir == 0   ? -1
+                                                                 : dir == 1 ? 1
+                                                                            : 0),
+                                        static_cast<std::int8_t>(dir == 2   ? -1
+                                                                 : dir == 3 ? 1
+                                                                            : 0)});
         }
         const std::string whole = ApplyMoves(record, moves);
         for (int frameMs : {7, 16, 1000}) {

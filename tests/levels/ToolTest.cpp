@@ -17,43 +17,51 @@ struct cRun {
     std::string out;  // standard output and error together
 };
 
-cRun Tool(const std::string& arguments) {
+cRun Tool(const std::string& arguments)
+{
     cRun run;
     const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-levels " + arguments + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
+    if (pipe == nullptr)
+        return run;
     char buffer[4096];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        run.out.append(buffer, n);
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
-std::string Rows(const std::string& firstRows) {
+std::string Rows(const std::string& firstRows)
+{
     // firstRows: whole rows of 16 joined with '\n'; the rest of the 12 rows are empty floor.
     std::string text = firstRows;
     int rows = 1;
-    for (char c : firstRows) rows += c == '\n';
-    for (; rows < 12; ++rows) text += "\nVVVVVVVVVVVVVVVV";
+    for (char c : firstRows)
+        rows += c == '\n';
+    for (; rows < 12; ++rows)
+        text += "\nVVVVVVVVVVVVVVVV";
     return text + "\n";
 }
 
 class LevelTool : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir.Write("Set.txt", "# moves: 1\n" + Rows("BVFVCVVVVVVVVVVV") +
-                                 "\n# moves: 3\n" +
+    void SetUp() override
+    {
+        dir.Write("Set.txt", "# moves: 1\n" + Rows("BVFVCVVVVVVVVVVV") + "\n# moves: 3\n" +
                                  Rows("WWWWWWWWWCWWWWWW\nWWWWWWWWWVWWWWWW\nWWBVVVVVVVVVVVWW\nWWWWWWWWVWWWWWWW\n"
                                       "WWWWWWWWFWWWWWWW") +
-                                 "\n# moves: 0\n" + Rows("BVVVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVV\nWFWVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVC"));
+                                 "\n# moves: 0\n" +
+                                 Rows("BVVVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVV\nWFWVVVVVVVVVVVVV\nWWWVVVVVVVVVVVVC"));
         const cRun pack = Tool("pack " + dir / "Set.txt" + " " + dir / "Set.niv");
         ASSERT_EQ(pack.status, 0) << pack.out;
     }
     cTempDir dir;
 };
 
-TEST_F(LevelTool, PackWritesWholeRecordsAndUnpackGivesThemBack) {
+TEST_F(LevelTool, PackWritesWholeRecordsAndUnpackGivesThemBack)
+{
     EXPECT_EQ(dir.Read("Set.niv").size(), 3u * 192u);
     const cRun unpacked = Tool("unpack " + dir / "Set.niv");
     ASSERT_EQ(unpacked.status, 0) << unpacked.out;
@@ -62,7 +70,8 @@ TEST_F(LevelTool, PackWritesWholeRecordsAndUnpackGivesThemBack) {
     EXPECT_EQ(dir.Read("Again.niv"), dir.Read("Set.niv"));
 }
 
-TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable) {
+TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable)
+{
     const cRun one = Tool("solve " + dir / "Set.niv" + " 0");
     EXPECT_EQ(one.status, 0);
     EXPECT_EQ(one.out, "1 moves: BR\n");
@@ -74,7 +83,8 @@ TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable) {
     EXPECT_EQ(walled.out, "unsolvable\n");
 }
 
-TEST_F(LevelTool, BadInputExitsWithTwoAndSaysWhy) {
+TEST_F(LevelTool, BadInputExitsWithTwoAndSaysWhy)
+{
     const struct {
         std::string arguments;
         const char* message;
@@ -94,13 +104,15 @@ TEST_F(LevelTool, BadInputExitsWithTwoAndSaysWhy) {
     }
 }
 
-TEST_F(LevelTool, SolveGivesUpPastTheStateLimitWithAMessage) {
+TEST_F(LevelTool, SolveGivesUpPastTheStateLimitWithAMessage)
+{
     const cRun run = Tool("solve --max-states 2 " + dir / "Set.niv" + " 1");
     EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.out.find("gave up"), std::string::npos) << run.out;
 }
 
-TEST_F(LevelTool, CheckReportsEveryLevelAndFailsOnAnyFault) {
+TEST_F(LevelTool, CheckReportsEveryLevelAndFailsOnAnyFault)
+{
     const cRun run = Tool("check " + dir / "Set.txt");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.out.find("Set 0: 1 moves\n"), std::string::npos) << run.out;
@@ -127,14 +139,16 @@ TEST_F(LevelTool, CheckReportsEveryLevelAndFailsOnAnyFault) {
     EXPECT_NE(twice.out.find("Good 0: 1 moves; the same level as Twice 0"), std::string::npos) << twice.out;
 }
 
-TEST_F(LevelTool, RenderWritesAPicture) {
+TEST_F(LevelTool, RenderWritesAPicture)
+{
     ASSERT_EQ(Tool("render " + dir / "Set.niv" + " 1 " + dir / "one.png").status, 0);
     ASSERT_EQ(Tool("render " + dir / "Set.niv" + " all " + dir / "all.png").status, 0);
     EXPECT_EQ(dir.Read("one.png").substr(1, 3), "PNG");
     EXPECT_EQ(dir.Read("all.png").substr(1, 3), "PNG");
 }
 
-TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed) {
+TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed)
+{
     const std::string options = "generate --seed 5 --count 3 --min 4 --max 7 --theme rooms --flames 3-6 --steps 150";
     const cRun first = Tool(options);
     ASSERT_EQ(first.status, 0) << first.out;
@@ -155,7 +169,8 @@ TEST_F(LevelTool, GeneratedLevelsPassCheckAndRepeatForTheSameSeed) {
 
 namespace {
 
-TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks) {
+TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks)
+{
     const cRun table = Tool("grade " + dir / "Set.niv");
     EXPECT_EQ(table.status, 0) << table.out;
     EXPECT_EQ(table.out.rfind("level ", 0), 0u) << table.out;
@@ -181,7 +196,8 @@ TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks) {
 
 namespace {
 
-TEST_F(LevelTool, SearchFindsGradedLevelsAndRepeatsForTheSameSeed) {
+TEST_F(LevelTool, SearchFindsGradedLevelsAndRepeatsForTheSameSeed)
+{
     const std::string options = "search --seed 1 --count 1 --min 3 --max 8 --steps 20 --max-states 5000 --flames 2-4";
     const cRun first = Tool(options);
     ASSERT_EQ(first.status, 0) << first.out;
@@ -202,7 +218,8 @@ TEST_F(LevelTool, SearchFindsGradedLevelsAndRepeatsForTheSameSeed) {
     std::snprintf(row, sizeof row, "%-24s %4d ", "Found 0", par);
     EXPECT_NE(grade.out.find(row), std::string::npos) << row << "\n" << grade.out;
 
-    for (const char* bad : {"search --symmetry spiral", "search --flames 3", "search --min 5 --max 2", "search --lesson 7"})
+    for (const char* bad :
+         {"search --symmetry spiral", "search --flames 3", "search --min 5 --max 2", "search --lesson 7"})
         EXPECT_EQ(Tool(bad).status, 2) << bad;
 }
 

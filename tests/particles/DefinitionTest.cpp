@@ -146,22 +146,21 @@ TEST_F(DefinitionTest, EmptySectionGivesEveryDefault)
 
 TEST_F(DefinitionTest, EveryKeyIsRead)
 {
-    dir.Write("F/I/All.ini",
-              "[All]\n"
-              "pos.x=1\npos.y=2\npos.z=3\n"
-              "totalParticles=44\nemitsPerMsMin=0.5\nemitsPerMsMax=0.75\nduration=1234\n"
-              "rMin=0.1\nrMax=0.2\ntMin=0.3\ntMax=0.4\npMin=0.5\npMax=0.6\n"
-              "yawMin=0.7\nyawMax=0.8\npitchMin=0.9\npitchMax=1.1\n"
-              "speedMin=0.001\nspeedMax=0.003\nlifeMin=100\nlifeMax=200\n"
-              "startSizeMin=0.01\nstartSizeMax=0.02\nendSizeMin=0.03\nendSizeMax=0.04\n"
-              "startColorMin.r=0.11\nstartColorMin.g=0.12\nstartColorMin.b=0.13\nstartColorMin.a=0.14\n"
-              "startColorMax.r=0.21\nstartColorMax.g=0.22\nstartColorMax.b=0.23\nstartColorMax.a=0.24\n"
-              "endColorMin.r=0.31\nendColorMin.g=0.32\nendColorMin.b=0.33\nendColorMin.a=0.34\n"
-              "endColorMax.r=0.41\nendColorMax.g=0.42\nendColorMax.b=0.43\nendColorMax.a=0.44\n"
-              "force.x=0.00001\nforce.y=0.00002\nforce.z=0.00003\n"
-              "ejectorPos.x=4\nejectorPos.y=5\nejectorPos.z=6\n"
-              "ejectorPower.x=0.0001\nejectorPower.y=0.0002\nejectorPower.z=0.0003\n"
-              "runEjector=1\n");
+    dir.Write("F/I/All.ini", "[All]\n"
+                             "pos.x=1\npos.y=2\npos.z=3\n"
+                             "totalParticles=44\nemitsPerMsMin=0.5\nemitsPerMsMax=0.75\nduration=1234\n"
+                             "rMin=0.1\nrMax=0.2\ntMin=0.3\ntMax=0.4\npMin=0.5\npMax=0.6\n"
+                             "yawMin=0.7\nyawMax=0.8\npitchMin=0.9\npitchMax=1.1\n"
+                             "speedMin=0.001\nspeedMax=0.003\nlifeMin=100\nlifeMax=200\n"
+                             "startSizeMin=0.01\nstartSizeMax=0.02\nendSizeMin=0.03\nendSizeMax=0.04\n"
+                             "startColorMin.r=0.11\nstartColorMin.g=0.12\nstartColorMin.b=0.13\nstartColorMin.a=0.14\n"
+                             "startColorMax.r=0.21\nstartColorMax.g=0.22\nstartColorMax.b=0.23\nstartColorMax.a=0.24\n"
+                             "endColorMin.r=0.31\nendColorMin.g=0.32\nendColorMin.b=0.33\nendColorMin.a=0.34\n"
+                             "endColorMax.r=0.41\nendColorMax.g=0.42\nendColorMax.b=0.43\nendColorMax.a=0.44\n"
+                             "force.x=0.00001\nforce.y=0.00002\nforce.z=0.00003\n"
+                             "ejectorPos.x=4\nejectorPos.y=5\nejectorPos.z=6\n"
+                             "ejectorPower.x=0.0001\nejectorPower.y=0.0002\nejectorPower.z=0.0003\n"
+                             "runEjector=1\n");
     cParticleManager manager(1000);
     manager.Load("F/I/All.ini", "All");
     const cEmitter* e = manager.Find("All");
@@ -216,10 +215,32 @@ TEST_F(DefinitionTest, EveryKeyIsRead)
 // Every parameter of an emitter, in a fixed order, to compare two emitters whole.
 std::vector<double> Parameters(const cEmitter& e)
 {
-    std::vector<double> all = {e.pos.x, e.pos.y, e.pos.z, double(e.totalParticles), e.rMin, e.rMax, e.tMin,
-                               e.tMax, e.pMin, e.pMax, e.pitchMin, e.pitchMax, e.yawMin, e.yawMax, e.speedMin,
-                               e.speedMax, e.emitsPerMsMin, e.emitsPerMsMax, e.lifeMin, e.lifeMax, e.startSizeMin,
-                               e.startSizeMax, e.endSizeMin, e.endSizeMax, double(e.duration), double(e.runEjector)};
+    std::vector<double> all = {e.pos.x,
+                               e.pos.y,
+                               e.pos.z,
+                               double(e.totalParticles),
+                               e.rMin,
+                               e.rMax,
+                               e.tMin,
+                               e.tMax,
+                               e.pMin,
+                               e.pMax,
+                               e.pitchMin,
+                               e.pitchMax,
+                               e.yawMin,
+                               e.yawMax,
+                               e.speedMin,
+                               e.speedMax,
+                               e.emitsPerMsMin,
+                               e.emitsPerMsMax,
+                               e.lifeMin,
+                               e.lifeMax,
+                               e.startSizeMin,
+                               e.startSizeMax,
+                               e.endSizeMin,
+                               e.endSizeMax,
+                               double(e.duration),
+                               double(e.runEjector)};
     for (const cColor& c : {e.startColorMin, e.startColorMax, e.endColorMin, e.endColorMax})
         all.insert(all.end(), {c.r, c.g, c.b, c.a});
     for (const cVector& v : {e.force, e.ejectorPos, e.ejectorPower})
@@ -255,13 +276,25 @@ TEST_F(DefinitionTest, RealsAreReadAsAtofReadsThem)
         const char* text;
         double value;
     } cases[] = {
-        {"1.5e-3xyz", 0.0015}, {"abc", 0.0},  {"-.5", -0.5}, {"+2", 2.0},
-        {"3,75", 3.0},         {"", 0.0},     {"  7 8", 7.0}, {"1.e3", 1000.0},
-        {"2e+", 2.0},          {"-", 0.0},    {".", 0.0},
+        {"1.5e-3xyz", 0.0015},
+        {"abc", 0.0},
+        {"-.5", -0.5},
+        {"+2", 2.0},
+        {"3,75", 3.0},
+        {"", 0.0},
+        {"  7 8", 7.0},
+        {"1.e3", 1000.0},
+        {"2e+", 2.0},
+        {"-", 0.0},
+        {".", 0.0},
         // Only blanks, sign, digits, decimal point and exponent make a number:
         // hexadecimal, infinities and not-a-number are not read.
-        {"0x10", 0.0},         {"0x1p3", 0.0}, {"inf", 0.0}, {"-Infinity", 0.0},
-        {"nan", 0.0},          {"NAN(1)", 0.0},
+        {"0x10", 0.0},
+        {"0x1p3", 0.0},
+        {"inf", 0.0},
+        {"-Infinity", 0.0},
+        {"nan", 0.0},
+        {"NAN(1)", 0.0},
     };
     for (const auto& c : cases) {
         dir.Write("F/I/Real.ini", std::string("[R]\npos.x=") + c.text + "\n");
@@ -436,4 +469,4 @@ TEST_F(DefinitionTest, RandomBetweenReachesBothEnds)
     EXPECT_EQ(RandomBetween(-1.5, 4), 4.0);
 }
 
-} // namespace
+}  // namespace

@@ -93,12 +93,8 @@ TEST_F(EmitterTest, OwedParticlesArePaidOutByTheShrinkingBound)
         std::vector<int> emitted;  // per 1 ms step, the first one right after Start
         double owedAfter;
     } cases[] = {
-        {5.3, {3}, 2.3},
-        {0.4, {0, 0, 1}, 0.2},
-        {1.0, {1, 1, 1}, 0.0},
-        {2.0, {1, 2, 2}, 1.0},
-        {0.0, {0, 0}, 0.0},
-        {-5.0, {0, 0}, 0.0},  // negative rates emit nothing
+        {5.3, {3}, 2.3},       {0.4, {0, 0, 1}, 0.2}, {1.0, {1, 1, 1}, 0.0},
+        {2.0, {1, 2, 2}, 1.0}, {0.0, {0, 0}, 0.0},    {-5.0, {0, 0}, 0.0},  // negative rates emit nothing
     };
     for (const auto& c : cases) {
         cParticleManager pool(1000);
@@ -386,7 +382,7 @@ TEST_F(EmitterTest, PositionColourAndSizeAtAKnownAge)
         e.emitsPerMsMin = e.emitsPerMsMax = 1;
         e.pos = {0.1, 0.2, 0.3};
         e.rMin = e.rMax = 0.5;
-        e.tMin = e.tMax = kPi / 2;  // in the xy plane, along +x
+        e.tMin = e.tMax = kPi / 2;        // in the xy plane, along +x
         e.speedMin = e.speedMax = 0.001;  // yaw 0, pitch 0: along +z
         e.force = {0.000002, -0.000001, 0};
         e.lifeMin = e.lifeMax = 1000;
@@ -526,10 +522,9 @@ TEST_F(EmitterTest, EmittersShareThePoolNewestFirst)
 // A 2 x 2 bitmap: bottom row red, green; top row white, blue (left to right).
 std::string QuadrantBitmap()
 {
-    const unsigned char header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                                      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
-                                      0, 0, 0, 0, 16, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,
-                                      0, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char header[54] = {'B', 'M', 70,   0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0,  0,
+                                      2,   0,   0,    0,    2, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 16, 0,
+                                      0,   0,   0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0,  0, 0, 0, 0,  0, 0,  0};
     // Rows bottom-up, pixels blue-green-red, each row padded to 4 bytes.
     const unsigned char rows[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0};
     return std::string(reinterpret_cast<const char*>(header), 54) +
@@ -539,8 +534,7 @@ std::string QuadrantBitmap()
 TEST_F(EmitterTest, TexturesAreSharedAndMissingOnesRetried)
 {
     dir.Write("F/T/Spot.bmp", QuadrantBitmap());
-    dir.Write("F/I/Tex.ini",
-              "[A]\ntexture=F/T/Spot.bmp\n[B]\ntexture=F/T/Spot.bmp\n[C]\ntexture=F/T/Later.bmp\n[D]\n");
+    dir.Write("F/I/Tex.ini", "[A]\ntexture=F/T/Spot.bmp\n[B]\ntexture=F/T/Spot.bmp\n[C]\ntexture=F/T/Later.bmp\n[D]\n");
     const GLuint before = gltest::NextTextureName();
     cParticleManager textured(10);
     textured.Load("F/I/Tex.ini", "");
@@ -692,4 +686,4 @@ TEST_F(EmitterTest, EmitterWithoutParticlesTouchesNoState)
     glEnable(GL_TEXTURE_2D);
 }
 
-} // namespace
+}  // namespace

@@ -22,7 +22,10 @@ namespace {
 
 const int kSizes[] = {16, 24, 32, 48, 256};
 
-std::string IconName(int size) { return "Icon" + std::to_string(size) + ".png"; }
+std::string IconName(int size)
+{
+    return "Icon" + std::to_string(size) + ".png";
+}
 
 struct cPixel {
     int r, g, b, a;
@@ -36,8 +39,7 @@ class cRgba {
 public:
     explicit cRgba(const std::string& path)
         : data(stbi_load(path.c_str(), &width, &height, &channels, 4), stbi_image_free)
-    {
-    }
+    {}
     bool Loaded() const { return data != nullptr; }
     cPixel At(int x, int y) const
     {
@@ -191,4 +193,4 @@ TEST(IconGenerator, SecondRunGivesTheSameBytes)
     }
 }
 
-} // namespace
+}  // namespace

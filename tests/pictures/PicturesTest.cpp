@@ -158,8 +158,8 @@ int Ink(const std::vector<unsigned char>& pixels, int size, int cell, int fromX,
         const int bufferRow = size - 1 - (row * cellSize + y);  // the buffer is bottom-up
         for (int x = fromX; x < toX; ++x) {
             const size_t i = (static_cast<size_t>(bufferRow) * size + column * cellSize + x) * 3;
-            most = std::max({most, static_cast<int>(pixels[i]), static_cast<int>(pixels[i + 1]),
-                             static_cast<int>(pixels[i + 2])});
+            most = std::max(
+                {most, static_cast<int>(pixels[i]), static_cast<int>(pixels[i + 1]), static_cast<int>(pixels[i + 2])});
         }
     }
     return most;
@@ -270,10 +270,8 @@ TEST_F(PicturesTest, BoardMaterialsStandApartInEveryPairing)
         double least;  // the smallest colour difference that still reads
     };
     const cPairing pairings[] = {
-        {"Floor", &floors, "Wall", &walls, 12},
-        {"Floor", &floors, "Ball", &balls, 20},
-        {"Floor", &floors, "Cube", &cubes, 20},
-        {"Wall", &walls, "Ball", &balls, 12},
+        {"Floor", &floors, "Wall", &walls, 12}, {"Floor", &floors, "Ball", &balls, 20},
+        {"Floor", &floors, "Cube", &cubes, 20}, {"Wall", &walls, "Ball", &balls, 12},
         {"Wall", &walls, "Cube", &cubes, 12},
     };
     for (const cPairing& p : pairings)
@@ -286,7 +284,8 @@ TEST_F(PicturesTest, BoardMaterialsStandApartInEveryPairing)
 TEST(PictureGenerator, SecondRunGivesTheSameBytes)
 {
     cTempDir out;
-    const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-assets pictures '" + out.Path() + "' >/dev/null";
+    const std::string command =
+        std::string(TORVANE_BIN_DIR) + "/torvane-assets pictures '" + out.Path() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const cExpected& e : kPictures) {
         SCOPED_TRACE(e.file);
@@ -297,4 +296,4 @@ TEST(PictureGenerator, SecondRunGivesTheSameBytes)
     }
 }
 
-} // namespace
+}  // namespace

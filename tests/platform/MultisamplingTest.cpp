@@ -16,10 +16,14 @@ TEST(MultisamplingTest, KeyReadsAsOnOffOrUnsetAndOnlyOffTurnsItOff)
         const char* line;  // nullptr: no key at all
         eMultisampling read;
     } cases[] = {
-        {nullptr, eMultisampling::unset}, {"Multisampling=1", eMultisampling::on},
-        {"Multisampling=0", eMultisampling::off}, {"multisampling = 0 ", eMultisampling::off},
-        {"Multisampling=", eMultisampling::unset}, {"Multisampling=yes", eMultisampling::unset},
-        {"Multisampling=01", eMultisampling::unset}, {"Multisampling=4", eMultisampling::unset},
+        {nullptr, eMultisampling::unset},
+        {"Multisampling=1", eMultisampling::on},
+        {"Multisampling=0", eMultisampling::off},
+        {"multisampling = 0 ", eMultisampling::off},
+        {"Multisampling=", eMultisampling::unset},
+        {"Multisampling=yes", eMultisampling::unset},
+        {"Multisampling=01", eMultisampling::unset},
+        {"Multisampling=4", eMultisampling::unset},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "no key");
@@ -68,4 +72,4 @@ TEST(MultisamplingTest, SoftwareRenderersAreKnownByName)
     }
 }
 
-} // namespace
+}  // namespace

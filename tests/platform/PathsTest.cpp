@@ -82,9 +82,8 @@ TEST_F(PathsTest, RemovesOnlyTheStaleTemporaryFilesOfTheFile)
 {
     const char* removed[] = {"F/I/.Options.ini.AbC123", "F/I/.Options.ini.zz9ZZ9"};
     const char* kept[] = {
-        "F/I/.Options.ini.AbC12",   "F/I/.Options.ini.AbC1234", "F/I/Options.ini.AbC123",
-        "F/I/.Options.ini.AbC-23",  "F/I/.Niveaux.ini.AbC123",  "F/I/.options.ini.AbC123",
-        "F/.Options.ini.AbC123",    "F/I/Options.ini",
+        "F/I/.Options.ini.AbC12",  "F/I/.Options.ini.AbC1234", "F/I/Options.ini.AbC123", "F/I/.Options.ini.AbC-23",
+        "F/I/.Niveaux.ini.AbC123", "F/I/.options.ini.AbC123",  "F/.Options.ini.AbC123",  "F/I/Options.ini",
     };
     for (const char* name : removed)
         dir.Write(name, "x");
@@ -137,4 +136,4 @@ TEST_F(PathsTest, ReadersOpenOnlyRegularFilesUpToTheirCap)
     std::fclose(file);
 }
 
-} // namespace
+}  // namespace

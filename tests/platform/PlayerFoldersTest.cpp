@@ -256,4 +256,4 @@ TEST(ProgramPathTest, FindsTheGamesOtherProgramsBesideTheExecutable)
     EXPECT_EQ(ProgramPath("torvane-setup"), "./torvane-setup");
 }
 
-} // namespace
+}  // namespace

@@ -17,20 +17,19 @@
 
 namespace {
 
-const char* kSample =
-    "; a comment line\n"
-    "[Options]\n"
-    "Resolution = 1024x768:0@0  \n"
-    "# another comment = not a key\n"
-    "[MUSIC]\n"
-    "volume=7\n"
-    "Volume=3\n"
-    "[Music]\n"
-    "Extra=ignored\n"
-    "[Sound]\n"
-    "Volume=-5\n"
-    "Empty=\n"
-    "Junk=12abc\n";
+const char* kSample = "; a comment line\n"
+                      "[Options]\n"
+                      "Resolution = 1024x768:0@0  \n"
+                      "# another comment = not a key\n"
+                      "[MUSIC]\n"
+                      "volume=7\n"
+                      "Volume=3\n"
+                      "[Music]\n"
+                      "Extra=ignored\n"
+                      "[Sound]\n"
+                      "Volume=-5\n"
+                      "Empty=\n"
+                      "Junk=12abc\n";
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -82,26 +81,26 @@ TEST_F(ProfileTest, TextInMemoryAnswersAsTheFileDoes)
         std::string text;  // read with the default "def" into 260 characters
         int number;        // read with the default 99
     } cases[] = {
-        {"[A]\nk=1\n", "a", "K", "1", 1},                                  // names without case
-        {"[A]\nk=1\nk=2\n", "A", "k", "1", 1},                             // first key wins
-        {"[A]\nk=1\n[a]\nk=2\nj=3\n", "A", "j", "def", 99},                // a repeated section is not read
-        {"k=1\n[A]\n", "A", "k", "def", 99},                               // keys before any section
-        {"[A]\n  k  =  two words \t\n", "A", "k", "two words", 0},         // blanks trimmed
-        {"[A]\r\nk=5\r\n", "A", "k", "5", 5},                              // CRLF line ends
-        {"[A]\n;k=1\n#k=2\nk=3\n", "A", "k", "3", 3},                      // comments
+        {"[A]\nk=1\n", "a", "K", "1", 1},                           // names without case
+        {"[A]\nk=1\nk=2\n", "A", "k", "1", 1},                      // first key wins
+        {"[A]\nk=1\n[a]\nk=2\nj=3\n", "A", "j", "def", 99},         // a repeated section is not read
+        {"k=1\n[A]\n", "A", "k", "def", 99},                        // keys before any section
+        {"[A]\n  k  =  two words \t\n", "A", "k", "two words", 0},  // blanks trimmed
+        {"[A]\r\nk=5\r\n", "A", "k", "5", 5},                       // CRLF line ends
+        {"[A]\n;k=1\n#k=2\nk=3\n", "A", "k", "3", 3},               // comments
         {"[A]\n;k=1\n", "A", ";k", "def", 99},
-        {"[A]\nk=\n", "A", "k", "", 99},                                   // present but empty
-        {"[A]\nk==x\n", "A", "k", "=x", 0},                                // first '=' splits
-        {"[ A ]\nk=-12abc\n", "A", "k", "-12abc", -12},                    // trimmed section name
-        {"[A\nk=7\n", "A", "k", "7", 7},                                   // unclosed section name
+        {"[A]\nk=\n", "A", "k", "", 99},                 // present but empty
+        {"[A]\nk==x\n", "A", "k", "=x", 0},              // first '=' splits
+        {"[ A ]\nk=-12abc\n", "A", "k", "-12abc", -12},  // trimmed section name
+        {"[A\nk=7\n", "A", "k", "7", 7},                 // unclosed section name
         {"[A]x\nk=+8\n", "A", "k", "+8", 8},
-        {"[A]\nk=99999999999\n", "A", "k", "99999999999", 2147483647},     // saturated
+        {"[A]\nk=99999999999\n", "A", "k", "99999999999", 2147483647},  // saturated
         {"[A]\nk=-99999999999\n", "A", "k", "-99999999999", -2147483647 - 1},
-        {"[Left\0Right]\nk=4\n"s, "Left", "k", "4", 4},                    // a zero ends a name
-        {"[A]\nk=a\0b\n"s, "A", "k", "a\0b"s, 0},                          // values keep zeros
+        {"[Left\0Right]\nk=4\n"s, "Left", "k", "4", 4},                                  // a zero ends a name
+        {"[A]\nk=a\0b\n"s, "A", "k", "a\0b"s, 0},                                        // values keep zeros
         {"[A]\nk=" + std::string(300, 'v') + "\n", "A", "k", std::string(259, 'v'), 0},  // cut
         {"", "A", "k", "def", 99},
-        {"[A]\nk=1", "A", "k", "1", 1},                                    // no final line end
+        {"[A]\nk=1", "A", "k", "1", 1},  // no final line end
         {"[A]\nk=1\n", "B", "k", "def", 99},
     };
     for (const Case& c : cases) {
@@ -304,7 +303,7 @@ TEST_F(ProfileTest, CrlfFilesStayCrlf)
 TEST_F(ProfileTest, SeveralKeysInOneWriteGiveWhatOneByOneGives)
 {
     const std::vector<cProfileEntry> entries = {
-        {"Jeu", "Max", "5"}, {"jeu", "Nb", "4"}, {"Music", "Volume", "1"},
+        {"Jeu", "Max", "5"},  {"jeu", "Nb", "4"},  {"Music", "Volume", "1"},
         {"Neuf", "Max", "2"}, {"Neuf", "Nb", "2"}, {"JEU", "Max", "6"},
     };
     const char* files[] = {
@@ -362,4 +361,4 @@ TEST_F(ProfileTest, FifosDevicesAndOversizedFilesReadAsMissingAndAreNotReplaced)
     EXPECT_EQ(ProfileGetInt("Music", "Volume", 10, "./large.ini"), 1);
 }
 
-} // namespace
+}  // namespace

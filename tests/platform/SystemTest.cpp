@@ -78,10 +78,9 @@ TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
     // The program writes its marker only once we say "go": had StartProgram
     // waited for it, the marker would exist (or the script would have timed out)
     // before StartProgram returned.
-    dir.Write("Companion",
-              "#!/bin/sh\n"
-              "n=0; while [ ! -e go ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n"
-              "echo started > marker\n");
+    dir.Write("Companion", "#!/bin/sh\n"
+                           "n=0; while [ ! -e go ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n"
+                           "echo started > marker\n");
     chmod("Companion", 0755);
     ASSERT_TRUE(StartProgram("./companion"));  // resolved without case
     EXPECT_EQ(dir.Read("marker"), "") << "StartProgram waited for the program";
@@ -94,8 +93,7 @@ TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
     EXPECT_FALSE(StartProgram("./no-such-program"));
 }
 
-} // namespace
-
+}  // namespace
 
 namespace {
 
@@ -120,4 +118,4 @@ TEST(GameFolderTest, WithoutDataBesideTheProgramTheWorkingFolderIsUsed)
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(without.Path()));
 }
 
-} // namespace
+}  // namespace

@@ -26,9 +26,13 @@ protected:
     cPiecePos cube{-9.0f, -9.0f};
 };
 
-std::string Filled(char code) { return std::string(kBoardCells, code); }
+std::string Filled(char code)
+{
+    return std::string(kBoardCells, code);
+}
 
-TEST_F(BoardLoad, RecordCutShortByTheEndOfTheFileReplacesOnlyItsBytes) {
+TEST_F(BoardLoad, RecordCutShortByTheEndOfTheFileReplacesOnlyItsBytes)
+{
     // 385 bytes: levels 0 and 1 whole, then a record 2 of one byte.
     std::string level0 = MakeRecord({"BVF", "C"});
     std::string level1 = Filled('W');
@@ -47,7 +51,8 @@ TEST_F(BoardLoad, RecordCutShortByTheEndOfTheFileReplacesOnlyItsBytes) {
 
 // The choice counts a set at every scroll: from the file's size, without reading
 // it. A set that is no regular file has no level and is never opened for reading.
-TEST_F(BoardLoad, LevelsAreCountedFromTheSizeAndOnlyRegularFilesAreRead) {
+TEST_F(BoardLoad, LevelsAreCountedFromTheSizeAndOnlyRegularFilesAreRead)
+{
     WriteSet("Huge.niv", "");
     // 2 GiB and a few bytes, sparse: read whole, it would take seconds and memory.
     ASSERT_EQ(truncate((dir / "Levels/Huge.niv").c_str(), (2LL << 30) + 100), 0);
@@ -66,7 +71,8 @@ TEST_F(BoardLoad, LevelsAreCountedFromTheSizeAndOnlyRegularFilesAreRead) {
     }
 }
 
-TEST_F(BoardLoad, FailuresEmptyTheListsAndKeepEverythingElse) {
+TEST_F(BoardLoad, FailuresEmptyTheListsAndKeepEverythingElse)
+{
     WriteSet("Empty.niv", "");
     WriteSet("One.niv", MakeRecord({"BFFC"}));
     ASSERT_TRUE(board.Load("One.niv", 0, ball, cube));
@@ -90,7 +96,8 @@ TEST_F(BoardLoad, FailuresEmptyTheListsAndKeepEverythingElse) {
     }
 }
 
-TEST_F(BoardLoad, TheFolderAndFileNamesMatchWithoutCase) {
+TEST_F(BoardLoad, TheFolderAndFileNamesMatchWithoutCase)
+{
     WriteSet("Classique.niv", MakeRecord({"VBVFC"}));
     ASSERT_TRUE(board.Load("classique.NIV", 0, ball, cube));
     EXPECT_FLOAT_EQ(ball.x, 1.0f);
@@ -99,7 +106,8 @@ TEST_F(BoardLoad, TheFolderAndFileNamesMatchWithoutCase) {
     EXPECT_EQ(board.ballActive, 1);
 }
 
-TEST_F(BoardLoad, LevelsComeFromTheFolderTheSetsAreListedAndCountedIn) {
+TEST_F(BoardLoad, LevelsComeFromTheFolderTheSetsAreListedAndCountedIn)
+{
     // On a file system that keeps case, "Levels" and "levels" can both exist. The
     // level-set choice lists and counts "Levels"; the levels played must be those.
     WriteSet("Twin.niv", MakeRecord({"BVFC"}) + MakeRecord({"CVFB"}));
@@ -113,7 +121,8 @@ TEST_F(BoardLoad, LevelsComeFromTheFolderTheSetsAreListedAndCountedIn) {
     EXPECT_FLOAT_EQ(ball.x, 3.0f);
 }
 
-TEST_F(BoardLoad, SetNamesLongerThan28CharactersAreRefused) {
+TEST_F(BoardLoad, SetNamesLongerThan28CharactersAreRefused)
+{
     const std::string longest(28, 'a');
     WriteSet(longest + ".niv", MakeRecord({"BFC"}));
     WriteSet(longest + "b.niv", MakeRecord({"BFC"}));
@@ -124,7 +133,8 @@ TEST_F(BoardLoad, SetNamesLongerThan28CharactersAreRefused) {
     EXPECT_FALSE(IsPlayableSetName(""));
 }
 
-TEST_F(BoardLoad, TheLaterOfTwoBallCellsIsTheBallAndTheEarlierAnObstacle) {
+TEST_F(BoardLoad, TheLaterOfTwoBallCellsIsTheBallAndTheEarlierAnObstacle)
+{
     WriteSet("Two.niv", MakeRecord({"", "", "VBVVVVVVVBF", "C"}));
     ASSERT_TRUE(board.Load("Two.niv", 0, ball, cube));
     EXPECT_FLOAT_EQ(ball.x, 9.0f);
@@ -134,13 +144,15 @@ TEST_F(BoardLoad, TheLaterOfTwoBallCellsIsTheBallAndTheEarlierAnObstacle) {
     float matrix[16];
     SetIdentity(matrix);
     ASSERT_TRUE(StartMove(board, move, -1, 0, ball, cube));
-    while (move.moving) StepMove(board, move, ball, cube, 16, matrix);
+    while (move.moving)
+        StepMove(board, move, ball, cube, 16, matrix);
     EXPECT_FLOAT_EQ(ball.x, 2.0f);
     EXPECT_EQ(board.GetCell(1, 2), 'B');
     EXPECT_EQ(board.GetCell(2, 2), 'B');
 }
 
-TEST_F(BoardLoad, FlamesAreListedByRowThenColumnAndKeepTheirOrder) {
+TEST_F(BoardLoad, FlamesAreListedByRowThenColumnAndKeepTheirOrder)
+{
     WriteSet("Order.niv", MakeRecord({"VVFVVF", "FVVVVVVVVVVVVVVF", "BVVFC"}));
     ASSERT_TRUE(board.Load("Order.niv", 0, ball, cube));
     EXPECT_EQ(ListText(board.flames), "(2,0) (5,0) (0,1) (15,1) (3,2)");
@@ -154,26 +166,29 @@ TEST_F(BoardLoad, FlamesAreListedByRowThenColumnAndKeepTheirOrder) {
     EXPECT_EQ(board.flameCount, 3);
 }
 
-TEST_F(BoardLoad, ALevelWithoutFlamesIsSolvedAtOnce) {
+TEST_F(BoardLoad, ALevelWithoutFlamesIsSolvedAtOnce)
+{
     WriteSet("Calm.niv", MakeRecord({"BVVC"}));
     ASSERT_TRUE(board.Load("Calm.niv", 0, ball, cube));
     EXPECT_TRUE(board.IsSolved());
     EXPECT_EQ(board.flames, nullptr);
 }
 
-TEST(Board, GetCellOutsideTheGridIsEmptyFloor) {
+TEST(Board, GetCellOutsideTheGridIsEmptyFloor)
+{
     cTestLevel level({"WFBC"});
     const struct {
         int column, row;
         char code;
-    } cases[] = {{0, 0, 'W'}, {1, 0, 'F'}, {2, 0, 'B'}, {3, 0, 'C'}, {15, 11, 'V'}, {16, 0, 'V'},
-                 {0, 12, 'V'}, {-1, 0, 'V'},  {0, -1, 'V'}, {-1, -1, 'V'}, {1000, 3, 'V'}};
+    } cases[] = {{0, 0, 'W'},  {1, 0, 'F'},  {2, 0, 'B'},  {3, 0, 'C'},   {15, 11, 'V'}, {16, 0, 'V'},
+                 {0, 12, 'V'}, {-1, 0, 'V'}, {0, -1, 'V'}, {-1, -1, 'V'}, {1000, 3, 'V'}};
     for (const auto& c : cases) {
         EXPECT_EQ(level.board.GetCell(c.column, c.row), c.code) << c.column << "," << c.row;
     }
 }
 
-TEST(Board, SetCellEmptyTruncatesAndNeverWritesOutsideTheGrid) {
+TEST(Board, SetCellEmptyTruncatesAndNeverWritesOutsideTheGrid)
+{
     cTestLevel level({"WWWW", "WWWW"});
     level.board.SetCellEmpty(cPiecePos{2.9f, 1.5f});
     EXPECT_EQ(level.board.GetCell(2, 1), 'V');
@@ -185,7 +200,8 @@ TEST(Board, SetCellEmptyTruncatesAndNeverWritesOutsideTheGrid) {
     EXPECT_EQ(std::string(level.board.cells, kBoardCells), before);
 }
 
-TEST(Board, AMissingPieceCannotBeSelectedOrMoved) {
+TEST(Board, AMissingPieceCannotBeSelectedOrMoved)
+{
     cTestLevel noBall({"VVFC"});
     EXPECT_FALSE(noBall.board.hasBall);
     EXPECT_EQ(noBall.board.ballActive, 0);  // the cube is the only piece
@@ -207,7 +223,8 @@ TEST(Board, AMissingPieceCannotBeSelectedOrMoved) {
     EXPECT_EQ(both.board.ballActive, 0);
 }
 
-TEST(Board, CopiesOwnTheirLists) {
+TEST(Board, CopiesOwnTheirLists)
+{
     cTestLevel level({"BFFC"});
     cBoard copy = level.board;
     level.board.RemoveFlame(1, 0);
@@ -217,7 +234,8 @@ TEST(Board, CopiesOwnTheirLists) {
     EXPECT_EQ(ListText(copy.flames), "(2,0)");
 }
 
-TEST(Board, ClearKeepsCellsAndActivePiece) {
+TEST(Board, ClearKeepsCellsAndActivePiece)
+{
     cTestLevel level({"BFC"});
     level.board.ballActive = 0;
     level.board.Clear();

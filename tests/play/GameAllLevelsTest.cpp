@@ -60,8 +60,10 @@ TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
                 if ((game.board.ballActive != 0) != move.ball)
                     game.OnKey(keys::kEnter, 0, 0);
                 ASSERT_EQ(game.board.ballActive != 0, move.ball);
-                const int key = move.dx < 0 ? keys::kLeft : move.dx > 0 ? keys::kRight
-                              : move.dy < 0 ? keys::kUp : keys::kDown;
+                const int key = move.dx < 0   ? keys::kLeft
+                                : move.dx > 0 ? keys::kRight
+                                : move.dy < 0 ? keys::kUp
+                                              : keys::kDown;
                 game.OnSpecialKey(key, 0, 0);
                 ASSERT_TRUE(game.move.moving) << "move " << m + 1 << " " << MoveName(move);
                 const bool last = m + 1 == solution.moves.size();
@@ -85,4 +87,4 @@ TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
     }
 }
 
-} // namespace
+}  // namespace

@@ -22,10 +22,10 @@ using namespace gametest;
 
 // Three moves solve it (ball right, left, down). Up first leaves the ball where
 // it can never stop on row 2 again, so the flame at (2,2) is lost: a dead end.
-const std::vector<std::string> kSpoilable = {
-    "VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
-    "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
-    "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"};
+const std::vector<std::string> kSpoilable = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW",
+                                             "FWWVWVWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                                             "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                                             "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"};
 const std::vector<std::string> kOneSlide = {"BVVFVVVVVVVVVVVC"};
 
 class GameAssistTest : public GlTest {
@@ -33,7 +33,8 @@ protected:
     stagetest::cGameCopy copy;
     cAudioDevice device = cAudioDevice::CreateOffline(22050);
 
-    void SetUp() override {
+    void SetUp() override
+    {
         GlTest::SetUp();
         stagetest::PrepareFrame(256, 256);
         stagetest::SetTime(10000);
@@ -43,10 +44,12 @@ protected:
     // Frames of 16 ms until done() holds, giving the solver's thread real time
     // between them; false after 10 s.
     template <class Done>
-    bool FramesUntil(cGame& game, Done done) {
+    bool FramesUntil(cGame& game, Done done)
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+            if (std::chrono::steady_clock::now() > end)
+                return false;
             Frame(game, 16);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -54,15 +57,18 @@ protected:
     }
 
     // One slide of the piece, switching to it first, played to rest.
-    void Play(cGame& game, const cSolverMove& step) {
-        if ((game.board.ballActive != 0) != step.ball) game.OnKey(keys::kEnter, 0, 0);
+    void Play(cGame& game, const cSolverMove& step)
+    {
+        if ((game.board.ballActive != 0) != step.ball)
+            game.OnKey(keys::kEnter, 0, 0);
         const int key = step.dx < 0 ? keys::kLeft : step.dx > 0 ? keys::kRight : step.dy < 0 ? keys::kUp : keys::kDown;
         game.OnSpecialKey(key, 0, 0);
         FramesUntilRest(game, 16);
     }
 
     // What the solver says of the position on the board.
-    static cSolveResult SolveBoard(const cGame& game) {
+    static cSolveResult SolveBoard(const cGame& game)
+    {
         const int ball = static_cast<int>(game.ballPos.y) * kBoardColumns + static_cast<int>(game.ballPos.x);
         const int cube = static_cast<int>(game.cubePos.y) * kBoardColumns + static_cast<int>(game.cubePos.x);
         return SolvePosition(std::string(game.board.cells, kBoardCells), game.board.hasBall ? ball : -1,
@@ -75,7 +81,8 @@ const cSolverMove kBallRight{true, 1, 0};
 const cSolverMove kBallLeft{true, -1, 0};
 const cSolverMove kBallDown{true, 0, 1};
 
-TEST_F(GameAssistTest, ParAndDeadEndFollowTheSolver) {
+TEST_F(GameAssistTest, ParAndDeadEndFollowTheSolver)
+{
     WriteSet("Test", {kSpoilable, kOneSlide});
     cGame game("Test", 0, device, 1.0f);
     ASSERT_TRUE(FramesUntil(game, [&] { return game.par >= 0; }));
@@ -119,11 +126,20 @@ TEST_F(GameAssistTest, ParAndDeadEndFollowTheSolver) {
 
 // More flames than the solver follows: no par and no verdict, until moves put
 // out enough of them; then verdicts and hints work again (the par stays unknown).
-TEST_F(GameAssistTest, PastTheSolversFlamesNothingIsClaimed) {
-    const std::vector<std::string> winding = {
-        "BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW",
-        "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW",
-        "", "", "", "VVVVVVVVVVVVVVVC"};
+TEST_F(GameAssistTest, PastTheSolversFlamesNothingIsClaimed)
+{
+    const std::vector<std::string> winding = {"BFFFFFFFFFFFFFFF",
+                                              "WWWWWWWWWWWWWWWF",
+                                              "FFFFFFFFFFFFFFFF",
+                                              "FWWWWWWWWWWWWWWW",
+                                              "FFFFFFFFFFFFFFFF",
+                                              "WWWWWWWWWWWWWWWF",
+                                              "FFFFFFFFFFFFFFFF",
+                                              "WWWWWWWWWWWWWWWW",
+                                              "",
+                                              "",
+                                              "",
+                                              "VVVVVVVVVVVVVVVC"};
     ASSERT_EQ(SolveLevel(MakeRecord(winding)).status, eSolveStatus::tooManyFlames);
     WriteSet("Test", {winding, kOneSlide});
     cGame game("Test", 0, device, 1.0f);
@@ -139,7 +155,8 @@ TEST_F(GameAssistTest, PastTheSolversFlamesNothingIsClaimed) {
     EXPECT_EQ(MoveName(game.hint), "BD");
 }
 
-TEST_F(GameAssistTest, HintsFollowedSolveTheLevelButRecordNothing) {
+TEST_F(GameAssistTest, HintsFollowedSolveTheLevelButRecordNothing)
+{
     WriteSet("Test", {kSpoilable, kOneSlide});
     {
         cGame game("Test", 0, device, 1.0f);
@@ -165,7 +182,8 @@ TEST_F(GameAssistTest, HintsFollowedSolveTheLevelButRecordNothing) {
     EXPECT_EQ(ReadBest("Test", 0), -1);
 }
 
-TEST_F(GameAssistTest, TheFewestMovesAreRecorded) {
+TEST_F(GameAssistTest, TheFewestMovesAreRecorded)
+{
     WriteSet("Test", {kSpoilable, kOneSlide});
     struct {
         const char* what;
@@ -199,7 +217,8 @@ TEST_F(GameAssistTest, TheFewestMovesAreRecorded) {
 // cells long, pointing the way from the piece's edge (hiding none of it), on a
 // dark rim that shows round it on every side, so that it stands out on the
 // light floors as on the dark ones.
-TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed) {
+TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed)
+{
     const std::vector<std::string> middle = {"", "", "", "", "", "VVVVBVVVVFVVVVVC"};
     WriteSet("Test", {middle, kOneSlide});
     cGame game("Test", 0, device, 1.0f);
@@ -223,7 +242,8 @@ TEST_F(GameAssistTest, TheHintArrowIsLargeAndRimmed) {
             bool same = true;
             for (const auto& v : p.vertices)
                 same = same && std::fabs(v.r - r) < 0.01 && std::fabs(v.g - g) < 0.01 && std::fabs(v.b - b) < 0.01;
-            if (!same) continue;
+            if (!same)
+                continue;
             ++box.polygons;
             for (const auto& v : p.vertices) {
                 box.x0 = std::min(box.x0, v.x), box.x1 = std::max(box.x1, v.x);

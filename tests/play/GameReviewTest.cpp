@@ -53,7 +53,10 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
         const cSolverMove& move = solution.moves[m];
         if ((game.board.ballActive != 0) != move.ball)
             game.OnKey(keys::kEnter, 0, 0);
-        game.OnSpecialKey(move.dx < 0 ? keys::kLeft : move.dx > 0 ? keys::kRight : move.dy < 0 ? keys::kUp : keys::kDown,
+        game.OnSpecialKey(move.dx < 0   ? keys::kLeft
+                          : move.dx > 0 ? keys::kRight
+                          : move.dy < 0 ? keys::kUp
+                                        : keys::kDown,
                           0, 0);
         FramesUntilRest(game, 20);
     }
@@ -96,4 +99,4 @@ TEST_F(GameReviewTest, SeveralRandomLooks)
     }
 }
 
-} // namespace
+}  // namespace

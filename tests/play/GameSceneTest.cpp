@@ -79,8 +79,8 @@ TEST_F(GameSceneTest, WallBlocksDrawTheirOpenSidesFacingOutward)
 {
     // A lone wall in row 3 and one in row 6, a wall at column 0, two walls side
     // by side in row 10.
-    WriteSet("Test", {{"BVVVVVVVVVVVVVVC", "", "", "VVVW", "", "", "VVVVVW", "", "WVVVVVVVVVVVVVVF", "",
-                       "VVVVVVVVWWVVVVVV"}});
+    WriteSet("Test",
+             {{"BVVVVVVVVVVVVVVC", "", "", "VVVW", "", "", "VVVVVW", "", "WVVVVVVVVVVVVVVF", "", "VVVVVVVVWWVVVVVV"}});
     cGame game("Test", 0, cAudioDevice(), 0.0f);
     ASSERT_NE(game.wallList, 0u);
     // From high up and to the side, so that the whole board is in view and no
@@ -172,8 +172,8 @@ TEST_F(GameSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
             cx += w.x, cy += w.y, cz += w.z;
         const double n = static_cast<double>(p.vertices.size());
         const int cell = cx / n < 5.0 ? 0 : 1;
-        at[cell].push_back({std::round((cx / n - 5.0 * cell) * 1000), std::round(cy / n * 1000),
-                            std::round(cz / n * 1000)});
+        at[cell].push_back(
+            {std::round((cx / n - 5.0 * cell) * 1000), std::round(cy / n * 1000), std::round(cz / n * 1000)});
     }
     ASSERT_FALSE(at[0].empty());
     std::sort(at[0].begin(), at[0].end());
@@ -215,4 +215,4 @@ TEST_F(GameSceneTest, APieceTheLevelLacksIsNotDrawn)
     }
 }
 
-} // namespace
+}  // namespace

@@ -129,9 +129,10 @@ TEST_F(GameSightTest, TheOverlayShowsTheLevelBeingPlayedAndItsMoves)
         ASSERT_FALSE(game.finished);
         Frame(game, 16);
         const std::vector<std::string> lines = TextLines(CapturePolygons([&] {
-            stagetest::AdvanceTime(16);
-            game.Draw();
-        }), glyphs);
+                                                             stagetest::AdvanceTime(16);
+                                                             game.Draw();
+                                                         }),
+                                                         glyphs);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], "Niveau " + std::to_string(number));
         EXPECT_EQ(lines[1], "Coups 0");
@@ -234,8 +235,8 @@ TEST_F(GameSightTest, SmokeDarkensTheBoard)
     glMatrixMode(GL_PROJECTION);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(game.board.smokes->column + 0.5, 0.5, game.board.smokes->row + 0.5, model, projection, viewport, &x,
-               &y, &z);
+    gluProject(game.board.smokes->column + 0.5, 0.5, game.board.smokes->row + 0.5, model, projection, viewport, &x, &y,
+               &z);
     const int cx = static_cast<int>(x), cy = static_cast<int>(y);
     ASSERT_TRUE(cx > 12 && cx < 244 && cy > 12 && cy < 244) << cx << "," << cy;
 
@@ -249,4 +250,4 @@ TEST_F(GameSightTest, SmokeDarkensTheBoard)
     EXPECT_LT(smoked, clear - 2.0) << "with smoke " << smoked << ", without " << clear;
 }
 
-} // namespace
+}  // namespace

@@ -248,8 +248,8 @@ TEST_F(GameTest, CameraPresetsKeepWhatTheyDoNotSet)
         char key;
         std::vector<float> eye, centre;
     } cases[] = {
-        {'1', {1, 12, 3}, {8, 0.5f, 6}},   {'2', {8, 12, 18}, {4, 0.5f, 6}}, {'3', {8, 12, 3}, {8, 0.5f, 6}},
-        {'4', {8, 12, 18}, {8, 0.5f, 6}},  {'5', {3, 14, 20}, {8, 0.5f, 6}}, {'6', {13, 14, 20}, {8, 0.5f, 6}},
+        {'1', {1, 12, 3}, {8, 0.5f, 6}},  {'2', {8, 12, 18}, {4, 0.5f, 6}}, {'3', {8, 12, 3}, {8, 0.5f, 6}},
+        {'4', {8, 12, 18}, {8, 0.5f, 6}}, {'5', {3, 14, 20}, {8, 0.5f, 6}}, {'6', {13, 14, 20}, {8, 0.5f, 6}},
         {'7', {8, 17, 6}, {8, 0, 5.9f}},
     };
     for (const auto& c : cases) {
@@ -429,4 +429,4 @@ TEST_F(GameTest, RestartOnAShortLastRecordGivesTheLevelAsFirstLoaded)
     }
 }
 
-} // namespace
+}  // namespace

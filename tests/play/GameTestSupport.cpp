@@ -98,4 +98,4 @@ std::vector<cPolygon> CapturePolygons(const std::function<void()>& draw)
     return polygons;
 }
 
-} // namespace gametest
+}  // namespace gametest

@@ -40,10 +40,10 @@ void FramesUntilRest(cGame& game, int frameMs, int maxFrames = 1000);
 // world coordinates of the drawing (the inverse of the matrices in force).
 struct cPolygon {
     struct cVertex {
-        double x, y, z;   // world
-        double s, t;      // texture coordinates
-        double wx, wy;    // window pixels
-        double r, g, b;   // colour
+        double x, y, z;  // world
+        double s, t;     // texture coordinates
+        double wx, wy;   // window pixels
+        double r, g, b;  // colour
     };
     std::vector<cVertex> vertices;
     // Cross product of the first edges: the front side's direction, from the
@@ -55,4 +55,4 @@ struct cPolygon {
 // and viewport, and returns every polygon it sent.
 std::vector<cPolygon> CapturePolygons(const std::function<void()>& draw);
 
-} // namespace gametest
+}  // namespace gametest

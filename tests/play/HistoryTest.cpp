@@ -17,16 +17,22 @@ struct cPlay {
     cPlayPosition current;
     cPlayHistory history;
 
-    explicit cPlay(const std::vector<std::string>& rows) : record(MakeRecord(rows)) { Restart(); }
+    explicit cPlay(const std::vector<std::string>& rows)
+        : record(MakeRecord(rows))
+    {
+        Restart();
+    }
 
-    void Restart() {
+    void Restart()
+    {
         current.board.LoadCells(record.data(), current.ballPos, current.cubePos);
         current.moves = 0;
     }
 
     // "BR" moves the ball right, "CU" the cube up, "U" undoes, "R" redoes, "F2"
     // starts the level again.
-    void Step(const std::string& step) {
+    void Step(const std::string& step)
+    {
         if (step == "U") {
             history.Undo(current);
         } else if (step == "R") {
@@ -37,7 +43,8 @@ struct cPlay {
             history.Restarting(before);
         } else {
             const bool ball = step[0] == 'B';
-            if ((current.board.ballActive != 0) != ball) current.board.SwitchActivePiece();
+            if ((current.board.ballActive != 0) != ball)
+                current.board.SwitchActivePiece();
             const std::int8_t dx = step[1] == 'L' ? -1 : step[1] == 'R' ? 1 : 0;
             const std::int8_t dy = step[1] == 'U' ? -1 : step[1] == 'D' ? 1 : 0;
             const cPlayPosition before = current;
@@ -46,13 +53,16 @@ struct cPlay {
             history.MoveStarting(before);
             float matrix[16];
             SetIdentity(matrix);
-            while (move.moving) StepMove(current.board, move, current.ballPos, current.cubePos, 16, matrix);
-            if (history.MoveEnded(current)) ++current.moves;
+            while (move.moving)
+                StepMove(current.board, move, current.ballPos, current.cubePos, 16, matrix);
+            if (history.MoveEnded(current))
+                ++current.moves;
         }
     }
 
     // "ball (x,y) cube (x,y) flames N smoke ... moves N undo 0|1 redo 0|1"
-    std::string State() const {
+    std::string State() const
+    {
         std::ostringstream text;
         text << "ball (" << current.ballPos.x << "," << current.ballPos.y << ") cube (" << current.cubePos.x << ","
              << current.cubePos.y << ") flames " << static_cast<int>(current.board.flameCount) << " smoke "
@@ -62,7 +72,8 @@ struct cPlay {
     }
 };
 
-TEST(History, UndoAndRedoPutPositionsBack) {
+TEST(History, UndoAndRedoPutPositionsBack)
+{
     // The ball can put out the flame at (3,0) on its way to the cube; the one in
     // the far corner keeps the level from ending.
     const std::vector<std::string> rows = {"BVVFVC", "", "", "", "", "", "", "", "", "", "", "VVVVVVVVVVVVVVVF"};
@@ -98,13 +109,15 @@ TEST(History, UndoAndRedoPutPositionsBack) {
         SCOPED_TRACE(c.steps);
         cPlay play(rows);
         std::istringstream steps(c.steps);
-        for (std::string step; steps >> step;) play.Step(step);
+        for (std::string step; steps >> step;)
+            play.Step(step);
         EXPECT_EQ(play.State(), c.state);
     }
 }
 
 // Undo puts back the piece that was active before the move.
-TEST(History, UndoSelectsThePieceThatMoved) {
+TEST(History, UndoSelectsThePieceThatMoved)
+{
     cPlay play({"BVVFVC", "", "", "", "", "", "", "", "", "", "", "VVVVVVVVVVVVVVVF"});
     play.Step("CD");
     play.Step("BR");

@@ -11,7 +11,8 @@ namespace {
 
 class ProgressFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir.Enter();
         dir.Write("F/I/Options.ini", "");  // the game folder's settings folder
     }
@@ -19,13 +20,15 @@ protected:
     cTempDir dir;
 };
 
-TEST_F(ProgressFile, TheFirstRecordCreatesTheFile) {
+TEST_F(ProgressFile, TheFirstRecordCreatesTheFile)
+{
     RecordProgress("Classique", 3);
     EXPECT_EQ(Read("Classique", "Max"), 3);
     EXPECT_EQ(Read("Classique", "Nb"), 3);
 }
 
-TEST_F(ProgressFile, MaxOnlyRisesWhileNbFollowsTheLevel) {
+TEST_F(ProgressFile, MaxOnlyRisesWhileNbFollowsTheLevel)
+{
     RecordProgress("Classique", 7);
     RecordProgress("Classique", 4);  // Escape on level 4 after reaching 7
     EXPECT_EQ(Read("Classique", "Max"), 7);
@@ -35,14 +38,16 @@ TEST_F(ProgressFile, MaxOnlyRisesWhileNbFollowsTheLevel) {
     EXPECT_EQ(Read("Classique", "Nb"), 9);
 }
 
-TEST_F(ProgressFile, ALevelBeforeTheFirstIsRecordedAsTheFirst) {
+TEST_F(ProgressFile, ALevelBeforeTheFirstIsRecordedAsTheFirst)
+{
     // A play screen whose first level could not be loaded ends on level -1.
     RecordProgress("Defis", -1);
     EXPECT_EQ(Read("Defis", "Nb"), 0);
     EXPECT_EQ(Read("Defis", "Max"), -99);  // not written: 0 is not above the default
 }
 
-TEST_F(ProgressFile, SetsKeepTheirOwnSectionsBesideTheLastSet) {
+TEST_F(ProgressFile, SetsKeepTheirOwnSectionsBesideTheLastSet)
+{
     RememberLastSet("Expert");
     RecordProgress("Classique", 2);
     EXPECT_EQ(ReadLastSet(), "Expert");
@@ -51,19 +56,22 @@ TEST_F(ProgressFile, SetsKeepTheirOwnSectionsBesideTheLastSet) {
     EXPECT_EQ(Read("Expert", "Nb"), 5);
 }
 
-TEST_F(ProgressFile, TheLastSetReadsEmptyWhenMissingAndIsCutTo32Characters) {
+TEST_F(ProgressFile, TheLastSetReadsEmptyWhenMissingAndIsCutTo32Characters)
+{
     EXPECT_EQ(ReadLastSet(), "");
     RememberLastSet(std::string(40, 'x'));
     EXPECT_EQ(ReadLastSet(), std::string(32, 'x'));
 }
 
-TEST_F(ProgressFile, EveryPlayableSetNameKeepsItsProgress) {
+TEST_F(ProgressFile, EveryPlayableSetNameKeepsItsProgress)
+{
     // Names that a level set file may have; those the progress file cannot hold
     // as written are not playable, and every playable one reads back.
-    const std::string names[] = {"Classique", "a]b", "[x", "x=y", "; z", "#1", " lead", "trail ", "two\nlines",
-                                 "tab\there", "caf\xe9", "[:LastLevel"};
+    const std::string names[] = {"Classique", "a]b",    "[x",         "x=y",       "; z",     "#1",
+                                 " lead",     "trail ", "two\nlines", "tab\there", "caf\xe9", "[:LastLevel"};
     for (const std::string& name : names) {
-        if (!IsPlayableSetName(name)) continue;
+        if (!IsPlayableSetName(name))
+            continue;
         RecordProgress(name, 6);
         RememberLastSet(name);
         EXPECT_EQ(Read(name.c_str(), "Nb"), 6) << name;
@@ -76,7 +84,8 @@ TEST_F(ProgressFile, EveryPlayableSetNameKeepsItsProgress) {
     EXPECT_TRUE(IsPlayableSetName("[x") && IsPlayableSetName("; z") && IsPlayableSetName("caf\xe9"));
 }
 
-TEST(Progress, TheLastSetIsFoundByItsExactName) {
+TEST(Progress, TheLastSetIsFoundByItsExactName)
+{
     const std::vector<std::string> sets{"Apprentissage", "Classique", "Defis"};
     EXPECT_EQ(FindLastSetIndex(sets, "Defis"), 2);
     EXPECT_EQ(FindLastSetIndex(sets, "defis"), 0);  // case counts
@@ -84,7 +93,8 @@ TEST(Progress, TheLastSetIsFoundByItsExactName) {
     EXPECT_EQ(FindLastSetIndex({}, "Defis"), 0);
 }
 
-TEST_F(ProgressFile, TheLevelChoiceIsBoundByTheSet) {
+TEST_F(ProgressFile, TheLevelChoiceIsBoundByTheSet)
+{
     struct {
         const char* what;
         const char* max;  // nullptr: key absent
@@ -104,8 +114,10 @@ TEST_F(ProgressFile, TheLevelChoiceIsBoundByTheSet) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string set = std::string("Set") + std::to_string(&c - cases);
-        if (c.max) ProfileWriteString(set.c_str(), "Max", c.max, kProgressFile);
-        if (c.nb) ProfileWriteString(set.c_str(), "Nb", c.nb, kProgressFile);
+        if (c.max)
+            ProfileWriteString(set.c_str(), "Max", c.max, kProgressFile);
+        if (c.nb)
+            ProfileWriteString(set.c_str(), "Nb", c.nb, kProgressFile);
         const cLevelChoice choice = ChooseLevel(set, c.levels);
         EXPECT_EQ(choice.maxLevel, c.wantMax);
         EXPECT_EQ(choice.level, c.wantLevel);

@@ -12,14 +12,16 @@
 
 namespace {
 
-std::string Read(const std::string& path) {
+std::string Read(const std::string& path)
+{
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-TEST(Records, TheFewestMovesAreKeptBesideTheProgress) {
+TEST(Records, TheFewestMovesAreKeptBesideTheProgress)
+{
     cTempDir dir;
     const std::string path = dir / "Niveaux.ini";
     std::ofstream(path) << "[Essai]\nMax=4\nNb=2\n\n[Autre]\nBest1=9\n";
@@ -39,7 +41,8 @@ TEST(Records, TheFewestMovesAreKeptBesideTheProgress) {
     EXPECT_EQ(Read(path).find("Best-1"), std::string::npos);
 }
 
-TEST(Records, SpoiltValuesAreNoRecord) {
+TEST(Records, SpoiltValuesAreNoRecord)
+{
     cTempDir dir;
     const std::string path = dir / "Niveaux.ini";
     const struct {

@@ -32,19 +32,24 @@ void KillAtStep(eReplaceStep step)
         kill(getpid(), SIGKILL);
 }
 
-const eReplaceStep kSteps[] = {eReplaceStep::temporaryCreated, eReplaceStep::halfWritten,
-                               eReplaceStep::beforeSync,       eReplaceStep::afterSync,
-                               eReplaceStep::beforeRename,     eReplaceStep::afterRename};
+const eReplaceStep kSteps[] = {eReplaceStep::temporaryCreated, eReplaceStep::halfWritten,  eReplaceStep::beforeSync,
+                               eReplaceStep::afterSync,        eReplaceStep::beforeRename, eReplaceStep::afterRename};
 
 const char* StepName(eReplaceStep step)
 {
     switch (step) {
-    case eReplaceStep::temporaryCreated: return "after the temporary file";
-    case eReplaceStep::halfWritten: return "in the middle of the write";
-    case eReplaceStep::beforeSync: return "before the flush to disk";
-    case eReplaceStep::afterSync: return "after the flush to disk";
-    case eReplaceStep::beforeRename: return "before the rename";
-    case eReplaceStep::afterRename: return "after the rename";
+    case eReplaceStep::temporaryCreated:
+        return "after the temporary file";
+    case eReplaceStep::halfWritten:
+        return "in the middle of the write";
+    case eReplaceStep::beforeSync:
+        return "before the flush to disk";
+    case eReplaceStep::afterSync:
+        return "after the flush to disk";
+    case eReplaceStep::beforeRename:
+        return "before the rename";
+    case eReplaceStep::afterRename:
+        return "after the rename";
     }
     return "?";
 }
@@ -66,8 +71,8 @@ std::vector<std::string> HiddenNames(const std::string& folder)
 
 struct SaveCase {
     const char* what;
-    const char* file;      // the file the save replaces
-    const char* before;    // its contents before the save; nullptr: no file yet
+    const char* file;    // the file the save replaces
+    const char* before;  // its contents before the save; nullptr: no file yet
     std::function<void()> save;
     // What a reader of the game makes of the file: the keys that save writes.
     std::function<std::string()> read;
@@ -227,4 +232,4 @@ TEST_F(SaveFaultTest, AFileSizeLimitFailsTheSaveNotTheProcess)
     }
 }
 
-} // namespace
+}  // namespace

@@ -18,11 +18,13 @@ struct cMoveRun {
     int flameFrames = 0;
 };
 
-cMoveRun PlayMove(cTestLevel& level, int dx, int dy, int frameMs, float* matrix = nullptr) {
+cMoveRun PlayMove(cTestLevel& level, int dx, int dy, int frameMs, float* matrix = nullptr)
+{
     cMoveState move;
     float identity[16];
     SetIdentity(identity);
-    if (matrix == nullptr) matrix = identity;
+    if (matrix == nullptr)
+        matrix = identity;
     cMoveRun run;
     EXPECT_TRUE(StartMove(level.board, move, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), level.ball,
                           level.cube));
@@ -36,7 +38,8 @@ cMoveRun PlayMove(cTestLevel& level, int dx, int dy, int frameMs, float* matrix 
     return run;
 }
 
-TEST(Slide, BallStopsBeforeAWall) {
+TEST(Slide, BallStopsBeforeAWall)
+{
     cTestLevel level({"", "", "", "", "C", "VVBVVW"});
     const cMoveRun run = PlayMove(level, 1, 0, 16);
     EXPECT_FLOAT_EQ(level.ball.x, 4.0f);
@@ -47,17 +50,18 @@ TEST(Slide, BallStopsBeforeAWall) {
 }
 
 // Every kind of blocking cell, in all four directions, for both pieces.
-TEST(Slide, EveryObstacleStopsThePieceInTheCellBeforeIt) {
+TEST(Slide, EveryObstacleStopsThePieceInTheCellBeforeIt)
+{
     struct cCase {
         const char* what;
-        char obstacle;    // placed two cells away from the piece; 0: the edge
-        bool ball;        // which piece moves
-        bool stops;       // false: the piece goes past it
+        char obstacle;  // placed two cells away from the piece; 0: the edge
+        bool ball;      // which piece moves
+        bool stops;     // false: the piece goes past it
     };
     const cCase cases[] = {
-        {"wall, ball", 'W', true, true},        {"wall, cube", 'W', false, true},
-        {"stray ball cell", 'B', false, true},  {"stray cube cell", 'C', true, true},
-        {"flame, cube", 'F', false, true},      {"flame, ball", 'F', true, false},
+        {"wall, ball", 'W', true, true},          {"wall, cube", 'W', false, true},
+        {"stray ball cell", 'B', false, true},    {"stray cube cell", 'C', true, true},
+        {"flame, cube", 'F', false, true},        {"flame, ball", 'F', true, false},
         {"unknown code, ball", 'x', true, false}, {"edge, cube", 0, false, true},
     };
     const int dirs[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -70,7 +74,8 @@ TEST(Slide, EveryObstacleStopsThePieceInTheCellBeforeIt) {
             rows[pr][pc] = c.ball ? 'B' : 'C';
             rows[11][0] = c.ball ? 'C' : 'B';
             int oc = pc + 2 * dir[0], orow = pr + 2 * dir[1];
-            if (c.obstacle != 0) rows[orow][oc] = c.obstacle;
+            if (c.obstacle != 0)
+                rows[orow][oc] = c.obstacle;
             cTestLevel level(rows);
             level.board.ballActive = c.ball ? 1 : 0;
             PlayMove(level, dir[0], dir[1], 16);
@@ -94,7 +99,8 @@ TEST(Slide, EveryObstacleStopsThePieceInTheCellBeforeIt) {
     }
 }
 
-TEST(Slide, OnePieceStopsTheOther) {
+TEST(Slide, OnePieceStopsTheOther)
+{
     cTestLevel level({"BVVVVVC"});
     PlayMove(level, 1, 0, 16);
     EXPECT_FLOAT_EQ(level.ball.x, 5.0f);
@@ -103,7 +109,8 @@ TEST(Slide, OnePieceStopsTheOther) {
     EXPECT_FLOAT_EQ(level.cube.x, 6.0f);  // it was already next to the ball
 }
 
-TEST(Slide, CubeStopsBeforeAFlameAndLeavesIt) {
+TEST(Slide, CubeStopsBeforeAFlameAndLeavesIt)
+{
     cTestLevel level({"B", "", "CVVVFV"});
     level.board.ballActive = 0;
     const cMoveRun run = PlayMove(level, 1, 0, 16);
@@ -114,7 +121,8 @@ TEST(Slide, CubeStopsBeforeAFlameAndLeavesIt) {
     EXPECT_TRUE(run.cubeSound);
 }
 
-TEST(Slide, BallPutsOutThreeFlamesNewestSmokeFirst) {
+TEST(Slide, BallPutsOutThreeFlamesNewestSmokeFirst)
+{
     cTestLevel level({"C", "", "", "BFFFVW"});
     const cMoveRun run = PlayMove(level, 1, 0, 16);
     EXPECT_FLOAT_EQ(level.ball.x, 4.0f);
@@ -126,7 +134,8 @@ TEST(Slide, BallPutsOutThreeFlamesNewestSmokeFirst) {
     EXPECT_TRUE(level.board.IsSolved());
 }
 
-TEST(Slide, SmokesStayInRowOrderNewestFirstWithinARow) {
+TEST(Slide, SmokesStayInRowOrderNewestFirstWithinARow)
+{
     cTestLevel level({"", "VVW", "VVFVVVVW", "", "", "BFVWVVF", "", "", "", "", "", "VVVVVVVVVVVVVVVC"});
     PlayMove(level, 1, 0, 1000);   // puts out (1,5), rests at (2,5)
     PlayMove(level, 0, -1, 1000);  // puts out (2,2), rests under the wall
@@ -138,7 +147,8 @@ TEST(Slide, SmokesStayInRowOrderNewestFirstWithinARow) {
     EXPECT_TRUE(level.board.IsSolved());
 }
 
-TEST(Slide, AOneSecondFrameStillStopsAtTheFirstObstacle) {
+TEST(Slide, AOneSecondFrameStillStopsAtTheFirstObstacle)
+{
     cTestLevel level({"BVFVVFVVWVF", "C"});
     const cMoveRun run = PlayMove(level, 1, 0, 1000);
     EXPECT_EQ(run.frames, 1);
@@ -149,7 +159,8 @@ TEST(Slide, AOneSecondFrameStillStopsAtTheFirstObstacle) {
     EXPECT_EQ(level.board.GetCell(7, 0), 'B');
 }
 
-TEST(Slide, AMoveTowardANeighbouringObstacleEndsInItsFirstFrame) {
+TEST(Slide, AMoveTowardANeighbouringObstacleEndsInItsFirstFrame)
+{
     struct {
         const char* what;
         std::vector<std::string> rows;
@@ -171,7 +182,8 @@ TEST(Slide, AMoveTowardANeighbouringObstacleEndsInItsFirstFrame) {
     }
 }
 
-TEST(Slide, AFlameNextToTheBallGoesOutInTheFirstFrame) {
+TEST(Slide, AFlameNextToTheBallGoesOutInTheFirstFrame)
+{
     cTestLevel level({"BFV", "C"});
     cMoveState move;
     float matrix[16];
@@ -188,17 +200,19 @@ TEST(Slide, AFlameNextToTheBallGoesOutInTheFirstFrame) {
     EXPECT_EQ(level.board.GetCell(0, 0), 'V');
 }
 
-TEST(Slide, TowardLowerColumnsAnObstacleIsMetOneCellEarly) {
+TEST(Slide, TowardLowerColumnsAnObstacleIsMetOneCellEarly)
+{
     // Two free cells either way; 16 ms frames cover 0.32 cells.
     cTestLevel left({"WVVB", "C"});
     cTestLevel right({"BVVW", "C"});
-    EXPECT_EQ(PlayMove(left, -1, 0, 16).frames, 5);   // rests at 1 from 1.40
-    EXPECT_EQ(PlayMove(right, 1, 0, 16).frames, 7);   // rests at 2 from 2.24
+    EXPECT_EQ(PlayMove(left, -1, 0, 16).frames, 5);  // rests at 1 from 1.40
+    EXPECT_EQ(PlayMove(right, 1, 0, 16).frames, 7);  // rests at 2 from 2.24
     EXPECT_FLOAT_EQ(left.ball.x, 1.0f);
     EXPECT_FLOAT_EQ(right.ball.x, 2.0f);
 }
 
-TEST(Slide, ResultBitsOfSingleFrames) {
+TEST(Slide, ResultBitsOfSingleFrames)
+{
     cTestLevel level({"", "", "VBVFVVW", "C"});
     level.board.SetCellEmpty(level.ball);
     const cMoveSpeed speed{kMoveCellsPerMs, kMoveCellsPerMs};
@@ -211,7 +225,8 @@ TEST(Slide, ResultBitsOfSingleFrames) {
     EXPECT_EQ(level.board.GetCell(5, 2), 'B');
 }
 
-TEST(Slide, ARestingPositionOffTheGridWritesNothing) {
+TEST(Slide, ARestingPositionOffTheGridWritesNothing)
+{
     // The piece's position was never set by a level (a level without it).
     cTestLevel level({"WWWW", "C"});
     const std::string before(level.board.cells, kBoardCells);
@@ -223,7 +238,8 @@ TEST(Slide, ARestingPositionOffTheGridWritesNothing) {
     EXPECT_EQ(std::string(level.board.cells, kBoardCells), before);
 }
 
-TEST(Slide, StartMoveRefusesWhileMovingAndBadDirections) {
+TEST(Slide, StartMoveRefusesWhileMovingAndBadDirections)
+{
     cTestLevel level({"BVVVC"});
     cMoveState move;
     EXPECT_FALSE(StartMove(level.board, move, 0, 0, level.ball, level.cube));
@@ -239,13 +255,15 @@ TEST(Slide, StartMoveRefusesWhileMovingAndBadDirections) {
 }
 
 // The image of an axis under a column-ordered matrix.
-void ExpectColumn(const float* m, int column, float x, float y, float z) {
+void ExpectColumn(const float* m, int column, float x, float y, float z)
+{
     EXPECT_NEAR(m[column * 4 + 0], x, 1e-5) << "column " << column;
     EXPECT_NEAR(m[column * 4 + 1], y, 1e-5) << "column " << column;
     EXPECT_NEAR(m[column * 4 + 2], z, 1e-5) << "column " << column;
 }
 
-TEST(RollBall, OneCellToTheRightTurns163DegreesAboutMinusZ) {
+TEST(RollBall, OneCellToTheRightTurns163DegreesAboutMinusZ)
+{
     cTestLevel level({"BVW", "C"});
     float matrix[16];
     SetIdentity(matrix);
@@ -260,7 +278,8 @@ TEST(RollBall, OneCellToTheRightTurns163DegreesAboutMinusZ) {
     EXPECT_FLOAT_EQ(matrix[15], 1.0f);
 }
 
-TEST(RollBall, RowsTurnAboutXAndTheTurnsComposeInOrder) {
+TEST(RollBall, RowsTurnAboutXAndTheTurnsComposeInOrder)
+{
     float matrix[16];
     SetIdentity(matrix);
     const float quarter = 90.0f / kBallDegreesPerCell;
@@ -276,7 +295,8 @@ TEST(RollBall, RowsTurnAboutXAndTheTurnsComposeInOrder) {
     SetIdentity(turned);
     RollBall(turned, 0.0f, quarter);
     RollBall(turned, quarter, 0.0f);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(turned[i], matrix[i], 1e-5) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(turned[i], matrix[i], 1e-5) << i;
 }
 
 }  // namespace

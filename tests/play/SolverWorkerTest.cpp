@@ -13,11 +13,13 @@
 namespace {
 
 // Waits until the worker has answered `count` questions in all; the answers.
-std::vector<cSolverAnswer> WaitForAnswers(cSolverWorker& worker, std::size_t count) {
+std::vector<cSolverAnswer> WaitForAnswers(cSolverWorker& worker, std::size_t count)
+{
     std::vector<cSolverAnswer> all, some;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (all.size() < count && std::chrono::steady_clock::now() < end) {
-        if (worker.TakeAnswers(some)) all.insert(all.end(), some.begin(), some.end());
+        if (worker.TakeAnswers(some))
+            all.insert(all.end(), some.begin(), some.end());
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return all;
@@ -25,15 +27,18 @@ std::vector<cSolverAnswer> WaitForAnswers(cSolverWorker& worker, std::size_t cou
 
 // Flames scattered over an open board: 8 take some 180,000 states, 30 more
 // than the worker's limit.
-std::string LongSearch(int flames) {
+std::string LongSearch(int flames)
+{
     std::vector<std::string> rows(12, std::string(16, 'V'));
-    for (int i = 0; i < flames; ++i) rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
+    for (int i = 0; i < flames; ++i)
+        rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
     rows[0][0] = 'B';
     rows[11][15] = 'C';
     return MakeRecord(rows);
 }
 
-TEST(SolverWorker, AnswersAreTheSolversAndKeptQuestionsAreAllAnswered) {
+TEST(SolverWorker, AnswersAreTheSolversAndKeptQuestionsAreAllAnswered)
+{
     const std::string oneSlide = MakeRecord({"BVVFVC"});
     const std::string walledIn = MakeRecord({"BVVC", "", "", "WWW", "WFW", "WWW"});
     cSolverWorker worker;
@@ -50,7 +55,8 @@ TEST(SolverWorker, AnswersAreTheSolversAndKeptQuestionsAreAllAnswered) {
     EXPECT_EQ(answers[1].result.status, eSolveStatus::unsolvable);
 }
 
-TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt) {
+TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt)
+{
     cSolverWorker worker;
     // The long search keeps the thread busy while the others queue up.
     const std::uint32_t busy = worker.Ask(LongSearch(8), 0, 191, true);
@@ -58,7 +64,8 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt) {
     const std::uint32_t latest = worker.Ask(MakeRecord({"BVFVVC"}), 0, 5, false);
     const std::vector<cSolverAnswer> answers = WaitForAnswers(worker, 2);
     std::vector<std::uint32_t> ids;
-    for (const cSolverAnswer& answer : answers) ids.push_back(answer.id);
+    for (const cSolverAnswer& answer : answers)
+        ids.push_back(answer.id);
     // Unless the thread took the stale one before the latest came (a race the
     // test cannot rule out), only the busy one and the latest are answered.
     if (ids.size() == 3) {
@@ -68,7 +75,8 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt) {
     }
 }
 
-TEST(SolverWorker, DestroyedInTheMiddleOfASearch) {
+TEST(SolverWorker, DestroyedInTheMiddleOfASearch)
+{
     const auto start = std::chrono::steady_clock::now();
     {
         cSolverWorker worker;

@@ -67,7 +67,8 @@ TEST_F(CongratulationsTest, OnlyEscapeLeaves)
     cCongratulations screen(device, 1.0f);
     for (int k = 0; k < 40; ++k)
         DrawAfter(screen, 250);
-    for (unsigned char key : {keys::kEnter, keys::kSpace, static_cast<unsigned char>('q'), static_cast<unsigned char>('O')})
+    for (unsigned char key :
+         {keys::kEnter, keys::kSpace, static_cast<unsigned char>('q'), static_cast<unsigned char>('O')})
         screen.OnKey(key, 0, 0);
     for (int key : {keys::kLeft, keys::kUp, keys::kRight, keys::kDown, keys::kF2})
         screen.OnSpecialKey(key, 0, 0);
@@ -239,4 +240,4 @@ TEST_F(CongratulationsTest, EveryBurstIsHeardInTheOutput)
     EXPECT_EQ(shots, bursts);
 }
 
-} // namespace
+}  // namespace

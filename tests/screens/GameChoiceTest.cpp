@@ -247,9 +247,11 @@ TEST_F(GameChoiceTest, OpensOnTheSetLastStartedByItsExactName)
 
 TEST_F(GameChoiceTest, CountsWholeLevelsAndRefusesASetWithoutOne)
 {
-    const std::pair<std::size_t, const char*> cases[] = {
-        {0, "0 niveaux"}, {191, "0 niveaux"}, {192, "1 niveau"}, {2 * 192 + 191, "2 niveaux"},
-        {10000 * 192, "10000 niveaux"}};
+    const std::pair<std::size_t, const char*> cases[] = {{0, "0 niveaux"},
+                                                         {191, "0 niveaux"},
+                                                         {192, "1 niveau"},
+                                                         {2 * 192 + 191, "2 niveaux"},
+                                                         {10000 * 192, "10000 niveaux"}};
     for (const auto& [bytes, text] : cases) {
         SCOPED_TRACE(text);
         WriteSet("Court", bytes);
@@ -393,7 +395,9 @@ void NoSparks()
 TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
 {
     NoSparks();
-    WriteSet("D\xC3\xA9" "fis perso", 3 * 192);             // "Défis perso"
+    WriteSet("D\xC3\xA9"
+             "fis perso",
+             3 * 192);                                                           // "Défis perso"
     WriteSet("\xC3\x89t\xC3\xA9 \xC3\xA0 la for\xC3\xAAt du grand nord", 192);   // 28 letters, 32 bytes
     WriteSet("\xC3\x89t\xC3\xA9 \xC3\xA0 la for\xC3\xAAt du grand nords", 192);  // 29 letters
     WriteSet("Defis perso", 3 * 192);
@@ -401,7 +405,8 @@ TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
         cGameChoice choice(device, 1.0f);
         ASSERT_EQ(choice.setFiles.size(), 3u);
         EXPECT_EQ(choice.setFiles[0], "Defis perso.niv");
-        EXPECT_EQ(choice.setFiles[1], "D\xE9" "fis perso.niv");
+        EXPECT_EQ(choice.setFiles[1], "D\xE9"
+                                      "fis perso.niv");
         EXPECT_EQ(choice.setFiles[2], "\xC9t\xE9 \xE0 la for\xEAt du grand nord.niv");
 
         // The two names differ by the accent only: the frames differ by a few
@@ -410,7 +415,8 @@ TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
         stagetest::PrepareFrame(512, 384);
         const stagetest::cFrame plain = QuietFrame(choice);
         Turn(choice, keys::kRight);
-        ASSERT_STREQ(choice.setName, "D\xE9" "fis perso");
+        ASSERT_STREQ(choice.setName, "D\xE9"
+                                     "fis perso");
         const stagetest::cFrame accented = QuietFrame(choice);
         screentest::Review("choice_accented_name");
         int differing = 0;
@@ -426,7 +432,8 @@ TEST_F(GameChoiceTest, AnAccentedSetNameIsListedDrawnAndKeepsItsProgress)
     }
     // Written and read back: the next choice opens on the set with its progress.
     cGameChoice again(device, 1.0f);
-    ASSERT_STREQ(again.setName, "D\xE9" "fis perso");
+    ASSERT_STREQ(again.setName, "D\xE9"
+                                "fis perso");
     again.OnKey(keys::kEnter, 0, 0);
     EXPECT_FALSE(again.finished);
     EXPECT_EQ(again.level, 2);
@@ -568,4 +575,4 @@ TEST_F(GameChoiceTest, NoSetSaysSoAndWhereSetsGo)
     EXPECT_GT(white, 200);
 }
 
-} // namespace
+}  // namespace

@@ -140,4 +140,4 @@ TEST_F(HelpTest, RunsWithoutItsPictures)
     EXPECT_EQ(help.FirstIndex(), 22);
 }
 
-} // namespace
+}  // namespace

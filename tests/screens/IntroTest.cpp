@@ -13,7 +13,7 @@ namespace {
 class IntroTest : public ScreenTest {};
 
 struct cIntroStep {
-    int time;        // ms after construction
+    int time;  // ms after construction
     int phase;
     int picture;
     double opacity;
@@ -26,24 +26,12 @@ struct cIntroStep {
 // changes the phase keeps the opacity of the frame before, except on the
 // title's arrival at full opacity.
 const cIntroStep kSequence[] = {
-    {0, 0, 0, 0.0, false, 0},
-    {500, 0, 0, 0.0, false, 0},
-    {501, 1, 0, 0.0, false, 500},
-    {2250, 1, 0, 0.5, false, 500},
-    {4000, 1, 0, 1.0, false, 500},
-    {4001, 2, 0, 1.0, false, 4000},
-    {4750, 2, 0, 0.5, false, 4000},
-    {5500, 2, 0, 0.0, false, 4000},
-    {5501, 1, 1, 0.0, false, 5500},
-    {7250, 1, 1, 0.5, false, 5500},
-    {9000, 1, 1, 1.0, false, 5500},
-    {9001, 2, 1, 1.0, false, 9000},
-    {10500, 2, 1, 0.0, false, 9000},
-    {10501, 3, 2, 0.0, true, 10500},
-    {12300, 3, 2, 0.5, true, 10500},
-    {14100, 3, 2, 1.0, true, 10500},
-    {14101, 4, 2, 1.0, true, 10500},
-    {60000, 4, 2, 1.0, true, 10500},
+    {0, 0, 0, 0.0, false, 0},        {500, 0, 0, 0.0, false, 0},      {501, 1, 0, 0.0, false, 500},
+    {2250, 1, 0, 0.5, false, 500},   {4000, 1, 0, 1.0, false, 500},   {4001, 2, 0, 1.0, false, 4000},
+    {4750, 2, 0, 0.5, false, 4000},  {5500, 2, 0, 0.0, false, 4000},  {5501, 1, 1, 0.0, false, 5500},
+    {7250, 1, 1, 0.5, false, 5500},  {9000, 1, 1, 1.0, false, 5500},  {9001, 2, 1, 1.0, false, 9000},
+    {10500, 2, 1, 0.0, false, 9000}, {10501, 3, 2, 0.0, true, 10500}, {12300, 3, 2, 0.5, true, 10500},
+    {14100, 3, 2, 1.0, true, 10500}, {14101, 4, 2, 1.0, true, 10500}, {60000, 4, 2, 1.0, true, 10500},
 };
 
 TEST_F(IntroTest, PhaseTableWithItsPicturesSoundsAndEffects)
@@ -95,7 +83,7 @@ TEST_F(IntroTest, StalledFramesAdvanceOnePhaseEachAndCarryTheirTime)
         cIntro intro(device, 1.0f);
         intro.Draw();
         At(20000);
-        const int expected[][3] = {{1, 0, 500},  {2, 0, 4000},  {1, 1, 5500}, {2, 1, 9000},
+        const int expected[][3] = {{1, 0, 500},   {2, 0, 4000},  {1, 1, 5500}, {2, 1, 9000},
                                    {3, 2, 10500}, {4, 2, 10500}, {4, 2, 10500}};
         for (const auto& e : expected) {
             intro.Draw();
@@ -156,9 +144,18 @@ protected:
 
 // Mean brightness where the prompt turns (below the picture, centred) and where
 // the version text stands (lower right), with the dark strip left of it.
-double PromptLuma(const stagetest::cFrame& f) { return f.MeanLuma(300, 110, 724, 165); }
-double VersionLuma(const stagetest::cFrame& f) { return f.MeanLuma(870, 0, 1020, 30); }
-double LeftOfVersionLuma(const stagetest::cFrame& f) { return f.MeanLuma(640, 0, 860, 30); }
+double PromptLuma(const stagetest::cFrame& f)
+{
+    return f.MeanLuma(300, 110, 724, 165);
+}
+double VersionLuma(const stagetest::cFrame& f)
+{
+    return f.MeanLuma(870, 0, 1020, 30);
+}
+double LeftOfVersionLuma(const stagetest::cFrame& f)
+{
+    return f.MeanLuma(640, 0, 860, 30);
+}
 
 TEST_F(IntroPixelTest, PromptNotBeforeTheTitleAndShownForGoodAfter)
 {
@@ -218,4 +215,4 @@ TEST_F(IntroTest, RunsOnWithoutItsPicturesSoundAndEffects)
     EXPECT_FALSE(intro.finished);
 }
 
-} // namespace
+}  // namespace

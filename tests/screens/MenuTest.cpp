@@ -123,9 +123,9 @@ TEST_F(MenuTest, TheFaceInFrontShowsThePictureOfItsChoice)
         const char* file;
         FixturePixel colour;
     } faces[] = {
-        {"F/T/Partie.jpg", {255, 0, 0}},  // kPlay
-        {"F/T/Options.jpg", {0, 255, 0}}, // kOptions
-        {"F/T/Aide.jpg", {0, 0, 255}},    // kHelp
+        {"F/T/Partie.jpg", {255, 0, 0}},     // kPlay
+        {"F/T/Options.jpg", {0, 255, 0}},    // kOptions
+        {"F/T/Aide.jpg", {0, 0, 255}},       // kHelp
         {"F/T/Quitter.jpg", {255, 255, 0}},  // kQuit
     };
     for (const auto& face : faces)
@@ -265,4 +265,4 @@ TEST_F(MenuTest, WorksWithoutPicturesSoundsOrEffects)
     EXPECT_EQ(menu.selected, 3);
 }
 
-} // namespace
+}  // namespace

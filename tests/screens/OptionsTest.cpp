@@ -82,11 +82,11 @@ TEST_F(OptionsTest, ChangedLevelsAreSavedWithTheRestOfTheFileWhenLeft)
     cSettings settings;
     {
         cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
-        Press(options, keys::kRight, 2);   // music 7
+        Press(options, keys::kRight, 2);  // music 7
         Press(options, keys::kDown);
-        Press(options, keys::kLeft, 3);    // sounds 2
+        Press(options, keys::kLeft, 3);  // sounds 2
         EXPECT_EQ(StoredLevel("Music"), 5) << "nothing is written before the screen is left";
-        Press(options, keys::kDown, 2);    // line 3
+        Press(options, keys::kDown, 2);  // line 3
         options.OnKey(keys::kEnter, 0, 0);
         EXPECT_TRUE(options.finished);
     }
@@ -105,8 +105,8 @@ TEST_F(OptionsTest, TheEndsOfTheScalesChangeNothingAndAreSilent)
     struct Case {
         int music, sound, line, key;
     };
-    const Case cases[] = {{0, 5, 0, keys::kLeft}, {10, 5, 0, keys::kRight}, {5, 0, 1, keys::kLeft},
-                          {5, 10, 1, keys::kRight}};
+    const Case cases[] = {
+        {0, 5, 0, keys::kLeft}, {10, 5, 0, keys::kRight}, {5, 0, 1, keys::kLeft}, {5, 10, 1, keys::kRight}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << " key " << c.key);
         WriteLevels(c.music, c.sound);
@@ -301,12 +301,12 @@ TEST_F(OptionsTest, TheConfirmationPanelCutsNoLineInHalf)
         SCOPED_TRACE(line);
         const int middle = static_cast<int>(384 + line * unit);
         const int half = static_cast<int>(0.09 * unit);
-        const double top = asking.MeanLuma(x0, middle, x1, middle + half) /
-                           browsing.MeanLuma(x0, middle, x1, middle + half);
-        const double bottom = asking.MeanLuma(x0, middle - half, x1, middle) /
-                              browsing.MeanLuma(x0, middle - half, x1, middle);
+        const double top =
+            asking.MeanLuma(x0, middle, x1, middle + half) / browsing.MeanLuma(x0, middle, x1, middle + half);
+        const double bottom =
+            asking.MeanLuma(x0, middle - half, x1, middle) / browsing.MeanLuma(x0, middle - half, x1, middle);
         EXPECT_NEAR(top, bottom, 0.15) << "top half at " << top << ", bottom half at " << bottom;
     }
 }
 
-} // namespace
+}  // namespace

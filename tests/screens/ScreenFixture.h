@@ -39,8 +39,7 @@ inline void Hush(const cSound& sound)
 // some drivers), so that a later glGetError speaks of the screen alone.
 inline void ClearGlErrors()
 {
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
 }
 
 // Writes a review picture of the last frame when TORVANE_REVIEW_DIR is set.
@@ -51,7 +50,7 @@ inline void Review(const std::string& name)
         stagetest::WritePng(stagetest::ReadFrame(), dir + "/" + name + ".png");
 }
 
-} // namespace screentest
+}  // namespace screentest
 
 // The fixture of the intro, menu and help tests.
 class ScreenTest : public GlTest {

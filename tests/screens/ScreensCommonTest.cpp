@@ -80,4 +80,4 @@ TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesCullingAndMul
     }
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ struct cWindowShape {
     const char* name;
     int width, height;
 };
-const cWindowShape kShapes[] = {
-    {"4x3", 1024, 768}, {"16x9", 1280, 720}, {"5x4", 1280, 1024}, {"21x9", 1280, 548}};
+const cWindowShape kShapes[] = {{"4x3", 1024, 768}, {"16x9", 1280, 720}, {"5x4", 1280, 1024}, {"21x9", 1280, 548}};
 
 using cMaker = std::function<std::unique_ptr<cStage>(cAudioDevice)>;
 
@@ -85,4 +84,4 @@ TEST_F(WideWindowTest, TheIntroVersionStaysInsideTheWindow)
     }
 }
 
-} // namespace
+}  // namespace

@@ -236,4 +236,4 @@ TEST(AudioDeviceTest, DiskDriverRecordsThePlayingMusic)
     EXPECT_GT(Rms(samples), 500) << "the device played the music";
 }
 
-} // namespace
+}  // namespace

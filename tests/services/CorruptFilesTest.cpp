@@ -56,8 +56,8 @@ FixtureRows Gradient(int width, int height)
     FixtureRows rows(static_cast<size_t>(height), std::vector<FixturePixel>(static_cast<size_t>(width)));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = {
-                static_cast<unsigned char>(x * 16), static_cast<unsigned char>(y * 16), 128};
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = {static_cast<unsigned char>(x * 16),
+                                                                    static_cast<unsigned char>(y * 16), 128};
     return rows;
 }
 
@@ -143,4 +143,4 @@ TEST(CorruptSoundsTest, DamagedSoundsAndModulesOpenOrStayEmpty)
     EXPECT_GT(refused, 20);
 }
 
-} // namespace
+}  // namespace

@@ -67,7 +67,7 @@ void PutBig16(std::string& out, unsigned v)
     out += static_cast<char>((v >> 8) & 0xFF);
     out += static_cast<char>(v & 0xFF);
 }
-} // namespace
+}  // namespace
 
 void WriteBmp(const std::string& path, const FixtureRows& rows)
 {
@@ -102,8 +102,7 @@ void WriteBmp(const std::string& path, const FixtureRows& rows)
     std::ofstream(path, std::ios::binary) << out;
 }
 
-void WriteWav(const std::string& path, int sampleRate, int channels, double seconds, double amplitude,
-              double frequency)
+void WriteWav(const std::string& path, int sampleRate, int channels, double seconds, double amplitude, double frequency)
 {
     SF_INFO info;
     std::memset(&info, 0, sizeof info);
@@ -115,8 +114,7 @@ void WriteWav(const std::string& path, int sampleRate, int channels, double seco
     std::vector<double> data(static_cast<size_t>(frames) * static_cast<size_t>(channels));
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            data[static_cast<size_t>(i * channels + c)] =
-                amplitude * std::sin(2 * M_PI * frequency * i / sampleRate);
+            data[static_cast<size_t>(i * channels + c)] = amplitude * std::sin(2 * M_PI * frequency * i / sampleRate);
     sf_writef_double(file, data.data(), frames);
     sf_close(file);
 }

@@ -17,8 +17,7 @@ namespace {
 // Cell i (row i / 16 from the top, column i % 16) is filled with one colour.
 FixturePixel CellColour(int cell)
 {
-    return {static_cast<unsigned char>((cell % 16) * 16 + 8), static_cast<unsigned char>((cell / 16) * 16 + 8),
-            200};
+    return {static_cast<unsigned char>((cell % 16) * 16 + 8), static_cast<unsigned char>((cell / 16) * 16 + 8), 200};
 }
 
 class FontTest : public GlTest {
@@ -61,16 +60,16 @@ protected:
         FixturePixel want = CellColour(cell);
         if (std::abs(pixel.r - want.r) <= 6 && std::abs(pixel.g - want.g) <= 6 && std::abs(pixel.b - want.b) <= 6)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
-                                             << int(pixel.b) << ") is not cell " << cell;
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b) << ") is not cell " << cell;
     }
 
     static ::testing::AssertionResult IsBlank(gltest::Rgb pixel)
     {
         if (pixel.r == 0 && pixel.g == 0 && pixel.b == 0)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
-                                             << int(pixel.b) << ") is not blank";
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b) << ") is not blank";
     }
 
     cTempDir dir;
@@ -119,7 +118,10 @@ TEST_F(FontTest, TextsWithoutGlyphsDrawNothing)
     auto pixels = Draw(font, "", 0, true);
     EXPECT_TRUE(IsBlank(At(pixels, 0.3)));
     // Bytes without a glyph are left out: "A\x85\x1F\xAB" "B" draws as "AB".
-    pixels = Draw(font, "A\x85\x1F\xAB" "B", 0, false);
+    pixels = Draw(font,
+                  "A\x85\x1F\xAB"
+                  "B",
+                  0, false);
     EXPECT_TRUE(ShowsCell(At(pixels, 0.3), 33));
     EXPECT_TRUE(ShowsCell(At(pixels, 1.2), 34));
     EXPECT_TRUE(IsBlank(At(pixels, 1.7)));
@@ -139,13 +141,13 @@ TEST_F(FontTest, AccentedLettersOfLatin1)
         unsigned char set;
         int cell;
     } cases[] = {
-        {"\xE9", 0, 96 + 9},    // é: row 6, column 9
-        {"\xE0", 0, 96},        // à: the first of them
-        {"\xFF", 0, 127},       // ÿ: the last cell of set 0
-        {"\xE7", 1, 128 + 103}, // ç in set 1: row 14
-        {"\xC9", 0, 37},        // É as E
-        {"\xC7", 1, 128 + 35},  // Ç as C
-        {"\xA0", 0, 0},         // no-break space as a space
+        {"\xE9", 0, 96 + 9},     // é: row 6, column 9
+        {"\xE0", 0, 96},         // à: the first of them
+        {"\xFF", 0, 127},        // ÿ: the last cell of set 0
+        {"\xE7", 1, 128 + 103},  // ç in set 1: row 14
+        {"\xC9", 0, 37},         // É as E
+        {"\xC7", 1, 128 + 35},   // Ç as C
+        {"\xA0", 0, 0},          // no-break space as a space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -153,7 +155,10 @@ TEST_F(FontTest, AccentedLettersOfLatin1)
         EXPECT_TRUE(ShowsCell(At(pixels, 0.5), c.cell));
     }
     // "D\xE9fis" (5 letters) centred starts at -0.3125 x 5; é is the second glyph.
-    auto pixels = Draw(font, "D\xE9" "fis", 0, true);
+    auto pixels = Draw(font,
+                       "D\xE9"
+                       "fis",
+                       0, true);
     EXPECT_TRUE(IsBlank(At(pixels, -1.62)));
     EXPECT_TRUE(ShowsCell(At(pixels, -1.5), 36));
     EXPECT_TRUE(ShowsCell(At(pixels, -0.6), 105));
@@ -221,4 +226,4 @@ TEST_F(FontTest, LoadingAgainReleasesWhatTheFontHeld)
     EXPECT_TRUE(glIsList(font.listBase));
 }
 
-} // namespace
+}  // namespace

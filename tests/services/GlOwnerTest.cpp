@@ -21,8 +21,7 @@ static_assert(!std::is_constructible_v<cTexture, const cSharedTexture&>);
 static_assert(!std::is_constructible_v<cTexture, cSharedTexture>);
 static_assert(!std::is_constructible_v<cDisplayLists, const cDisplayLists&, int>);
 static_assert(!std::is_copy_constructible_v<cDisplayLists> && !std::is_copy_assignable_v<cDisplayLists>);
-static_assert(std::is_nothrow_move_constructible_v<cDisplayLists> &&
-              std::is_nothrow_move_assignable_v<cDisplayLists>);
+static_assert(std::is_nothrow_move_constructible_v<cDisplayLists> && std::is_nothrow_move_assignable_v<cDisplayLists>);
 
 // A texture that exists in the context (a generated name becomes one when bound).
 cTexture BoundTexture()
@@ -227,4 +226,4 @@ TEST_F(GlOwnerTest, ASharedTextureGoesWithItsLastOwner)
     EXPECT_TRUE(glIsTexture(reused));
 }
 
-} // namespace
+}  // namespace

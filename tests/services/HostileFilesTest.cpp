@@ -29,7 +29,7 @@ void Count(size_t size)
     if (counting.load(std::memory_order_relaxed))
         requested.fetch_add(size, std::memory_order_relaxed);
 }
-} // namespace
+}  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
 // Under AddressSanitizer the allocator is the sanitizer's: it reports every
@@ -43,7 +43,7 @@ void CountHook(const volatile void*, size_t size)
 }
 void IgnoreFree(const volatile void*) {}
 const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountHook, IgnoreFree);
-} // namespace
+}  // namespace
 #else
 // Every allocation of the process goes through these, the libraries' included;
 // they forward to the C library's own allocator and add up what was asked.
@@ -115,8 +115,7 @@ TEST_F(HostileFilesTest, BitmapsMustHoldThePixelRowsTheirHeadersDeclare)
         {"34 bytes declaring 16256 x 8960", BmpHeaders(16256, 8960, 24, true) + Rows(8), false},
         {"34 bytes declaring 4096 x 4096", BmpHeaders(4096, 4096, 24, true) + Rows(8), false},
         {"older headers, 4 x 2 with all its rows", BmpHeaders(4, 2, 24, true) + Rows(24), true},
-        {"the first 34 bytes of headers declaring 16256 x 8960", BmpHeaders(16256, 8960, 24).substr(0, 34),
-         false},
+        {"the first 34 bytes of headers declaring 16256 x 8960", BmpHeaders(16256, 8960, 24).substr(0, 34), false},
         {"headers declaring 4096 x 4096, no rows", BmpHeaders(4096, 4096, 24), false},
         {"headers declaring 4096 x 4096 top-down, no rows", BmpHeaders(4096, -4096, 24), false},
         {"headers declaring 4096 x 4096 at 1 bit, no rows", BmpHeaders(4096, 4096, 1), false},
@@ -308,4 +307,4 @@ TEST_F(HostileFilesTest, ProfileFilesCostWhatTheyWeigh)
     EXPECT_LE(bytes, 2 * text.size() + 65536);
 }
 
-} // namespace
+}  // namespace

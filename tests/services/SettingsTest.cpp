@@ -58,4 +58,4 @@ TEST_F(SettingsTest, LevelsOutOfRangeAreClamped)
     EXPECT_FLOAT_EQ(settings.GetMusicVolume(), 1.0f);
 }
 
-} // namespace
+}  // namespace

@@ -85,4 +85,4 @@ TEST_F(SharedTextureTest, AChangedRemovedOrDeletedPictureIsLoadedAgain)
     EXPECT_EQ(SharedTexture(nullptr, false, false), kNoTexture);
 }
 
-} // namespace
+}  // namespace

@@ -30,9 +30,9 @@ bool Near(gltest::Rgb pixel, FixturePixel want, int tolerance = 24)
 {
     if (Near(pixel, want))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
-                                         << int(pixel.b) << ") wanted (" << int(want.r) << "," << int(want.g)
-                                         << "," << int(want.b) << ")";
+    return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b)
+                                         << ") wanted (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
+                                         << ")";
 }
 
 class TextureTest : public GlTest {
@@ -95,7 +95,7 @@ TEST_F(TextureTest, NothingReadableGivesNoTextureAndCreatesNone)
     dir.Write("F/T/Corrupt.jpg", std::string("\xFF\xD8\xFF\xE0 this is not a picture at all", 34));
     dir.Write("F/T/Empty.jpg", "");
     dir.Write("F/T/Text.bmp", "BM but nothing else");
-    WriteJpeg("F/T/RealJpeg.bin", FourByTwo());  // no ".jpg": goes to the bitmap decoder
+    WriteJpeg("F/T/RealJpeg.bin", FourByTwo());                           // no ".jpg": goes to the bitmap decoder
     const std::string tooLong = "F/T/" + std::string(250, 'a') + ".jpg";  // 258 characters
     struct Case {
         std::string name;
@@ -227,4 +227,4 @@ TEST_F(TextureTest, FileExistsForFilesAndFolders)
     EXPECT_FALSE(FileExists(nullptr));
 }
 
-} // namespace
+}  // namespace

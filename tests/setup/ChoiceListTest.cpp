@@ -84,4 +84,4 @@ TEST(ChoiceListTest, APixelRowNamesTheRowDrawnThere)
     EXPECT_NEAR(UnitsAtPixel(479, 480), -kViewHalfHeight, 0.01);
 }
 
-} // namespace
+}  // namespace

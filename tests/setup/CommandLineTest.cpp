@@ -30,7 +30,7 @@ TEST(CommandLineTest, Actions)
         {{"--set", "1024x768"}, eAction::set, "1024x768", false},
         {{"--set=800x600:16"}, eAction::set, "800x600:16", false},
         {{"--no-start", "--set", "junk"}, eAction::set, "junk", true},  // checked later, not here
-        {{"--set", "--list"}, eAction::set, "--list", false},          // the value, whatever it says
+        {{"--set", "--list"}, eAction::set, "--list", false},           // the value, whatever it says
         {{"--list", "--help"}, eAction::help, "", false},
         {{"-h"}, eAction::help, "", false},
     };
@@ -93,4 +93,4 @@ TEST(CommandLineTest, UsageNamesEveryOption)
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
-} // namespace
+}  // namespace

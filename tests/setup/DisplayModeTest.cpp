@@ -47,12 +47,36 @@ TEST(DisplayModeTest, ValidTextsAreReadAndStoredInFull)
 TEST(DisplayModeTest, InvalidTextsAreRefusedWithAReason)
 {
     const char* cases[] = {
-        "",               "1024",          "1024x",          "x768",           "1024*768",
-        "1024X768",       " 1024x768",     "1024x768 ",      "1024 x 768",     "1024x768:",
-        "1024x768:32@",   "1024x768@60",   "1024x768:32@60x", "1024x768:32@60:1", "-1024x768",
-        "+1024x768",      "319x768",       "1024x319",       "16385x768",      "1024x16385",
-        "0x0:0@0",        "1024x768:8",    "1024x768:15@60", "1024x768:33",    "1920x1080:32@501",
-        "1920x1080:32@-1", "99999999999x768", "1024x768:32@6000000000", "1e3x768", "1024x768\n",
+        "",
+        "1024",
+        "1024x",
+        "x768",
+        "1024*768",
+        "1024X768",
+        " 1024x768",
+        "1024x768 ",
+        "1024 x 768",
+        "1024x768:",
+        "1024x768:32@",
+        "1024x768@60",
+        "1024x768:32@60x",
+        "1024x768:32@60:1",
+        "-1024x768",
+        "+1024x768",
+        "319x768",
+        "1024x319",
+        "16385x768",
+        "1024x16385",
+        "0x0:0@0",
+        "1024x768:8",
+        "1024x768:15@60",
+        "1024x768:33",
+        "1920x1080:32@501",
+        "1920x1080:32@-1",
+        "99999999999x768",
+        "1024x768:32@6000000000",
+        "1e3x768",
+        "1024x768\n",
     };
     for (const char* text : cases) {
         cDisplayMode mode{1, 2, 3, 4};
@@ -73,8 +97,8 @@ TEST(DisplayModeTest, ReadsAsTheGameReads)
         {"640x480", {640, 480, 0, 0}},
         {"800x600:16", {800, 600, 16, 0}},
         {"0x480:32@60", {0, 480, 32, 60}},
-        {" 640x 480", {640, 480, 0, 0}},       // blanks before a number are skipped
-        {"640 x480", {640, 0, 0, 0}},          // not before a separator
+        {" 640x 480", {640, 480, 0, 0}},  // blanks before a number are skipped
+        {"640 x480", {640, 0, 0, 0}},     // not before a separator
         {"-5x7", {-5, 7, 0, 0}},
         {"junk", {0, 0, 0, 0}},
         {"", {0, 0, 0, 0}},
@@ -110,8 +134,9 @@ TEST(DisplayModeTest, SavingKeepsEveryOtherKeyAndSection)
     dir.Write("F/I/Options.ini",
               "; réglages\n[Options]\nResolution=0x0:0@0\nOther=kept\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
     ASSERT_TRUE(SaveDisplayMode({1920, 1080, 32, 60}));
-    EXPECT_EQ(dir.Read("F/I/Options.ini"),
-              "; réglages\n[Options]\nResolution=1920x1080:32@60\nOther=kept\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
+    EXPECT_EQ(
+        dir.Read("F/I/Options.ini"),
+        "; réglages\n[Options]\nResolution=1920x1080:32@60\nOther=kept\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n");
     EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{1920, 1080, 32, 60}));
 }
 
@@ -133,4 +158,4 @@ TEST(DisplayModeTest, LabelsInFrench)
     EXPECT_EQ(DisplayModeLabel({1280, 1024, 32, 1}), "Plein écran 1280 × 1024");
 }
 
-} // namespace
+}  // namespace

@@ -34,13 +34,13 @@ TEST(FrenchTextTest, WhatTheFontCannotShowBecomesAQuestionMark)
         std::string utf8;
         const char* letters;
     } cases[] = {
-        {"\xe2\x82\xac 5", "? 5"},                 // euro sign
-        {"a\tb", "a?b"},                           // control character
-        {"\xff\xfe", "??"},                        // no UTF-8 at all
-        {"e\xcc", "e?"},                           // cut short
-        {"\xc3\x28", "?("},                        // bad continuation
-        {"\xc0\xaf", "??"},                        // overlong slash
-        {"\xf0\x9f\x98\x80!", "?!"},               // beyond the basic plane
+        {"\xe2\x82\xac 5", "? 5"},    // euro sign
+        {"a\tb", "a?b"},              // control character
+        {"\xff\xfe", "??"},           // no UTF-8 at all
+        {"e\xcc", "e?"},              // cut short
+        {"\xc3\x28", "?("},           // bad continuation
+        {"\xc0\xaf", "??"},           // overlong slash
+        {"\xf0\x9f\x98\x80!", "?!"},  // beyond the basic plane
     };
     for (const auto& c : cases) {
         const cAccentedText text = SpellForFont(c.utf8);
@@ -51,4 +51,4 @@ TEST(FrenchTextTest, WhatTheFontCannotShowBecomesAQuestionMark)
     }
 }
 
-} // namespace
+}  // namespace

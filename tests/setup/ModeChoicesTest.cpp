@@ -26,12 +26,13 @@ TEST(ModeChoicesTest, WindowsSmallerThanTheScreenThenFullScreenModesInUseFirst)
          {1280, 1024, 32, {{1280, 1024, 32, 0}}, 0},
          {"800x600:0@0", "1024x768:0@0", "1280x1024:32@0"}},
         {"a full-HD screen at 60 Hz, others sorted largest first",
-         {1920, 1080, 32,
-          {{1280, 720, 32, 60}, {1920, 1080, 32, 50}, {1920, 1080, 32, 60}, {1024, 768, 32, 75},
-           {1920, 1080, 32, 30}},
+         {1920,
+          1080,
+          32,
+          {{1280, 720, 32, 60}, {1920, 1080, 32, 50}, {1920, 1080, 32, 60}, {1024, 768, 32, 75}, {1920, 1080, 32, 30}},
           2},
-         {"800x600:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0",
-          "1920x1080:32@60", "1920x1080:32@50", "1920x1080:32@30", "1280x720:32@60", "1024x768:32@75"}},
+         {"800x600:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0", "1920x1080:32@60",
+          "1920x1080:32@50", "1920x1080:32@30", "1280x720:32@60", "1024x768:32@75"}},
         {"a 4K screen holds every window size",
          {3840, 2160, 32, {{3840, 2160, 32, 60}}, 0},
          {"800x600:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0", "1920x1080:0@0",
@@ -62,15 +63,12 @@ TEST(ModeChoicesTest, StartsOnTheConfiguredModeOrTheLargestWindow)
         cDisplayMode configured;
         int expected;
     } cases[] = {
-        {{800, 600, 0, 0}, 0},
-        {{1024, 768, 0, 75}, 1},        // a window's rate does not matter
-        {{1920, 1080, 32, 50}, 3},
-        {{1920, 1080, 24, 50}, 3},      // nor the depth
-        {{1920, 1080, 32, 0}, 2},       // rate left to the system: the first of that size
-        {{1280, 720, 0, 0}, 1},         // a window of a full-screen size: not offered
-        {{0, 0, 0, 0}, 1},              // nothing configured yet
-        {{0, 480, 32, 60}, 1},
-        {{2560, 1440, 32, 60}, 1},
+        {{800, 600, 0, 0}, 0},     {{1024, 768, 0, 75}, 1},    // a window's rate does not matter
+        {{1920, 1080, 32, 50}, 3}, {{1920, 1080, 24, 50}, 3},  // nor the depth
+        {{1920, 1080, 32, 0}, 2},                              // rate left to the system: the first of that size
+        {{1280, 720, 0, 0}, 1},                                // a window of a full-screen size: not offered
+        {{0, 0, 0, 0}, 1},                                     // nothing configured yet
+        {{0, 480, 32, 60}, 1},     {{2560, 1440, 32, 60}, 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PreselectedChoice(choices, c.configured), c.expected) << FormatDisplayMode(c.configured);
@@ -79,4 +77,4 @@ TEST(ModeChoicesTest, StartsOnTheConfiguredModeOrTheLargestWindow)
     EXPECT_EQ(PreselectedChoice({}, cDisplayMode()), -1);
 }
 
-} // namespace
+}  // namespace

@@ -297,7 +297,10 @@ TEST(SetupCommandLineTest, WithoutADisplayListAndWindowEndWithStatusOne)
             const cProgramFolder::cRun run = folder.Run(args, display);
             const std::string what = std::string(args.empty() ? "window" : "--list") + " DISPLAY=" + display;
             EXPECT_EQ(run.status, 1) << what;
-            EXPECT_NE(run.err.find("pas d'\xc3\xa9" "cran"), std::string::npos) << what << ": " << run.err;
+            EXPECT_NE(run.err.find("pas d'\xc3\xa9"
+                                   "cran"),
+                      std::string::npos)
+                << what << ": " << run.err;
             EXPECT_TRUE(run.out.empty()) << what;
         }
     }
@@ -437,10 +440,7 @@ protected:
     }
 
     // Sends keys to the window itself (not to whatever has the focus).
-    void Keys(const std::string& keys)
-    {
-        Shell("xdotool key --window " + window + " " + keys + " 2>/dev/null");
-    }
+    void Keys(const std::string& keys) { Shell("xdotool key --window " + window + " " + keys + " 2>/dev/null"); }
 
     // Clicks count times on the middle of the list's row row.
     void Click(int row, int count)
@@ -618,4 +618,4 @@ TEST(SetupFromTheGameTest, TheGameWithoutADisplayModeRunsTheRealChooser)
     EXPECT_EQ(game.Read("F/I/Options.ini"), kOptions);
 }
 
-} // namespace
+}  // namespace

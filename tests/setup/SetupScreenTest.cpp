@@ -23,7 +23,10 @@ using eOutcome = cSetupScreen::eOutcome;
 const char* kOptions = "[Options]\nResolution=0x0:0@0\n\n[Music]\nVolume=3\n\n[Sound]\nVolume=4\n";
 
 const std::vector<cDisplayMode> kChoices = {
-    {800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}, {1280, 720, 32, 60},
+    {800, 600, 0, 0},
+    {1024, 768, 0, 0},
+    {1920, 1080, 32, 60},
+    {1280, 720, 32, 60},
 };
 
 class SetupScreenTest : public GlTest {
@@ -203,10 +206,10 @@ TEST_F(SetupScreenTest, AClickChoosesADoubleClickSaves)
     click(3, 0);
     EXPECT_EQ(screen.List().Selected(), 3);
     click(3, cSetupScreen::kDoubleClickMs + 1);  // too slow for a double click
-    click(1, 100);                             // another line
-    click(-1, 100);                            // the title: no line
+    click(1, 100);                               // another line
+    click(-1, 100);                              // the title: no line
     EXPECT_EQ(screen.List().Selected(), 1);
-    click(1, 100);                             // the click on the title broke the pair
+    click(1, 100);  // the click on the title broke the pair
     EXPECT_EQ(Options(), kOptions);
     EXPECT_FALSE(screen.finished);
 
@@ -247,7 +250,7 @@ TEST_F(SetupScreenTest, AModeThatCannotBeSavedKeepsTheWindowOpenWithTheReason)
 struct cBlob {
     int count = 0;
     double x = 0;
-    int top = -1;     // highest lit pixel row from the bottom
+    int top = -1;  // highest lit pixel row from the bottom
     int bottom = 1000;
     int left = 1000;
     int right = -1;
@@ -307,8 +310,8 @@ TEST_F(FrenchPrintTest, AccentsSitOverTheMiddleOfTheirLetter)
             const cBlob letter = Ink(DrawGlyph(font, c.plain, glyphSet), 0, gltest::kHeight);
             ASSERT_GT(letter.count, 50) << c.plain;
             const std::vector<gltest::Rgb> drawn = DrawGlyph(font, c.accented, glyphSet);
-            const cBlob accent = c.below ? Ink(drawn, 0, letter.bottom - 1)
-                                         : Ink(drawn, letter.top + 2, gltest::kHeight);
+            const cBlob accent =
+                c.below ? Ink(drawn, 0, letter.bottom - 1) : Ink(drawn, letter.top + 2, gltest::kHeight);
             const std::string what = std::string(c.accented) + " set " + std::to_string(glyphSet);
             EXPECT_GT(accent.count, 10) << what << ": the accent is drawn beyond the letter";
             EXPECT_NEAR(accent.x, letter.Middle(), 4.0) << what << ": and centred on it";
@@ -334,4 +337,4 @@ TEST_F(FrenchPrintTest, AccentsSitOverTheMiddleOfTheirLetter)
     }
 }
 
-} // namespace
+}  // namespace

@@ -43,4 +43,4 @@ TEST(FreshGameTest, APlayedFolderIsCopiedWithTheShippedOptionsAndNoProgress)
     EXPECT_EQ(played.Read("F/I/Niveaux.ini"), "[Classique]\nMax=7\nNb=7\n") << "the player's folder is left alone";
 }
 
-} // namespace
+}  // namespace

@@ -8,7 +8,7 @@ namespace gltest {
 
 namespace {
 int window = 0;
-} // namespace
+}  // namespace
 
 bool EnsureContext()
 {
@@ -70,4 +70,4 @@ int LiveTextureCount()
     return count;
 }
 
-} // namespace gltest
+}  // namespace gltest

@@ -35,7 +35,7 @@ GLuint NextTextureName();
 // Number of texture objects that exist among the names 1 to 65536.
 int LiveTextureCount();
 
-} // namespace gltest
+}  // namespace gltest
 
 // Base of GL test fixtures: fails the test when there is no display.
 #include <gtest/gtest.h>

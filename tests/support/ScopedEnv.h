@@ -7,7 +7,8 @@
 
 class cScopedEnv {
 public:
-    cScopedEnv(const char* variable, const char* value) : name(variable)
+    cScopedEnv(const char* variable, const char* value)
+        : name(variable)
     {
         const char* old = std::getenv(variable);
         had = old != nullptr;

@@ -104,4 +104,4 @@ std::string ReviewDir()
     return dir;
 }
 
-} // namespace stagetest
+}  // namespace stagetest

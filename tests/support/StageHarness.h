@@ -54,4 +54,4 @@ bool WritePng(const cFrame& frame, const std::string& path);
 // written (empty string).
 std::string ReviewDir();
 
-} // namespace stagetest
+}  // namespace stagetest

@@ -13,7 +13,7 @@
 
 int RunPictures(int argc, char** argv);  // argv[0] is "pictures"
 int RunIcons(int argc, char** argv);     // argv[0] is "icons"
-int RunAudio(int argc, char** argv);  // argv[0] is "audio"
+int RunAudio(int argc, char** argv);     // argv[0] is "audio"
 
 namespace {
 
@@ -29,7 +29,7 @@ void Usage(std::FILE* out)
                out);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -25,7 +25,9 @@ const cTheme kThemes[] = {
 
 class cRandom {
 public:
-    explicit cRandom(std::uint32_t seed) : engine(seed) {}
+    explicit cRandom(std::uint32_t seed)
+        : engine(seed)
+    {}
     int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
     bool Chance(int percent) { return Below(100) < percent; }
 
@@ -33,10 +35,14 @@ private:
     std::mt19937 engine;
 };
 
-int Index(int column, int row) { return row * kBoardColumns + column; }
+int Index(int column, int row)
+{
+    return row * kBoardColumns + column;
+}
 
 // The cells that a change at `cell` touches so that the symmetry holds.
-std::vector<int> Orbit(eSymmetry symmetry, int cell) {
+std::vector<int> Orbit(eSymmetry symmetry, int cell)
+{
     const int c = cell % kBoardColumns, r = cell / kBoardColumns;
     std::set<int> cells{cell};
     const int mc = kBoardColumns - 1 - c, mr = kBoardRows - 1 - r;
@@ -56,20 +62,25 @@ std::vector<int> Orbit(eSymmetry symmetry, int cell) {
     return std::vector<int>(cells.begin(), cells.end());
 }
 
-bool IsFrame(int cell) {
+bool IsFrame(int cell)
+{
     const int c = cell % kBoardColumns, r = cell / kBoardColumns;
     return c == 0 || r == 0 || c == kBoardColumns - 1 || r == kBoardRows - 1;
 }
 
-void SetOrbit(std::string& cells, eSymmetry symmetry, int cell, char code) {
-    for (int i : Orbit(symmetry, cell)) cells[i] = code;
+void SetOrbit(std::string& cells, eSymmetry symmetry, int cell, char code)
+{
+    for (int i : Orbit(symmetry, cell))
+        cells[i] = code;
 }
 
 // The fixed walls a theme starts from: a frame and the theme's own shapes.
-std::string BaseLayout(const cTheme& theme, cRandom& random) {
+std::string BaseLayout(const cTheme& theme, cRandom& random)
+{
     std::string cells(kBoardCells, kCellEmpty);
     for (int i = 0; i < kBoardCells; ++i) {
-        if (IsFrame(i)) cells[i] = kCellWall;
+        if (IsFrame(i))
+            cells[i] = kCellWall;
     }
     if (theme.name == "hall") {
         // A few pillars.
@@ -80,7 +91,8 @@ std::string BaseLayout(const cTheme& theme, cRandom& random) {
     } else if (theme.name == "rooms") {
         // A wall down the middle and one across, with doorways.
         const int across = 4 + random.Below(4);
-        for (int c = 1; c < kBoardColumns - 1; ++c) cells[Index(c, across)] = kCellWall;
+        for (int c = 1; c < kBoardColumns - 1; ++c)
+            cells[Index(c, across)] = kCellWall;
         for (int r = 1; r < kBoardRows - 1; ++r) {
             cells[Index(7, r)] = kCellWall;
             cells[Index(8, r)] = kCellWall;
@@ -99,10 +111,12 @@ std::string BaseLayout(const cTheme& theme, cRandom& random) {
         for (int a = 0; a < arms; ++a) {
             if (random.Chance(50)) {
                 const int r = 2 + random.Below(8), length = 3 + random.Below(5);
-                for (int c = 1; c <= length; ++c) SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+                for (int c = 1; c <= length; ++c)
+                    SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
             } else {
                 const int c = 2 + random.Below(12), length = 2 + random.Below(4);
-                for (int r = 1; r <= length; ++r) SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+                for (int r = 1; r <= length; ++r)
+                    SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
             }
         }
         const int runs = 3 + random.Below(4);
@@ -135,72 +149,94 @@ std::string BaseLayout(const cTheme& theme, cRandom& random) {
 
 // Wall cells that differ between two layouts: a bound on it keeps the theme's
 // shapes recognisable instead of letting the search wear them into noise.
-int WallChanges(const std::string& a, const std::string& b) {
+int WallChanges(const std::string& a, const std::string& b)
+{
     int changes = 0;
-    for (int i = 0; i < kBoardCells; ++i) changes += (a[i] == kCellWall) != (b[i] == kCellWall);
+    for (int i = 0; i < kBoardCells; ++i)
+        changes += (a[i] == kCellWall) != (b[i] == kCellWall);
     return changes;
 }
 
-int CountCode(const std::string& cells, char code) { return static_cast<int>(std::count(cells.begin(), cells.end(), code)); }
+int CountCode(const std::string& cells, char code)
+{
+    return static_cast<int>(std::count(cells.begin(), cells.end(), code));
+}
 
-int RandomFreeCell(const std::string& cells, cRandom& random) {
+int RandomFreeCell(const std::string& cells, cRandom& random)
+{
     std::vector<int> free;
     for (int i = 0; i < kBoardCells; ++i) {
-        if (cells[i] == kCellEmpty) free.push_back(i);
+        if (cells[i] == kCellEmpty)
+            free.push_back(i);
     }
     return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
 }
 
 // Adds a flame orbit on free cells; false when none fits.
-bool AddFlames(std::string& cells, eSymmetry symmetry, cRandom& random, int maxFlames) {
+bool AddFlames(std::string& cells, eSymmetry symmetry, cRandom& random, int maxFlames)
+{
     for (int tries = 0; tries < 20; ++tries) {
         const int cell = RandomFreeCell(cells, random);
-        if (cell < 0) return false;
+        if (cell < 0)
+            return false;
         std::vector<int> orbit = Orbit(symmetry, cell);
         // Some flames stand alone, so the sets are not all mirror images.
-        if (random.Chance(25)) orbit = {cell};
+        if (random.Chance(25))
+            orbit = {cell};
         bool fits = CountCode(cells, kCellFlame) + static_cast<int>(orbit.size()) <= maxFlames;
-        for (int i : orbit) fits = fits && cells[i] == kCellEmpty;
-        if (!fits) continue;
-        for (int i : orbit) cells[i] = kCellFlame;
+        for (int i : orbit)
+            fits = fits && cells[i] == kCellEmpty;
+        if (!fits)
+            continue;
+        for (int i : orbit)
+            cells[i] = kCellFlame;
         return true;
     }
     return false;
 }
 
-void MovePiece(std::string& cells, char code, cRandom& random) {
+void MovePiece(std::string& cells, char code, cRandom& random)
+{
     const int cell = RandomFreeCell(cells, random);
-    if (cell < 0) return;
+    if (cell < 0)
+        return;
     for (char& c : cells) {
-        if (c == code) c = kCellEmpty;
+        if (c == code)
+            c = kCellEmpty;
     }
     cells[cell] = code;
 }
 
 // One random change that keeps the walls symmetric.
-void Mutate(std::string& cells, eSymmetry symmetry, cRandom& random, const cGenerateOptions& options) {
+void Mutate(std::string& cells, eSymmetry symmetry, cRandom& random, const cGenerateOptions& options)
+{
     const int kind = random.Below(10);
     if (kind < 4) {
         const int cell = 1 + random.Below(kBoardCells - 2);
-        if (IsFrame(cell)) return;
+        if (IsFrame(cell))
+            return;
         const std::vector<int> orbit = Orbit(symmetry, cell);
         const bool wall = cells[cell] == kCellWall;
         for (int i : orbit) {
-            if (cells[i] != kCellWall && cells[i] != kCellEmpty) return;
+            if (cells[i] != kCellWall && cells[i] != kCellEmpty)
+                return;
         }
-        for (int i : orbit) cells[i] = wall ? kCellEmpty : kCellWall;
+        for (int i : orbit)
+            cells[i] = wall ? kCellEmpty : kCellWall;
     } else if (kind < 7) {
         const int flames = CountCode(cells, kCellFlame);
         if (flames > options.minFlames && random.Chance(50)) {
             std::vector<int> lit;
             for (int i = 0; i < kBoardCells; ++i) {
-                if (cells[i] == kCellFlame) lit.push_back(i);
+                if (cells[i] == kCellFlame)
+                    lit.push_back(i);
             }
             const int cell = lit[random.Below(static_cast<int>(lit.size()))];
             cells[cell] = kCellEmpty;
             if (random.Chance(60)) {
                 for (int i : Orbit(symmetry, cell)) {
-                    if (cells[i] == kCellFlame) cells[i] = kCellEmpty;
+                    if (cells[i] == kCellFlame)
+                        cells[i] = kCellEmpty;
                 }
             }
         }
@@ -213,37 +249,47 @@ void Mutate(std::string& cells, eSymmetry symmetry, cRandom& random, const cGene
 }
 
 // The optimal move count, or -1 when the level does not qualify.
-int Score(const std::string& cells, const cGenerateOptions& options, std::uint64_t& states) {
-    if (CountCode(cells, kCellBall) != 1 || CountCode(cells, kCellCube) != 1) return -1;
+int Score(const std::string& cells, const cGenerateOptions& options, std::uint64_t& states)
+{
+    if (CountCode(cells, kCellBall) != 1 || CountCode(cells, kCellCube) != 1)
+        return -1;
     const int flames = CountCode(cells, kCellFlame);
-    if (flames < options.minFlames || flames > options.maxFlames) return -1;
+    if (flames < options.minFlames || flames > options.maxFlames)
+        return -1;
     cSolveOptions solve;
     solve.stateLimit = options.stateLimit;
     const cSolveResult result = SolveLevel(cells, solve);
     states = result.statesSeen;
-    if (result.status != eSolveStatus::solved) return -1;
+    if (result.status != eSolveStatus::solved)
+        return -1;
     const int moves = static_cast<int>(result.moves.size());
-    if (moves > options.maxMoves) return -1;
+    if (moves > options.maxMoves)
+        return -1;
     if (options.requireCube) {
         solve.cubeMayMove = false;
-        if (SolveLevel(cells, solve).status != eSolveStatus::unsolvable) return -1;
+        if (SolveLevel(cells, solve).status != eSolveStatus::unsolvable)
+            return -1;
     }
     return moves;
 }
 
 }  // namespace
 
-std::vector<std::string> GeneratorThemes() {
+std::vector<std::string> GeneratorThemes()
+{
     std::vector<std::string> names;
-    for (const cTheme& theme : kThemes) names.push_back(theme.name);
+    for (const cTheme& theme : kThemes)
+        names.push_back(theme.name);
     return names;
 }
 
-std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
+std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options)
+{
     std::vector<cGeneratedLevel> found;
     const cTheme* theme = &kThemes[0];
     for (const cTheme& t : kThemes) {
-        if (t.name == options.theme) theme = &t;
+        if (t.name == options.theme)
+            theme = &t;
     }
     cRandom random(options.seed);
     std::set<std::string> seen;
@@ -252,7 +298,8 @@ std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
         const std::string base = cells;
         const int startFlames = std::max(options.minFlames, 1);
         while (CountCode(cells, kCellFlame) < startFlames) {
-            if (!AddFlames(cells, theme->symmetry, random, options.maxFlames)) break;
+            if (!AddFlames(cells, theme->symmetry, random, options.maxFlames))
+                break;
         }
         MovePiece(cells, kCellBall, random);
         MovePiece(cells, kCellCube, random);
@@ -261,7 +308,8 @@ std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
         for (int step = 0; step < options.steps; ++step) {
             std::string trial = cells;
             Mutate(trial, theme->symmetry, random, options);
-            if (WallChanges(trial, base) > options.wallChanges) continue;
+            if (WallChanges(trial, base) > options.wallChanges)
+                continue;
             std::uint64_t trialStates = 0;
             const int trialScore = Score(trial, options, trialStates);
             // Climb toward the upper bound; equal scores may drift.
@@ -269,7 +317,8 @@ std::vector<cGeneratedLevel> GenerateLevels(const cGenerateOptions& options) {
                 cells = trial;
                 score = trialScore;
                 states = trialStates;
-                if (score == options.maxMoves) break;
+                if (score == options.maxMoves)
+                    break;
             }
         }
         if (score >= options.minMoves && score <= options.maxMoves && seen.insert(cells).second) {

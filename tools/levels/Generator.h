@@ -9,16 +9,16 @@
 
 struct cGenerateOptions {
     std::uint32_t seed = 1;
-    int count = 5;              // levels wanted
+    int count = 5;  // levels wanted
     int minMoves = 4;
     int maxMoves = 12;
     std::string theme = "hall";  // hall, rooms, maze, fortress
     bool requireCube = false;    // keep only levels unsolvable with the cube still
     int minFlames = 2;
     int maxFlames = 10;
-    int steps = 400;             // changes tried per level
-    int wallChanges = 8;         // wall cells that may differ from the theme's layout
-    int attempts = 40;           // fresh starts before giving up on the count
+    int steps = 400;      // changes tried per level
+    int wallChanges = 8;  // wall cells that may differ from the theme's layout
+    int attempts = 40;    // fresh starts before giving up on the count
     std::uint64_t stateLimit = 400000;
 };
 

@@ -8,20 +8,25 @@
 
 namespace {
 
-std::string Trim(const std::string& text) {
+std::string Trim(const std::string& text)
+{
     std::size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
+        --end;
     return text.substr(begin, end - begin);
 }
 
-bool IsCellCode(char code) {
+bool IsCellCode(char code)
+{
     return code == kCellWall || code == kCellFlame || code == kCellBall || code == kCellCube || code == kCellEmpty;
 }
 
 }  // namespace
 
-bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error) {
+bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error)
+{
     set = cTextSet();
     cTextLevel current;
     int pendingMoves = -1;
@@ -29,7 +34,8 @@ bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error) 
     int lineNumber = 0;
     std::size_t pos = 0;
     auto endLevel = [&]() -> bool {
-        if (current.cells.empty()) return true;
+        if (current.cells.empty())
+            return true;
         if (current.cells.size() != static_cast<std::size_t>(kBoardCells)) {
             error = "line " + std::to_string(current.line) + ": a level has " +
                     std::to_string(current.cells.size() / kBoardColumns) + " rows instead of 12";
@@ -41,13 +47,16 @@ bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error) 
     };
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         const std::string line = Trim(text.substr(pos, end - pos));
         pos = end + 1;
         ++lineNumber;
         if (line.empty() || line[0] == '#') {
-            if (!endLevel()) return false;
-            if (line.empty()) continue;
+            if (!endLevel())
+                return false;
+            if (line.empty())
+                continue;
             const std::string body = Trim(line.substr(1));
             if (body.rfind("moves:", 0) == 0) {
                 const std::string number = Trim(body.substr(6));
@@ -94,7 +103,8 @@ bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error) 
     return endLevel();
 }
 
-std::string LevelRowsText(const std::string& cells) {
+std::string LevelRowsText(const std::string& cells)
+{
     std::string out;
     for (int row = 0; row < kBoardRows; ++row) {
         for (int column = 0; column < kBoardColumns; ++column) {

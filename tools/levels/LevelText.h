@@ -13,10 +13,10 @@
 #include <vector>
 
 struct cTextLevel {
-    std::string cells;      // 192 cell codes
-    int moves = -1;         // from "# moves: N"; -1 when not given
-    std::string title;      // the last other comment before the level, if any
-    int line = 0;           // line of its first row in the source
+    std::string cells;  // 192 cell codes
+    int moves = -1;     // from "# moves: N"; -1 when not given
+    std::string title;  // the last other comment before the level, if any
+    int line = 0;       // line of its first row in the source
 };
 
 struct cTextSet {

@@ -12,12 +12,15 @@ namespace {
 struct cImage {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
-    void Fill(int x0, int y0, int w, int h, std::uint32_t color) {
+    void Fill(int x0, int y0, int w, int h, std::uint32_t color)
+    {
         for (int y = std::max(0, y0); y < std::min(height, y0 + h); ++y) {
-            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x) Put(x, y, color);
+            for (int x = std::max(0, x0); x < std::min(width, x0 + w); ++x)
+                Put(x, y, color);
         }
     }
-    void Put(int x, int y, std::uint32_t color) {
+    void Put(int x, int y, std::uint32_t color)
+    {
         std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
         p[0] = color >> 16 & 255;
         p[1] = color >> 8 & 255;
@@ -26,7 +29,8 @@ struct cImage {
 };
 
 // Draws one cell of size s at (x0, y0).
-void DrawCell(cImage& image, int x0, int y0, int s, char code, bool light) {
+void DrawCell(cImage& image, int x0, int y0, int s, char code, bool light)
+{
     image.Fill(x0, y0, s, s, light ? 0xD8D2C4 : 0xCCC5B5);
     switch (code) {
     case kCellWall:
@@ -46,9 +50,10 @@ void DrawCell(cImage& image, int x0, int y0, int s, char code, bool light) {
                 const double d2 = fx * fx + ey * ey;
                 if (d2 <= r * r) {
                     std::uint32_t color = code == kCellBall ? 0x2F5FD0 : 0xE8601C;
-                    if (code == kCellFlame && d2 <= r * r * 0.3) color = 0xFFD040;
-                    if (code == kCellBall && (fx + r * 0.3) * (fx + r * 0.3) + (fy + r * 0.3) * (fy + r * 0.3) <
-                                                 r * r * 0.08) {
+                    if (code == kCellFlame && d2 <= r * r * 0.3)
+                        color = 0xFFD040;
+                    if (code == kCellBall &&
+                        (fx + r * 0.3) * (fx + r * 0.3) + (fy + r * 0.3) * (fy + r * 0.3) < r * r * 0.08) {
                         color = 0xB0C8FF;
                     }
                     image.Put(x, y, color);
@@ -66,7 +71,8 @@ void DrawCell(cImage& image, int x0, int y0, int s, char code, bool light) {
     }
 }
 
-void DrawLevel(cImage& image, int x0, int y0, int s, const std::string& cells) {
+void DrawLevel(cImage& image, int x0, int y0, int s, const std::string& cells)
+{
     for (int row = 0; row < kBoardRows; ++row) {
         for (int column = 0; column < kBoardColumns; ++column) {
             const std::size_t i = static_cast<std::size_t>(row * kBoardColumns + column);
@@ -76,13 +82,15 @@ void DrawLevel(cImage& image, int x0, int y0, int s, const std::string& cells) {
     }
 }
 
-bool Save(const cImage& image, const std::string& path) {
+bool Save(const cImage& image, const std::string& path)
+{
     return stbi_write_png(path.c_str(), image.width, image.height, 3, image.rgb.data(), image.width * 3) != 0;
 }
 
 }  // namespace
 
-bool RenderLevel(const std::string& cells, const std::string& path) {
+bool RenderLevel(const std::string& cells, const std::string& path)
+{
     const int s = 32;
     cImage image;
     image.width = kBoardColumns * s;
@@ -92,7 +100,8 @@ bool RenderLevel(const std::string& cells, const std::string& path) {
     return Save(image, path);
 }
 
-bool RenderSheet(const std::vector<std::string>& levels, int perRow, const std::string& path) {
+bool RenderSheet(const std::vector<std::string>& levels, int perRow, const std::string& path)
+{
     const int s = 16, gap = 10;
     perRow = std::max(1, perRow);
     const int count = std::max<int>(1, static_cast<int>(levels.size()));

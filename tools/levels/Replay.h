@@ -9,5 +9,4 @@
 
 // True when the moves, played with frames of frameMs milliseconds, leave no flame.
 // `cells` receives the cells at the end.
-bool ReplaySolution(const std::string& record, const std::vector<cSolverMove>& moves, int frameMs,
-                    std::string& cells);
+bool ReplaySolution(const std::string& record, const std::vector<cSolverMove>& moves, int frameMs, std::string& cells);

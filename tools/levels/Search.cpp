@@ -11,35 +11,47 @@ namespace {
 
 class cRandom {
 public:
-    explicit cRandom(std::uint32_t seed) : engine(seed) {}
+    explicit cRandom(std::uint32_t seed)
+        : engine(seed)
+    {}
     int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
 
 private:
     std::mt19937 engine;
 };
 
-int Index(int column, int row) { return row * kBoardColumns + column; }
+int Index(int column, int row)
+{
+    return row * kBoardColumns + column;
+}
 
 // The cells a change at `cell` touches so that the walls keep their symmetry.
-std::vector<int> Orbit(const std::string& symmetry, int cell) {
+std::vector<int> Orbit(const std::string& symmetry, int cell)
+{
     const int c = cell % kBoardColumns, r = cell / kBoardColumns;
     const int mc = kBoardColumns - 1 - c, mr = kBoardRows - 1 - r;
     std::set<int> cells{cell};
-    if (symmetry == "mirror" || symmetry == "both") cells.insert(Index(mc, r));
-    if (symmetry == "turn" || symmetry == "both") cells.insert(Index(mc, mr));
-    if (symmetry == "both") cells.insert(Index(c, mr));
+    if (symmetry == "mirror" || symmetry == "both")
+        cells.insert(Index(mc, r));
+    if (symmetry == "turn" || symmetry == "both")
+        cells.insert(Index(mc, mr));
+    if (symmetry == "both")
+        cells.insert(Index(c, mr));
     return std::vector<int>(cells.begin(), cells.end());
 }
 
-int CountCode(const std::string& cells, char code) {
+int CountCode(const std::string& cells, char code)
+{
     return static_cast<int>(std::count(cells.begin(), cells.end(), code));
 }
 
-bool IsWall(const std::string& cells, int column, int row) {
+bool IsWall(const std::string& cells, int column, int row)
+{
     return IsOnBoard(column, row) && cells[Index(column, row)] == kCellWall;
 }
 
-int LoneWalls(const std::string& cells) {
+int LoneWalls(const std::string& cells)
+{
     int lone = 0;
     for (int i = 0; i < kBoardCells; ++i) {
         const int c = i % kBoardColumns, r = i / kBoardColumns;
@@ -52,38 +64,47 @@ int LoneWalls(const std::string& cells) {
 }
 
 // Two walls that meet only at a corner read as noise, not as a shape.
-bool HasCornerOnlyWalls(const std::string& cells) {
+bool HasCornerOnlyWalls(const std::string& cells)
+{
     for (int r = 0; r + 1 < kBoardRows; ++r) {
         for (int c = 0; c + 1 < kBoardColumns; ++c) {
             const bool a = IsWall(cells, c, r), b = IsWall(cells, c + 1, r);
             const bool d = IsWall(cells, c, r + 1), e = IsWall(cells, c + 1, r + 1);
-            if ((a && e && !b && !d) || (b && d && !a && !e)) return true;
+            if ((a && e && !b && !d) || (b && d && !a && !e))
+                return true;
         }
     }
     return false;
 }
 
-bool IsTidy(const std::string& cells, const cSearchOptions& options) {
+bool IsTidy(const std::string& cells, const cSearchOptions& options)
+{
     return LoneWalls(cells) <= options.maxLoneWalls && !HasCornerOnlyWalls(cells);
 }
 
-int RandomFreeCell(const std::string& cells, cRandom& random) {
+int RandomFreeCell(const std::string& cells, cRandom& random)
+{
     std::vector<int> free;
     for (int i = 0; i < kBoardCells; ++i) {
-        if (cells[i] == kCellEmpty) free.push_back(i);
+        if (cells[i] == kCellEmpty)
+            free.push_back(i);
     }
     return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
 }
 
-void SetWall(std::string& cells, const std::string& symmetry, int column, int row) {
-    if (!IsOnBoard(column, row)) return;
+void SetWall(std::string& cells, const std::string& symmetry, int column, int row)
+{
+    if (!IsOnBoard(column, row))
+        return;
     for (int i : Orbit(symmetry, Index(column, row))) {
-        if (cells[i] == kCellEmpty) cells[i] = kCellWall;
+        if (cells[i] == kCellEmpty)
+            cells[i] = kCellWall;
     }
 }
 
 // A straight run of one to four walls, now and then bent into an L.
-void PlaceSegment(std::string& cells, const std::string& symmetry, cRandom& random) {
+void PlaceSegment(std::string& cells, const std::string& symmetry, cRandom& random)
+{
     const int length = 1 + random.Below(4);
     const bool across = random.Below(2) == 0;
     int c = random.Below(kBoardColumns), r = random.Below(kBoardRows);
@@ -100,31 +121,38 @@ void PlaceSegment(std::string& cells, const std::string& symmetry, cRandom& rand
     }
 }
 
-void MovePiece(std::string& cells, char code, cRandom& random) {
+void MovePiece(std::string& cells, char code, cRandom& random)
+{
     const int cell = RandomFreeCell(cells, random);
-    if (cell < 0) return;
+    if (cell < 0)
+        return;
     std::replace(cells.begin(), cells.end(), code, kCellEmpty);
     cells[cell] = code;
 }
 
-std::vector<int> Flames(const std::string& cells) {
+std::vector<int> Flames(const std::string& cells)
+{
     std::vector<int> lit;
     for (int i = 0; i < kBoardCells; ++i) {
-        if (cells[i] == kCellFlame) lit.push_back(i);
+        if (cells[i] == kCellFlame)
+            lit.push_back(i);
     }
     return lit;
 }
 
-void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random) {
+void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random)
+{
     const int kind = random.Below(12);
     if (kind < 4) {
         const int cell = random.Below(kBoardCells);
         const std::vector<int> orbit = Orbit(options.symmetry, cell);
         const bool wall = cells[cell] == kCellWall;
         for (int i : orbit) {
-            if (cells[i] != kCellWall && cells[i] != kCellEmpty) return;
+            if (cells[i] != kCellWall && cells[i] != kCellEmpty)
+                return;
         }
-        for (int i : orbit) cells[i] = wall ? kCellEmpty : kCellWall;
+        for (int i : orbit)
+            cells[i] = wall ? kCellEmpty : kCellWall;
     } else if (kind < 5) {
         PlaceSegment(cells, options.symmetry, random);
     } else if (kind < 8) {
@@ -136,7 +164,8 @@ void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random) 
         }
     } else if (kind < 9) {
         const int to = RandomFreeCell(cells, random);
-        if (to >= 0 && CountCode(cells, kCellFlame) < options.maxFlames) cells[to] = kCellFlame;
+        if (to >= 0 && CountCode(cells, kCellFlame) < options.maxFlames)
+            cells[to] = kCellFlame;
     } else if (kind < 10) {
         const std::vector<int> lit = Flames(cells);
         if (static_cast<int>(lit.size()) > options.minFlames) {
@@ -151,7 +180,8 @@ constexpr double kRejected = -1.0;
 
 // The difficulty figure, less a forfeit for what is still missing; kRejected
 // when the level breaks a bound.
-double Score(const std::string& cells, const cSearchOptions& options, cGrade& grade) {
+double Score(const std::string& cells, const cSearchOptions& options, cGrade& grade)
+{
     const int walls = CountCode(cells, kCellWall), flames = CountCode(cells, kCellFlame);
     if (walls < options.minWalls || walls > options.maxWalls || flames < options.minFlames ||
         flames > options.maxFlames || CountCode(cells, kCellBall) != 1 || CountCode(cells, kCellCube) != 1 ||
@@ -169,20 +199,29 @@ double Score(const std::string& cells, const cSearchOptions& options, cGrade& gr
     cGradeOptions grading;
     grading.stateLimit = options.stateLimit;
     grade = GradeLevel(cells, grading);
-    if (!grade.solved || !grade.complete) return kRejected;
-    if (options.requireCube && !grade.cubeNeeded) return kRejected;
-    if (options.lesson > 0 && LessonOf(grade) != options.lesson) return kRejected;
+    if (!grade.solved || !grade.complete)
+        return kRejected;
+    if (options.requireCube && !grade.cubeNeeded)
+        return kRejected;
+    if (options.lesson > 0 && LessonOf(grade) != options.lesson)
+        return kRejected;
     double score = grade.difficulty;
-    if (options.requireTraps && grade.traps == 0) score -= 3.0;
-    if (grade.par < options.minPar) score -= 5.0;
+    if (options.requireTraps && grade.traps == 0)
+        score -= 3.0;
+    if (grade.par < options.minPar)
+        score -= 5.0;
     return score;
 }
 
 }  // namespace
 
-std::vector<std::string> SearchSymmetries() { return {"mirror", "turn", "both", "none"}; }
+std::vector<std::string> SearchSymmetries()
+{
+    return {"mirror", "turn", "both", "none"};
+}
 
-std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options) {
+std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
+{
     std::vector<cFoundLevel> found;
     cRandom random(options.seed);
     std::set<std::string> seen;
@@ -201,7 +240,8 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options) {
         const int flames = options.minFlames + random.Below(options.maxFlames - options.minFlames + 1);
         for (int f = 0; f < flames; ++f) {
             const int cell = RandomFreeCell(cells, random);
-            if (cell >= 0) cells[cell] = kCellFlame;
+            if (cell >= 0)
+                cells[cell] = kCellFlame;
         }
         MovePiece(cells, kCellBall, random);
         MovePiece(cells, kCellCube, random);
@@ -222,11 +262,13 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options) {
                 Mutate(cells, options, random);
             }
         }
-        if (score < 0.0) continue;
+        if (score < 0.0)
+            continue;
         for (int step = 0; step < options.steps; ++step) {
             std::string trial = cells;
             Mutate(trial, options, random);
-            if (random.Below(3) == 0) Mutate(trial, options, random);
+            if (random.Below(3) == 0)
+                Mutate(trial, options, random);
             cGrade trialGrade;
             const double trialScore = Score(trial, options, trialGrade);
             if (trialScore >= score) {
@@ -235,8 +277,10 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options) {
                 grade = trialGrade;
             }
         }
-        if (grade.par < options.minPar || (options.requireTraps && grade.traps == 0)) continue;
-        if (seen.insert(cells).second) found.push_back(cFoundLevel{cells, grade});
+        if (grade.par < options.minPar || (options.requireTraps && grade.traps == 0))
+            continue;
+        if (seen.insert(cells).second)
+            found.push_back(cFoundLevel{cells, grade});
     }
     return found;
 }

@@ -17,20 +17,20 @@
 
 struct cSearchOptions {
     std::uint32_t seed = 1;
-    int count = 5;               // levels wanted
+    int count = 5;  // levels wanted
     int minPar = 4;
     int maxPar = 10;
     int minFlames = 3;
     int maxFlames = 6;
     int minWalls = 6;
     int maxWalls = 32;
-    int maxLoneWalls = 4;        // wall cells with no wall beside them
-    std::string symmetry = "mirror";  // mirror (left-right), turn (half turn), both, none
-    bool requireCube = false;    // only levels that need both pieces
-    bool requireTraps = true;    // only levels with traps
-    int lesson = 0;              // 1-4: only levels that teach that idea (LessonOf)
-    int steps = 120;             // changes tried per level
-    int attempts = 0;            // fresh starts before giving up; 0: 40 per level wanted
+    int maxLoneWalls = 4;              // wall cells with no wall beside them
+    std::string symmetry = "mirror";   // mirror (left-right), turn (half turn), both, none
+    bool requireCube = false;          // only levels that need both pieces
+    bool requireTraps = true;          // only levels with traps
+    int lesson = 0;                    // 1-4: only levels that teach that idea (LessonOf)
+    int steps = 120;                   // changes tried per level
+    int attempts = 0;                  // fresh starts before giving up; 0: 40 per level wanted
     std::uint64_t stateLimit = 15000;  // positions a level may have
 };
 

@@ -34,47 +34,52 @@ namespace {
 constexpr int kExitBadInput = 2;
 constexpr int kExitGaveUp = 3;
 
-void Usage(std::FILE* out = stderr) {
-    std::fputs(
-        "usage: torvane-levels COMMAND ...\n"
-        "       torvane-levels --help | --version\n"
-        "  pack SRC.txt OUT.niv         compile the text form into a level set file\n"
-        "  unpack FILE.niv              print the text form of a level set file\n"
-        "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
-        "  check [--sources DIR] FILE...  solve and validate every level\n"
-        "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
-        "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
-        "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
-        "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
-        "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
-        "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
-        "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
-        "FILE is a level set file (.niv) or its text form (.txt).\n"
-        "solve and check accept --max-states N (default 4000000); grade walks at most\n"
-        "200000 positions a level unless told; --rules checks the sets, first set first.\n"
-        "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
-        "a usage mistake, 3 the solver gave up.\n",
-        out);
+void Usage(std::FILE* out = stderr)
+{
+    std::fputs("usage: torvane-levels COMMAND ...\n"
+               "       torvane-levels --help | --version\n"
+               "  pack SRC.txt OUT.niv         compile the text form into a level set file\n"
+               "  unpack FILE.niv              print the text form of a level set file\n"
+               "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
+               "  check [--sources DIR] FILE...  solve and validate every level\n"
+               "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
+               "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
+               "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
+               "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
+               "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
+               "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
+               "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
+               "FILE is a level set file (.niv) or its text form (.txt).\n"
+               "solve and check accept --max-states N (default 4000000); grade walks at most\n"
+               "200000 positions a level unless told; --rules checks the sets, first set first.\n"
+               "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
+               "a usage mistake, 3 the solver gave up.\n",
+               out);
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
+bool EndsWith(const std::string& text, const std::string& tail)
+{
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-std::string BaseName(const std::string& path) {
+std::string BaseName(const std::string& path)
+{
     std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     const std::size_t dot = name.find_last_of('.');
     return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-std::string Folder(const std::string& path) {
+std::string Folder(const std::string& path)
+{
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-bool ReadText(const std::string& path, std::string& text) {
+bool ReadText(const std::string& path, std::string& text)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream out;
     out << in.rdbuf();
     text = out.str();
@@ -91,7 +96,8 @@ struct cLoadedSet {
     std::size_t trailing = 0;
 };
 
-bool LoadText(const std::string& path, cLoadedSet& set, std::string& error) {
+bool LoadText(const std::string& path, cLoadedSet& set, std::string& error)
+{
     std::string text;
     if (!ReadText(path, text)) {
         error = path + ": cannot be read";
@@ -113,10 +119,12 @@ bool LoadText(const std::string& path, cLoadedSet& set, std::string& error) {
     return true;
 }
 
-bool LoadSet(const std::string& path, cLoadedSet& set, std::string& error) {
+bool LoadSet(const std::string& path, cLoadedSet& set, std::string& error)
+{
     set = cLoadedSet();
     set.name = BaseName(path);
-    if (EndsWith(path, ".txt")) return LoadText(path, set, error);
+    if (EndsWith(path, ".txt"))
+        return LoadText(path, set, error);
     if (!ReadLevelRecords(path, set.records, set.trailing)) {
         error = path + ": cannot be read";
         return false;
@@ -127,10 +135,13 @@ bool LoadSet(const std::string& path, cLoadedSet& set, std::string& error) {
 
 // Finds the text source of a level set file: beside it, in the folder given, or
 // in the source tree.
-bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::string& sourcePath) {
+bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::string& sourcePath)
+{
     std::vector<std::string> folders{Folder(nivPath)};
-    if (!sourcesDir.empty()) folders.insert(folders.begin(), sourcesDir);
-    if (std::strlen(TORVANE_LEVEL_SOURCES) > 0) folders.push_back(TORVANE_LEVEL_SOURCES);
+    if (!sourcesDir.empty())
+        folders.insert(folders.begin(), sourcesDir);
+    if (std::strlen(TORVANE_LEVEL_SOURCES) > 0)
+        folders.push_back(TORVANE_LEVEL_SOURCES);
     for (const std::string& folder : folders) {
         const std::string candidate = folder + "/" + BaseName(nivPath) + ".txt";
         std::ifstream in(candidate);
@@ -143,17 +154,21 @@ bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::
 }
 
 // Digits only (no sign, no blank, nothing after), at most `high`.
-bool ParseWhole(const std::string& text, unsigned long long high, unsigned long long& value) {
-    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+bool ParseWhole(const std::string& text, unsigned long long high, unsigned long long& value)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
     errno = 0;
     value = std::strtoull(text.c_str(), nullptr, 10);
     return errno == 0 && value <= high;
 }
 
-bool ParseLevelNumber(const char* text, int& level) {
+bool ParseLevelNumber(const char* text, int& level)
+{
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (*text == '\0' || *end != '\0' || value < 0 || value > 1000000) return false;
+    if (*text == '\0' || *end != '\0' || value < 0 || value > 1000000)
+        return false;
     level = static_cast<int>(value);
     return true;
 }
@@ -164,7 +179,8 @@ struct cCommonOptions {
     std::string sources;
 };
 
-bool TakeOptions(std::vector<std::string>& args, cCommonOptions& options, std::string& error) {
+bool TakeOptions(std::vector<std::string>& args, cCommonOptions& options, std::string& error)
+{
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--max-states" || args[i] == "--sources") {
@@ -190,13 +206,16 @@ bool TakeOptions(std::vector<std::string>& args, cCommonOptions& options, std::s
     return true;
 }
 
-std::string SolutionText(const cSolveResult& result) {
+std::string SolutionText(const cSolveResult& result)
+{
     std::string line = std::to_string(result.moves.size()) + " moves:";
-    for (const cSolverMove& move : result.moves) line += " " + MoveName(move);
+    for (const cSolverMove& move : result.moves)
+        line += " " + MoveName(move);
     return line;
 }
 
-int CommandPack(const std::vector<std::string>& args) {
+int CommandPack(const std::vector<std::string>& args)
+{
     if (args.size() != 2) {
         Usage();
         return kExitBadInput;
@@ -222,7 +241,8 @@ int CommandPack(const std::vector<std::string>& args) {
     return 0;
 }
 
-int CommandUnpack(const std::vector<std::string>& args) {
+int CommandUnpack(const std::vector<std::string>& args)
+{
     if (args.size() != 1) {
         Usage();
         return kExitBadInput;
@@ -244,7 +264,8 @@ int CommandUnpack(const std::vector<std::string>& args) {
         for (char code : set.records[i]) {
             odd += std::strchr("WFBCV", code) == nullptr || code == '\0';
         }
-        if (odd > 0) std::fprintf(stderr, "torvane-levels: level %zu: %d cells of other codes written as V\n", i, odd);
+        if (odd > 0)
+            std::fprintf(stderr, "torvane-levels: level %zu: %d cells of other codes written as V\n", i, odd);
         std::printf("\n# Level %zu\n%s", i, LevelRowsText(set.records[i]).c_str());
     }
     if (set.trailing > 0) {
@@ -253,12 +274,14 @@ int CommandUnpack(const std::vector<std::string>& args) {
     return 0;
 }
 
-int CommandSolve(std::vector<std::string> args) {
+int CommandSolve(std::vector<std::string> args)
+{
     cCommonOptions options;
     std::string error;
     int level = 0;
     if (!TakeOptions(args, options, error) || args.size() != 2) {
-        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
         Usage();
         return kExitBadInput;
     }
@@ -268,8 +291,8 @@ int CommandSolve(std::vector<std::string> args) {
         return kExitBadInput;
     }
     if (!ParseLevelNumber(args[1].c_str(), level) || level >= static_cast<int>(set.records.size())) {
-        std::fprintf(stderr, "torvane-levels: %s: no level %s (the set has %zu, numbered from 0)\n",
-                     args[0].c_str(), args[1].c_str(), set.records.size());
+        std::fprintf(stderr, "torvane-levels: %s: no level %s (the set has %zu, numbered from 0)\n", args[0].c_str(),
+                     args[1].c_str(), set.records.size());
         return kExitBadInput;
     }
     cSolveOptions solve;
@@ -294,7 +317,8 @@ int CommandSolve(std::vector<std::string> args) {
 }
 
 // What is wrong with a level's cells, or "" when it is a proper level.
-std::string LevelProblem(const std::string& cells) {
+std::string LevelProblem(const std::string& cells)
+{
     int balls = 0, cubes = 0, flames = 0, odd = 0;
     for (char code : cells) {
         balls += code == kCellBall;
@@ -302,18 +326,24 @@ std::string LevelProblem(const std::string& cells) {
         flames += code == kCellFlame;
         odd += code != kCellBall && code != kCellCube && code != kCellFlame && code != kCellWall && code != kCellEmpty;
     }
-    if (balls != 1) return "invalid: " + std::to_string(balls) + " ball cells instead of 1";
-    if (cubes != 1) return "invalid: " + std::to_string(cubes) + " cube cells instead of 1";
-    if (flames == 0) return "invalid: no flame";
-    if (odd > 0) return "invalid: " + std::to_string(odd) + " cells with unknown codes";
+    if (balls != 1)
+        return "invalid: " + std::to_string(balls) + " ball cells instead of 1";
+    if (cubes != 1)
+        return "invalid: " + std::to_string(cubes) + " cube cells instead of 1";
+    if (flames == 0)
+        return "invalid: no flame";
+    if (odd > 0)
+        return "invalid: " + std::to_string(odd) + " cells with unknown codes";
     return "";
 }
 
-int CommandCheck(std::vector<std::string> args) {
+int CommandCheck(std::vector<std::string> args)
+{
     cCommonOptions options;
     std::string error;
     if (!TakeOptions(args, options, error) || args.empty()) {
-        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
         Usage();
         return kExitBadInput;
     }
@@ -367,9 +397,12 @@ int CommandCheck(std::vector<std::string> args) {
                 cSolveOptions solve;
                 solve.stateLimit = options.stateLimit;
                 result = SolveLevel(cells, solve);
-                if (result.status == eSolveStatus::unsolvable) problem = "unsolvable";
-                if (result.status == eSolveStatus::gaveUp) problem = "gave up past the state limit";
-                if (result.status == eSolveStatus::tooManyFlames) problem = "too many flames for the solver";
+                if (result.status == eSolveStatus::unsolvable)
+                    problem = "unsolvable";
+                if (result.status == eSolveStatus::gaveUp)
+                    problem = "gave up past the state limit";
+                if (result.status == eSolveStatus::tooManyFlames)
+                    problem = "too many flames for the solver";
             }
             if (!problem.empty()) {
                 std::printf("%s: %s\n", where.c_str(), problem.c_str());
@@ -394,15 +427,18 @@ int CommandCheck(std::vector<std::string> args) {
                 }
             }
             const auto known = seenLevels.emplace(cells, where);
-            if (!known.second) notes += "; the same level as " + known.first->second;
+            if (!known.second)
+                notes += "; the same level as " + known.first->second;
             std::printf("%s: %d moves%s\n", where.c_str(), moves, notes.c_str());
-            if (!notes.empty()) allGood = false;
+            if (!notes.empty())
+                allGood = false;
         }
     }
     return allGood ? 0 : 1;
 }
 
-int CommandGrade(std::vector<std::string> args) {
+int CommandGrade(std::vector<std::string> args)
+{
     cCommonOptions options;
     options.stateLimit = cGradeOptions().stateLimit;
     std::string error;
@@ -411,7 +447,8 @@ int CommandGrade(std::vector<std::string> args) {
                               [&](const std::string& a) { return a == "--rules" ? (rules = true) : false; }),
                args.end());
     if (!TakeOptions(args, options, error) || args.empty()) {
-        if (!error.empty()) std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
         Usage();
         return kExitBadInput;
     }
@@ -419,8 +456,8 @@ int CommandGrade(std::vector<std::string> args) {
     grading.stateLimit = options.stateLimit;
     std::vector<cGradedSet> sets;
     bool allRead = true;
-    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe",
-                "random", "difficulty");
+    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe", "random",
+                "difficulty");
     for (const std::string& path : args) {
         cLoadedSet set;
         if (!LoadSet(path, set, error)) {
@@ -449,14 +486,18 @@ int CommandGrade(std::vector<std::string> args) {
         }
         sets.push_back(graded);
     }
-    if (!allRead) return kExitBadInput;
-    if (!rules) return 0;
+    if (!allRead)
+        return kExitBadInput;
+    if (!rules)
+        return 0;
     const std::vector<std::string> problems = CheckSetRules(sets);
-    for (const std::string& problem : problems) std::printf("rule broken: %s\n", problem.c_str());
+    for (const std::string& problem : problems)
+        std::printf("rule broken: %s\n", problem.c_str());
     return problems.empty() ? 0 : 1;
 }
 
-int CommandRender(const std::vector<std::string>& args) {
+int CommandRender(const std::vector<std::string>& args)
+{
     if (args.size() != 3) {
         Usage();
         return kExitBadInput;
@@ -489,7 +530,8 @@ int CommandRender(const std::vector<std::string>& args) {
     return 0;
 }
 
-int CommandGenerate(const std::vector<std::string>& args) {
+int CommandGenerate(const std::vector<std::string>& args)
+{
     cGenerateOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -527,7 +569,8 @@ int CommandGenerate(const std::vector<std::string>& args) {
         } else if (name == "--theme") {
             options.theme = value;
             bool known = false;
-            for (const std::string& theme : GeneratorThemes()) known = known || theme == value;
+            for (const std::string& theme : GeneratorThemes())
+                known = known || theme == value;
             if (!known) {
                 std::fprintf(stderr, "torvane-levels: unknown theme %s (hall, rooms, maze, fortress)\n", value.c_str());
                 return kExitBadInput;
@@ -545,10 +588,14 @@ int CommandGenerate(const std::vector<std::string>& args) {
         }
     }
     const char* fault = nullptr;
-    if (options.count < 1) fault = "--count needs at least 1";
-    else if (options.minMoves < 1) fault = "--min needs at least 1";
-    else if (options.maxMoves < options.minMoves) fault = "--max is below --min";
-    else if (options.attempts < 1) fault = "--attempts needs at least 1";
+    if (options.count < 1)
+        fault = "--count needs at least 1";
+    else if (options.minMoves < 1)
+        fault = "--min needs at least 1";
+    else if (options.maxMoves < options.minMoves)
+        fault = "--max is below --min";
+    else if (options.attempts < 1)
+        fault = "--attempts needs at least 1";
     if (fault != nullptr) {
         std::fprintf(stderr, "torvane-levels: %s\n", fault);
         return kExitBadInput;
@@ -557,7 +604,8 @@ int CommandGenerate(const std::vector<std::string>& args) {
     std::printf("# generated: seed %u, theme %s, %d to %d moves, %d to %d flames%s\n", options.seed,
                 options.theme.c_str(), options.minMoves, options.maxMoves, options.minFlames, options.maxFlames,
                 options.requireCube ? ", the cube matters" : "");
-    if (options.requireCube) std::printf("# require: cube\n");
+    if (options.requireCube)
+        std::printf("# require: cube\n");
     for (const cGeneratedLevel& level : levels) {
         std::printf("\n# moves: %d\n%s", level.moves, LevelRowsText(level.cells).c_str());
     }
@@ -567,7 +615,8 @@ int CommandGenerate(const std::vector<std::string>& args) {
     return 0;
 }
 
-int CommandSearch(const std::vector<std::string>& args) {
+int CommandSearch(const std::vector<std::string>& args)
+{
     cSearchOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -587,7 +636,8 @@ int CommandSearch(const std::vector<std::string>& args) {
         // Every option but these three takes a whole number, digits only.
         unsigned long long whole = 0;
         const bool numeric = name != "--symmetry" && name != "--flames" && name != "--walls";
-        if (numeric && !ParseWhole(value, name == "--seed" || name == "--max-states" ? 0xffffffffULL : 1000000ULL, whole)) {
+        if (numeric &&
+            !ParseWhole(value, name == "--seed" || name == "--max-states" ? 0xffffffffULL : 1000000ULL, whole)) {
             std::fprintf(stderr, "torvane-levels: %s needs a whole number, not %s\n", name.c_str(), value.c_str());
             return kExitBadInput;
         }
@@ -638,7 +688,8 @@ int CommandSearch(const std::vector<std::string>& args) {
     std::printf("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s\n", options.seed,
                 options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames, options.maxFlames,
                 options.requireCube ? ", both pieces needed" : "", options.requireTraps ? ", with traps" : "");
-    if (options.requireCube) std::printf("# require: cube\n");
+    if (options.requireCube)
+        std::printf("# require: cube\n");
     for (const cFoundLevel& level : levels) {
         const cGrade& g = level.grade;
         std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n%s", g.par,
@@ -653,7 +704,8 @@ int CommandSearch(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 2) {
         Usage();
         return kExitBadInput;
@@ -668,14 +720,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "pack") return CommandPack(args);
-    if (command == "unpack") return CommandUnpack(args);
-    if (command == "solve") return CommandSolve(args);
-    if (command == "check") return CommandCheck(args);
-    if (command == "render") return CommandRender(args);
-    if (command == "grade") return CommandGrade(args);
-    if (command == "search") return CommandSearch(args);
-    if (command == "generate") return CommandGenerate(args);
+    if (command == "pack")
+        return CommandPack(args);
+    if (command == "unpack")
+        return CommandUnpack(args);
+    if (command == "solve")
+        return CommandSolve(args);
+    if (command == "check")
+        return CommandCheck(args);
+    if (command == "render")
+        return CommandRender(args);
+    if (command == "grade")
+        return CommandGrade(args);
+    if (command == "search")
+        return CommandSearch(args);
+    if (command == "generate")
+        return CommandGenerate(args);
     std::fprintf(stderr, "torvane-levels: unknown command %s\n", command.c_str());
     Usage();
     return kExitBadInput;

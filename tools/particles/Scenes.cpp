@@ -93,7 +93,8 @@ void AnimateTransparent(cEmitter& emitter, cParticle*& freeList, bool darken)
 // one cell, with the flickering glow under a flame.
 class cGameScene : public cScene {
 public:
-    explicit cGameScene(const cSceneSettings& s) : settings(s)
+    explicit cGameScene(const cSceneSettings& s)
+        : settings(s)
     {
         floor = TextureOrNone("F/T/Floor0.jpg");
         glow = TextureOrNone("F/T/lightmap.jpg");
@@ -154,6 +155,7 @@ public:
         AnimateTransparent(e, freeList, settings.darken);
         glPopMatrix();
     }
+
 private:
     static constexpr double kColumn = 8, kRow = 6;
     cSceneSettings settings;
@@ -164,7 +166,8 @@ private:
 // and the congratulations.
 class cFrontScene : public cScene {
 public:
-    explicit cFrontScene(const cSceneSettings& s) : settings(s)
+    explicit cFrontScene(const cSceneSettings& s)
+        : settings(s)
     {
         if (s.screen == "menu") {
             background = TextureOrNone("F/T/Mousse.jpg");
@@ -334,7 +337,7 @@ private:
     bool darken = false;
 };
 
-} // namespace
+}  // namespace
 
 std::string ScreenOfFile(const std::string& fileName)
 {

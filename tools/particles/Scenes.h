@@ -10,11 +10,11 @@ class cEmitter;
 struct cParticle;
 
 struct cSceneSettings {
-    std::string screen;     // "game", "intro", "menu", "partie", "options", "congratulations"
-    int spot = 0;           // which of the screen's places a burst goes to
-    bool darken = false;    // the darkening blend (smoke, every other firework)
-    bool restart = false;   // start bursts again at new places, as the screen does
-    double zoom = 1.0;      // narrows the field of view for close-ups
+    std::string screen;    // "game", "intro", "menu", "partie", "options", "congratulations"
+    int spot = 0;          // which of the screen's places a burst goes to
+    bool darken = false;   // the darkening blend (smoke, every other firework)
+    bool restart = false;  // start bursts again at new places, as the screen does
+    double zoom = 1.0;     // narrows the field of view for close-ups
     int width = 400;
     int height = 300;
 };

@@ -50,13 +50,13 @@ double Spark(double u, double v)
 double Smoke(double u, double v)
 {
     // A soft puff with a few lumps, fixed so previews do not change.
-    const double lumps = 0.75 + 0.25 * std::sin(u * 5.1 + 1.3) * std::sin(v * 4.3 + 0.7) +
-                         0.12 * std::sin(u * 11.0 - v * 9.0);
+    const double lumps =
+        0.75 + 0.25 * std::sin(u * 5.1 + 1.3) * std::sin(v * 4.3 + 0.7) + 0.12 * std::sin(u * 11.0 - v * 9.0);
     const double d2 = u * u + v * v;
     return d2 >= 1 ? 0 : Clamp01((1 - d2) * lumps);
 }
 
-} // namespace
+}  // namespace
 
 unsigned int MakeStandInTexture(const std::string& picturePath)
 {

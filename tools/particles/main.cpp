@@ -37,30 +37,29 @@ constexpr int kGap = 4;           // pixels between frames
 
 void Usage(std::FILE* out = stderr)
 {
-    std::fprintf(out,
-                 "usage: torvane-particles [options] FILE SECTION TIMES OUT.png\n"
-                 "       torvane-particles --help | --version\n"
-                 "  FILE      definition file, relative to the game folder (F/I/Game.ini)\n"
-                 "  SECTION   the effect's section (Torvane)\n"
-                 "  TIMES     milliseconds after the start, comma-separated (200,800,2000)\n"
-                 "  OUT.png   the strip of frames, left to right in time order\n"
-                 "options:\n"
-                 "  --game-dir DIR   folder holding F/ (default: the working folder, else\n"
-                 "                   the game folder next to this program's folder)\n"
-                 "  --screen NAME    game, intro, menu, partie, options, congratulations\n"
-                 "                   (default: the screen that loads FILE)\n"
-                 "  --size WxH       size of one frame (default 400x300)\n"
-                 "  --fps N          frames per second of the simulation (default 60)\n"
-                 "  --spot K         place of a burst on its screen, from 0 (default 0)\n"
-                 "  --restart        start bursts again at new places, as the screen does\n"
-                 "  --darken         darkening blend (default for the play screen's smoke)\n"
-                 "  --brighten       additive blend\n"
-                 "  --zoom F         narrow the field of view by F for close-ups\n"
-                 "  --seed N         random seed (default 1)\n"
-                 "  --points         draw points for missing pictures, as the game does\n"
-                 "                   (default: a built-in stand-in of the named picture)\n"
-                 "exit status: 0 written, 1 no display, no definition file or no picture\n"
-                 "written, 2 a usage mistake\n");
+    std::fprintf(out, "usage: torvane-particles [options] FILE SECTION TIMES OUT.png\n"
+                      "       torvane-particles --help | --version\n"
+                      "  FILE      definition file, relative to the game folder (F/I/Game.ini)\n"
+                      "  SECTION   the effect's section (Torvane)\n"
+                      "  TIMES     milliseconds after the start, comma-separated (200,800,2000)\n"
+                      "  OUT.png   the strip of frames, left to right in time order\n"
+                      "options:\n"
+                      "  --game-dir DIR   folder holding F/ (default: the working folder, else\n"
+                      "                   the game folder next to this program's folder)\n"
+                      "  --screen NAME    game, intro, menu, partie, options, congratulations\n"
+                      "                   (default: the screen that loads FILE)\n"
+                      "  --size WxH       size of one frame (default 400x300)\n"
+                      "  --fps N          frames per second of the simulation (default 60)\n"
+                      "  --spot K         place of a burst on its screen, from 0 (default 0)\n"
+                      "  --restart        start bursts again at new places, as the screen does\n"
+                      "  --darken         darkening blend (default for the play screen's smoke)\n"
+                      "  --brighten       additive blend\n"
+                      "  --zoom F         narrow the field of view by F for close-ups\n"
+                      "  --seed N         random seed (default 1)\n"
+                      "  --points         draw points for missing pictures, as the game does\n"
+                      "                   (default: a built-in stand-in of the named picture)\n"
+                      "exit status: 0 written, 1 no display, no definition file or no picture\n"
+                      "written, 2 a usage mistake\n");
 }
 
 bool ParseTimes(const std::string& text, std::vector<int>& times)
@@ -104,7 +103,7 @@ std::string Absolute(const std::string& path)
     return std::string(cwd) + "/" + path;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -129,8 +128,8 @@ int main(int argc, char** argv)
         else if (arg == "--screen")
             settings.screen = value("--screen");
         else if (arg == "--size") {
-            if (std::sscanf(value("--size"), "%dx%d", &settings.width, &settings.height) != 2 ||
-                settings.width < 16 || settings.height < 16 || settings.width > 2048 || settings.height > 2048) {
+            if (std::sscanf(value("--size"), "%dx%d", &settings.width, &settings.height) != 2 || settings.width < 16 ||
+                settings.height < 16 || settings.width > 2048 || settings.height > 2048) {
                 std::fprintf(stderr, "torvane-particles: --size wants WxH between 16 and 2048\n");
                 return 2;
             }

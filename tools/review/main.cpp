@@ -149,37 +149,48 @@ void Review(const std::function<void(tScreen&)>& review, tArgs&&... args)
 
 void ReviewScreens(cAudioDevice device)
 {
-    Review<cIntro>([](cIntro& intro) { Shoot(intro, "intro", 0, {300, 2000, 4500, 7000, 12000, 15000}); },
-                   device, 1.0f);
-    Review<cMenu>([](cMenu& menu) {
-        // At rest with a burst in flight, then halfway through a turn to the
-        // options, started as a new burst pops up.
-        int ms = Shoot(menu, "menu", 0, {300, 1900});
-        for (int k = 0; menu.turnStart == 0 && k < 1000; ++k, ms += kFrameMs) {
-            At(ms);
-            const bool restarts = menu.explosion && !menu.explosion->IsAlive();
-            menu.Draw();
-            if (restarts || !menu.explosion)
-                menu.OnSpecialKey(keys::kRight, 0, 0);
-        }
-        Shoot(menu, "menu-turn", ms, {ms + 500});
-    }, device, 1.0f);
+    Review<cIntro>(
+        [](cIntro& intro) {
+            Shoot(intro, "intro", 0, {300, 2000, 4500, 7000, 12000, 15000});
+        },
+        device, 1.0f);
+    Review<cMenu>(
+        [](cMenu& menu) {
+            // At rest with a burst in flight, then halfway through a turn to the
+            // options, started as a new burst pops up.
+            int ms = Shoot(menu, "menu", 0, {300, 1900});
+            for (int k = 0; menu.turnStart == 0 && k < 1000; ++k, ms += kFrameMs) {
+                At(ms);
+                const bool restarts = menu.explosion && !menu.explosion->IsAlive();
+                menu.Draw();
+                if (restarts || !menu.explosion)
+                    menu.OnSpecialKey(keys::kRight, 0, 0);
+            }
+            Shoot(menu, "menu-turn", ms, {ms + 500});
+        },
+        device, 1.0f);
     Review<cHelp>([](cHelp& help) { Shoot(help, "help", 0, {1000, 6000}); }, device, 1.0f);
-    Review<cGameChoice>([](cGameChoice& choice) {
-        const int ms = Shoot(choice, "choice", 0, {1000});
-        choice.OnSpecialKey(keys::kRight, 0, 0);
-        Shoot(choice, "choice-turn", ms, {ms + 375, ms + 1000});
-    }, device, 1.0f);
+    Review<cGameChoice>(
+        [](cGameChoice& choice) {
+            const int ms = Shoot(choice, "choice", 0, {1000});
+            choice.OnSpecialKey(keys::kRight, 0, 0);
+            Shoot(choice, "choice-turn", ms, {ms + 375, ms + 1000});
+        },
+        device, 1.0f);
     cSettings settings;
-    Review<cOptions>([](cOptions& options) {
-        const int ms = Shoot(options, "options", 0, {1000});
-        options.OnSpecialKey(keys::kDown, 0, 0);
-        options.OnSpecialKey(keys::kDown, 0, 0);
-        options.OnKey(keys::kEnter, 0, 0);
-        Shoot(options, "options-erase", ms, {ms + 500});
-    }, device, &settings, cSound(), 1.0f);
+    Review<cOptions>(
+        [](cOptions& options) {
+            const int ms = Shoot(options, "options", 0, {1000});
+            options.OnSpecialKey(keys::kDown, 0, 0);
+            options.OnSpecialKey(keys::kDown, 0, 0);
+            options.OnKey(keys::kEnter, 0, 0);
+            Shoot(options, "options-erase", ms, {ms + 500});
+        },
+        device, &settings, cSound(), 1.0f);
     Review<cCongratulations>(
-        [](cCongratulations& congratulations) { Shoot(congratulations, "congratulations", 0, {1000, 4000}); },
+        [](cCongratulations& congratulations) {
+            Shoot(congratulations, "congratulations", 0, {1000, 4000});
+        },
         device, 1.0f);
     // The play screen: each camera over the first level, then other looks (the
     // pictures of the floor, the walls and the pieces are drawn at random from
@@ -202,7 +213,7 @@ void ReviewScreens(cAudioDevice device)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

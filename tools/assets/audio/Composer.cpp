@@ -19,7 +19,21 @@ const int kDorian[7] = {0, 2, 3, 5, 7, 9, 10};
 constexpr int kRowsPerBar = 16;  // four beats of four rows
 constexpr int kRowsPerPattern = 64;
 
-enum eChannel { chBass, chPad1, chPad2, chPad3, chArp, chArpEcho, chLead, chLeadEcho, chKick, chSnare, chHat, chExtra, kChannels };
+enum eChannel {
+    chBass,
+    chPad1,
+    chPad2,
+    chPad3,
+    chArp,
+    chArpEcho,
+    chLead,
+    chLeadEcho,
+    chKick,
+    chSnare,
+    chHat,
+    chExtra,
+    kChannels
+};
 
 // Pans, 0 left .. 64 right: echoes sit opposite their source.
 const int kPan[kChannels] = {32, 18, 32, 46, 22, 44, 34, 22, 32, 29, 40, 26};
@@ -41,7 +55,7 @@ struct cStyle {
     eFormat format;
     const char* title;
     const char* key;
-    int tonic;         // pitch class, 0 = C
+    int tonic;  // pitch class, 0 = C
     const int* scale;
     int tempo;
     uint32_t seed;
@@ -56,12 +70,8 @@ struct cHit {
     int row, length;
 };
 const std::vector<std::vector<cHit>> kRhythms = {
-    {{0, 4}, {4, 2}, {6, 2}, {8, 6}},
-    {{0, 6}, {6, 2}, {8, 4}, {12, 4}},
-    {{0, 2}, {2, 2}, {4, 4}, {8, 8}},
-    {{0, 3}, {3, 3}, {6, 2}, {8, 8}},
-    {{2, 2}, {4, 2}, {6, 2}, {8, 4}, {12, 4}},
-    {{0, 4}, {4, 4}, {8, 4}, {12, 4}},
+    {{0, 4}, {4, 2}, {6, 2}, {8, 6}}, {{0, 6}, {6, 2}, {8, 4}, {12, 4}},         {{0, 2}, {2, 2}, {4, 4}, {8, 8}},
+    {{0, 3}, {3, 3}, {6, 2}, {8, 8}}, {{2, 2}, {4, 2}, {6, 2}, {8, 4}, {12, 4}}, {{0, 4}, {4, 4}, {8, 4}, {12, 4}},
     {{0, 8}, {8, 4}, {12, 4}},
 };
 const std::vector<std::vector<cHit>> kCadences = {
@@ -121,7 +131,9 @@ int FloorDiv(int a, int b)
 
 class cComposer {
 public:
-    explicit cComposer(const cStyle& s) : style(s), random(s.seed)
+    explicit cComposer(const cStyle& s)
+        : style(s)
+        , random(s.seed)
     {
         for (int i = 0; i < 2; ++i)
             themes.push_back(MakeTheme(random));
@@ -519,8 +531,23 @@ std::vector<cStyle> Styles()
     using T = eTimbre;
     std::vector<cStyle> s;
     // The intro: calm, rising from a bare pad to a full arrangement and back.
-    s.push_back({"intro.it", eFormat::it, "Torvane - intro", "D major", 2, kMajor, 80, 11,
-                 T::bass, T::warmPad, T::piano, T::flute, 46, 28, 20, 26, 44,
+    s.push_back({"intro.it",
+                 eFormat::it,
+                 "Torvane - intro",
+                 "D major",
+                 2,
+                 kMajor,
+                 80,
+                 11,
+                 T::bass,
+                 T::warmPad,
+                 T::piano,
+                 T::flute,
+                 46,
+                 28,
+                 20,
+                 26,
+                 44,
                  {{{0, 2, 3, 4}, 0, 1, 3, -1, 0, 1},
                   {{0, 2, 3, 4}, 1, 1, 3, -1, 0, 1},
                   {{0, 2, 3, 4, 5, 3, 1, 4}, 1, 1, 1, 0, 0, 0},
@@ -528,16 +555,46 @@ std::vector<cStyle> Styles()
                   {{3, 0, 1, 4}, 1, 1, 3, -1, 0, 1}}});
     s.back().mixVolume = 48;
     // The menus: light and inviting.
-    s.push_back({"menu.xm", eFormat::xm, "Torvane - menu", "F major", 5, kMajor, 108, 23,
-                 T::pluckBass, T::warmPad, T::pluck, T::marimba, 64, 40, 24, 38, 52,
+    s.push_back({"menu.xm",
+                 eFormat::xm,
+                 "Torvane - menu",
+                 "F major",
+                 5,
+                 kMajor,
+                 108,
+                 23,
+                 T::pluckBass,
+                 T::warmPad,
+                 T::pluck,
+                 T::marimba,
+                 64,
+                 40,
+                 24,
+                 38,
+                 52,
                  {{{0, 4, 5, 3}, 2, 1, 1, -1, 0, 0},
                   {{0, 4, 5, 3, 0, 4, 5, 3}, 2, 1, 1, 0, 1, 0},
                   {{3, 4, 2, 5, 1, 4, 0, 0}, 2, 1, 2, 1, 2, 1},
                   {{0, 4, 5, 3, 0, 4, 5, 3}, 2, 1, 1, 0, 2, 0},
                   {{3, 4, 3, 4}, 1, 1, 1, -1, 1, 0}}});
     // Play, first mood: A minor, contemplative.
-    s.push_back({"0.it", eFormat::it, "Torvane - play 1", "A minor", 9, kMinor, 90, 37,
-                 T::bass, T::stringPad, T::piano, T::square, 48, 30, 18, 26, 42,
+    s.push_back({"0.it",
+                 eFormat::it,
+                 "Torvane - play 1",
+                 "A minor",
+                 9,
+                 kMinor,
+                 90,
+                 37,
+                 T::bass,
+                 T::stringPad,
+                 T::piano,
+                 T::square,
+                 48,
+                 30,
+                 18,
+                 26,
+                 42,
                  {{{0, 5, 2, 6}, 0, 1, 3, -1, 0, 0},
                   {{0, 5, 2, 6, 0, 5, 2, 6}, 1, 1, 1, 0, 0, 0},
                   {{3, 5, 0, 6, 3, 5, 6, 6}, 2, 1, 1, 1, 3, 0},
@@ -545,8 +602,23 @@ std::vector<cStyle> Styles()
                   {{0, 5, 2, 6, 0, 5, 2, 6}, 2, 1, 1, 0, 2, 0},
                   {{3, 5, 6, 6}, 1, 1, 3, -1, 0, 0}}});
     // Play, second mood: E-flat major, warm and easy.
-    s.push_back({"1.it", eFormat::it, "Torvane - play 2", "E-flat major", 3, kMajor, 100, 41,
-                 T::pluckBass, T::warmPad, T::marimba, T::flute, 48, 36, 18, 34, 42,
+    s.push_back({"1.it",
+                 eFormat::it,
+                 "Torvane - play 2",
+                 "E-flat major",
+                 3,
+                 kMajor,
+                 100,
+                 41,
+                 T::pluckBass,
+                 T::warmPad,
+                 T::marimba,
+                 T::flute,
+                 48,
+                 36,
+                 18,
+                 34,
+                 42,
                  {{{0, 3, 5, 4}, 0, 1, 2, -1, 0, 0},
                   {{0, 3, 5, 4, 0, 3, 5, 4}, 2, 1, 2, 0, 1, 0},
                   {{1, 4, 2, 5, 3, 4, 0, 0}, 2, 1, 2, 1, 2, 0},
@@ -556,8 +628,23 @@ std::vector<cStyle> Styles()
                   {{3, 4, 0, 4}, 1, 1, 3, -1, 0, 0}}});
     s.back().mixVolume = 50;
     // Play, third mood: D dorian, a little mysterious, with a slow groove.
-    s.push_back({"2.it", eFormat::it, "Torvane - play 3", "D dorian", 2, kDorian, 96, 53,
-                 T::bass, T::stringPad, T::pluck, T::piano, 60, 34, 18, 26, 42,
+    s.push_back({"2.it",
+                 eFormat::it,
+                 "Torvane - play 3",
+                 "D dorian",
+                 2,
+                 kDorian,
+                 96,
+                 53,
+                 T::bass,
+                 T::stringPad,
+                 T::pluck,
+                 T::piano,
+                 60,
+                 34,
+                 18,
+                 26,
+                 42,
                  {{{0, 3, 0, 3}, 1, 1, 1, -1, 0, 0},
                   {{0, 3, 0, 3, 2, 6, 3, 0}, 2, 1, 1, 0, 3, 0},
                   {{0, 3, 0, 3, 2, 6, 3, 3}, 2, 1, 1, 1, 2, 0},
@@ -567,8 +654,23 @@ std::vector<cStyle> Styles()
                   {{0, 3, 0, 3}, 1, 1, 3, -1, 0, 0}}});
     s.back().mixVolume = 54;
     // Play, fourth mood: G major, bright but gentle.
-    s.push_back({"3.it", eFormat::it, "Torvane - play 4", "G major", 7, kMajor, 112, 67,
-                 T::pluckBass, T::warmPad, T::piano, T::square, 46, 28, 18, 32, 44,
+    s.push_back({"3.it",
+                 eFormat::it,
+                 "Torvane - play 4",
+                 "G major",
+                 7,
+                 kMajor,
+                 112,
+                 67,
+                 T::pluckBass,
+                 T::warmPad,
+                 T::piano,
+                 T::square,
+                 46,
+                 28,
+                 18,
+                 32,
+                 44,
                  {{{0, 2, 5, 3}, 2, 1, 1, -1, 0, 0},
                   {{0, 2, 5, 3, 0, 2, 5, 3}, 2, 1, 1, 0, 1, 0},
                   {{1, 4, 0, 5, 1, 4, 3, 4}, 2, 1, 2, 1, 2, 1},
@@ -578,21 +680,51 @@ std::vector<cStyle> Styles()
                   {{3, 4, 3, 4}, 1, 1, 1, -1, 1, 0}}});
     s.back().mixVolume = 44;
     // Victory: a fanfare with timpani.
-    s.push_back({"victoire0.xm", eFormat::xm, "Torvane - victoire", "C major", 0, kMajor, 125, 79,
-                 T::bass, T::stringPad, T::pluck, T::brass, 44, 28, 18, 28, 46,
+    s.push_back({"victoire0.xm",
+                 eFormat::xm,
+                 "Torvane - victoire",
+                 "C major",
+                 0,
+                 kMajor,
+                 125,
+                 79,
+                 T::bass,
+                 T::stringPad,
+                 T::pluck,
+                 T::brass,
+                 44,
+                 28,
+                 18,
+                 28,
+                 46,
                  {{{0, 3, 4, 0}, 1, 1, 0, 0, 4, 3},
                   {{0, 5, 3, 4, 0, 5, 3, 4}, 3, 1, 1, 0, 2, 2},
                   {{3, 4, 2, 5, 1, 4, 0, 0}, 3, 1, 1, 1, 2, 0}}});
     // Victory: festive bells.
-    s.push_back({"victoire1.xm", eFormat::xm, "Torvane - victoire 2", "B-flat major", 10, kMajor, 118, 83,
-                 T::pluckBass, T::warmPad, T::bell, T::square, 42, 24, 18, 32, 46,
+    s.push_back({"victoire1.xm",
+                 eFormat::xm,
+                 "Torvane - victoire 2",
+                 "B-flat major",
+                 10,
+                 kMajor,
+                 118,
+                 83,
+                 T::pluckBass,
+                 T::warmPad,
+                 T::bell,
+                 T::square,
+                 42,
+                 24,
+                 18,
+                 32,
+                 46,
                  {{{0, 4, 5, 3}, 2, 1, 2, -1, 1, 2},
                   {{0, 4, 5, 3, 0, 4, 5, 3}, 2, 1, 2, 0, 2, 0},
                   {{3, 4, 0, 5, 3, 4, 0, 0}, 3, 1, 1, 1, 4, 2}}});
     return s;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> SongNames()
 {
@@ -630,4 +762,4 @@ double SongSeconds(const cModule& module)
     return rows * module.speed * 2.5 / module.tempo;
 }
 
-} // namespace audio
+}  // namespace audio

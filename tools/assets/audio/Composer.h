@@ -18,7 +18,7 @@ struct cSongFile {
     std::string fileName;  // e.g. "intro.it"
     eFormat format;
     cModule module;
-    std::string key;       // e.g. "D major", for the record
+    std::string key;  // e.g. "D major", for the record
 };
 
 // All eight pieces, in a fixed order.
@@ -28,4 +28,4 @@ cSongFile ComposeSong(const std::string& fileName);
 // A piece's length in seconds, from its rows, speed and tempo.
 double SongSeconds(const cModule& module);
 
-} // namespace audio
+}  // namespace audio

@@ -57,7 +57,8 @@ void AddTail(std::vector<double>& s, const std::vector<double>& dry, cRandom& ra
         if (i % 32 == 0)
             tone.LowPass(R, 150 + brightness * Decay(t, decay * 0.8), 0.7);
         double tail = level * (1 - Decay(t, 0.02)) * Decay(t, decay) * tone.Process(random.Noise());
-        double echo = (i >= first ? dry[i - first] : 0) * echoLevel + (i >= second ? dry[i - second] : 0) * echoLevel * 0.45;
+        double echo =
+            (i >= first ? dry[i - first] : 0) * echoLevel + (i >= second ? dry[i - second] : 0) * echoLevel * 0.45;
         s[i] = dry[i] + tail + echoTone.Process(echo);
     }
 }
@@ -93,7 +94,8 @@ std::vector<double> Sweep(cRandom& random, double seconds, double from, double t
         band.BandPass(R, f, q);
         band2.BandPass(R, f, q);
         // A swell that peaks at rise and dies away.
-        double env = x < rise ? std::sin(0.5 * kPi * x / rise) : std::pow(std::cos(0.5 * kPi * (x - rise) / (1 - rise)), 2);
+        double env =
+            x < rise ? std::sin(0.5 * kPi * x / rise) : std::pow(std::cos(0.5 * kPi * (x - rise) / (1 - rise)), 2);
         s[i] = env * band2.Process(band.Process(random.Noise()));
     }
     return s;
@@ -141,7 +143,8 @@ std::vector<int16_t> Ball(cRandom& random)
         double knock = Decay(t, 0.025) * std::sin(kTwoPi * (110 + 60 * Decay(t, 0.02)) * t);
         // The rolling: rumble that flutters at the turning rate.
         double flutter = 0.65 + 0.35 * std::sin(kTwoPi * (14 + 10 * t) * t);
-        double rumble = std::min(1.0, t / 0.04) * Decay(t, 0.3) * flutter * (3.2 * low.Process(n) + 0.6 * low2.Process(n));
+        double rumble =
+            std::min(1.0, t / 0.04) * Decay(t, 0.3) * flutter * (3.2 * low.Process(n) + 0.6 * low2.Process(n));
         s[i] = 0.7 * knock + rumble;
     }
     return Finish(s, 0.001, 0.12, 0.7);
@@ -298,7 +301,7 @@ std::vector<int16_t> Cannon(cRandom& random)
     return Finish(s, 0.0015, 0.35, 0.85);
 }
 
-} // namespace
+}  // namespace
 
 // Every sound effect of the game folder: its file name, its channels, the span
 // its length must keep (the tests check the written files against it) and the
@@ -340,4 +343,4 @@ cEffect MakeEffect(const cEffectSpec& spec)
     return e;
 }
 
-} // namespace audio
+}  // namespace audio

@@ -31,4 +31,4 @@ struct cEffectSpec {
 const std::vector<cEffectSpec>& AllEffects();
 cEffect MakeEffect(const cEffectSpec& spec);
 
-} // namespace audio
+}  // namespace audio

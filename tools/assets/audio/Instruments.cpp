@@ -84,7 +84,7 @@ std::vector<double> Buffer(int rate, double seconds)
     return std::vector<double>(static_cast<size_t>(rate * seconds), 0.0);
 }
 
-} // namespace
+}  // namespace
 
 cInstrument MakeInstrument(eTimbre timbre)
 {
@@ -92,8 +92,8 @@ cInstrument MakeInstrument(eTimbre timbre)
     cRandom random(static_cast<uint32_t>(timbre) + 17);
     switch (timbre) {
     case eTimbre::warmPad: {
-        cInstrument ins = Looped("warm pad", lo, 1.0, 262, {{1, 1.0}, {2, 0.35}, {3, 0.18}, {4, 0.08}, {5, 0.05}},
-                                 {0, 1, -1});
+        cInstrument ins =
+            Looped("warm pad", lo, 1.0, 262, {{1, 1.0}, {2, 0.35}, {3, 0.18}, {4, 0.08}, {5, 0.05}}, {0, 1, -1});
         Envelope(ins, {{0, 0}, {14, 56}, {40, 44}}, 2, 300);
         ins.newNoteAction = 3;
         return ins;
@@ -113,8 +113,8 @@ cInstrument MakeInstrument(eTimbre timbre)
         return ins;
     }
     case eTimbre::square: {
-        cInstrument ins = Looped("hollow lead", lo, 0.1, 26,
-                                 {{1, 1.0}, {3, 0.30}, {5, 0.14}, {7, 0.07}, {9, 0.035}, {2, 0.08}}, {0});
+        cInstrument ins =
+            Looped("hollow lead", lo, 0.1, 26, {{1, 1.0}, {3, 0.30}, {5, 0.14}, {7, 0.07}, {9, 0.035}, {2, 0.08}}, {0});
         Envelope(ins, {{0, 0}, {2, 64}, {12, 46}}, 2, 800);
         ins.vibratoSpeed = 18;
         ins.vibratoDepth = 3;
@@ -229,7 +229,8 @@ cInstrument MakeInstrument(eTimbre timbre)
         band.BandPass(hi, 2800, 0.6);
         for (size_t i = 0; i < s.size(); ++i) {
             double t = static_cast<double>(i) / hi;
-            s[i] = 0.55 * Decay(t, 0.05) * std::sin(kTwoPi * 190 * t) + Decay(t, 0.09) * band.Process(random.Noise()) * 1.6;
+            s[i] = 0.55 * Decay(t, 0.05) * std::sin(kTwoPi * 190 * t) +
+                   Decay(t, 0.09) * band.Process(random.Noise()) * 1.6;
         }
         cInstrument ins = OneShot("snare", hi, kMiddleC, s);
         Envelope(ins, {{0, 64}, {1, 64}}, 1, 2000);
@@ -283,4 +284,4 @@ cInstrument MakeInstrument(eTimbre timbre)
     return cInstrument();
 }
 
-} // namespace audio
+}  // namespace audio

@@ -8,17 +8,17 @@
 namespace audio {
 
 enum class eTimbre {
-    warmPad,     // soft detuned pad, slow attack
-    stringPad,   // brighter detuned ensemble
-    flute,       // soft lead, a few harmonics and vibrato
-    square,      // hollow odd-harmonic lead, gentle
-    brass,       // bright ensemble for fanfares
-    bass,        // round sine bass with a little second harmonic
-    pluckBass,   // plucked bass
-    pluck,       // plucked string
-    piano,       // electric piano (two-operator FM)
-    bell,        // glassy bell
-    marimba,     // wooden mallet
+    warmPad,    // soft detuned pad, slow attack
+    stringPad,  // brighter detuned ensemble
+    flute,      // soft lead, a few harmonics and vibrato
+    square,     // hollow odd-harmonic lead, gentle
+    brass,      // bright ensemble for fanfares
+    bass,       // round sine bass with a little second harmonic
+    pluckBass,  // plucked bass
+    pluck,      // plucked string
+    piano,      // electric piano (two-operator FM)
+    bell,       // glassy bell
+    marimba,    // wooden mallet
     kick,
     snare,
     hat,
@@ -30,4 +30,4 @@ enum class eTimbre {
 
 cInstrument MakeInstrument(eTimbre timbre);
 
-} // namespace audio
+}  // namespace audio

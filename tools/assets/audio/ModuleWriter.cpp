@@ -55,11 +55,20 @@ const char kTrackerName[] = "Torvane generator";
 int ItEffect(eEffect e, int parameter, int& command)
 {
     switch (e) {
-    case eEffect::speed: command = 1; return Clamp(parameter, 1, 255);     // Axx
-    case eEffect::tempo: command = 20; return Clamp(parameter, 32, 255);   // Txx
-    case eEffect::noteCut: command = 19; return 0xC0 | Clamp(parameter, 0, 15);   // SCx
-    case eEffect::noteDelay: command = 19; return 0xD0 | Clamp(parameter, 0, 15); // SDx
-    case eEffect::none: break;
+    case eEffect::speed:
+        command = 1;
+        return Clamp(parameter, 1, 255);  // Axx
+    case eEffect::tempo:
+        command = 20;
+        return Clamp(parameter, 32, 255);  // Txx
+    case eEffect::noteCut:
+        command = 19;
+        return 0xC0 | Clamp(parameter, 0, 15);  // SCx
+    case eEffect::noteDelay:
+        command = 19;
+        return 0xD0 | Clamp(parameter, 0, 15);  // SDx
+    case eEffect::none:
+        break;
     }
     command = 0;
     return 0;
@@ -131,7 +140,7 @@ void EmptyItEnvelope(cBytes& b)
     b.Zeros(6 + 75 + 1);
 }
 
-} // namespace
+}  // namespace
 
 std::string WriteIt(const cModule& m)
 {
@@ -141,7 +150,7 @@ std::string WriteIt(const cModule& m)
     cBytes b;
     b.Text("IMPM", 4, '\0');
     b.Text(m.name.substr(0, 25), 26, '\0');
-    b.U8(4);   // row highlights
+    b.U8(4);  // row highlights
     b.U8(16);
     b.U16(ordNum);
     b.U16(insNum);
@@ -151,13 +160,13 @@ std::string WriteIt(const cModule& m)
     b.U16(0x0214);
     b.U16(0x01 | 0x04 | 0x08);  // stereo, instruments, linear slides
     b.U16(0);
-    b.U8(128);  // global volume
+    b.U8(128);                         // global volume
     b.U8(Clamp(m.mixVolume, 1, 128));  // mix volume
     b.U8(m.speed);
     b.U8(m.tempo);
     b.U8(128);  // pan separation
     b.U8(0);
-    b.U16(0);   // message
+    b.U16(0);  // message
     b.U32(0);
     b.U32(0);
     for (int ch = 0; ch < 64; ++ch)
@@ -187,11 +196,11 @@ std::string WriteIt(const cModule& m)
         b.U8(0);  // duplicate check type, action
         b.U8(0);
         b.U16(Clamp(ins.fadeout / 32, 0, 256));  // .it fadeout units are 32 times coarser
-        b.U8(0);  // pitch-pan separation, centre
+        b.U8(0);                                 // pitch-pan separation, centre
         b.U8(60);
         b.U8(128);        // instrument global volume
         b.U8(32 | 0x80);  // default pan not used: the channel's pan holds
-        b.U8(0);  // random volume, pan
+        b.U8(0);          // random volume, pan
         b.U8(0);
         b.U16(0x0214);
         b.U8(1);  // number of samples
@@ -220,7 +229,7 @@ std::string WriteIt(const cModule& m)
         sampleHeaders.push_back(b.Size());
         b.Text("IMPS", 4, '\0');
         b.Zeros(13);
-        b.U8(64);  // sample global volume
+        b.U8(64);                 // sample global volume
         int flags = 0x01 | 0x02;  // data present, 16-bit
         if (ins.loop)
             flags |= 0x10;
@@ -269,11 +278,24 @@ namespace {
 void XmEffect(eEffect e, int parameter, int& command, int& value)
 {
     switch (e) {
-    case eEffect::speed: command = 0x0F; value = Clamp(parameter, 1, 31); return;
-    case eEffect::tempo: command = 0x0F; value = Clamp(parameter, 32, 255); return;
-    case eEffect::noteCut: command = 0x0E; value = 0xC0 | Clamp(parameter, 0, 15); return;
-    case eEffect::noteDelay: command = 0x0E; value = 0xD0 | Clamp(parameter, 0, 15); return;
-    case eEffect::none: break;
+    case eEffect::speed:
+        command = 0x0F;
+        value = Clamp(parameter, 1, 31);
+        return;
+    case eEffect::tempo:
+        command = 0x0F;
+        value = Clamp(parameter, 32, 255);
+        return;
+    case eEffect::noteCut:
+        command = 0x0E;
+        value = 0xC0 | Clamp(parameter, 0, 15);
+        return;
+    case eEffect::noteDelay:
+        command = 0x0E;
+        value = 0xD0 | Clamp(parameter, 0, 15);
+        return;
+    case eEffect::none:
+        break;
     }
     command = 0;
     value = 0;
@@ -336,7 +358,7 @@ void XmEnvelope(cBytes& b, const std::vector<cEnvelopePoint>& points)
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string WriteXm(const cModule& m)
 {
@@ -375,8 +397,8 @@ std::string WriteXm(const cModule& m)
         b.U16(1);
         b.U32(40);
         b.Zeros(96);  // every note plays sample 0
-        std::vector<cEnvelopePoint> env(ins.envelope.begin(),
-                                        ins.envelope.begin() + static_cast<long>(std::min<size_t>(ins.envelope.size(), 12)));
+        std::vector<cEnvelopePoint> env(
+            ins.envelope.begin(), ins.envelope.begin() + static_cast<long>(std::min<size_t>(ins.envelope.size(), 12)));
         XmEnvelope(b, env);
         XmEnvelope(b, {});
         b.U8(static_cast<int>(env.size()));
@@ -426,4 +448,4 @@ std::string WriteXm(const cModule& m)
     return b.data;
 }
 
-} // namespace audio
+}  // namespace audio

@@ -62,8 +62,8 @@ void Colour(double level, unsigned char* p)
     level = std::clamp(level, 0.0, 1.0);
     p[0] = static_cast<unsigned char>(255 * std::clamp(level * 2.0, 0.0, 1.0));
     p[1] = static_cast<unsigned char>(255 * std::clamp(level * 2.0 - 0.8, 0.0, 1.0));
-    p[2] = static_cast<unsigned char>(255 * std::clamp(0.35 + level - 2.0 * std::max(0.0, level - 0.5) * 1.2, 0.0, 1.0) *
-                                      (level > 0.02 ? 1.0 : 0.3));
+    p[2] = static_cast<unsigned char>(
+        255 * std::clamp(0.35 + level - 2.0 * std::max(0.0, level - 0.5) * 1.2, 0.0, 1.0) * (level > 0.02 ? 1.0 : 0.3));
 }
 
 bool Picture(const std::string& path, const std::vector<float>& stereo, double loopSeconds)
@@ -88,9 +88,13 @@ bool Picture(const std::string& path, const std::vector<float>& stereo, double l
             double v = 1.0 - static_cast<double>(y) / envHeight;
             unsigned char* p = &img[static_cast<size_t>((y * width + x) * 3)];
             if (v <= rms) {
-                p[0] = 80; p[1] = 200; p[2] = 120;
+                p[0] = 80;
+                p[1] = 200;
+                p[2] = 120;
             } else if (v <= peak) {
-                p[0] = 40; p[1] = 90; p[2] = 60;
+                p[0] = 40;
+                p[1] = 90;
+                p[2] = 60;
             }
             if (y == envHeight - 1 || std::fabs(v - 0.5) < 0.006) {
                 p[0] = p[1] = p[2] = 70;
@@ -101,7 +105,8 @@ bool Picture(const std::string& path, const std::vector<float>& stereo, double l
         for (size_t i = 0; i < n; ++i) {
             long k = static_cast<long>(centre) + static_cast<long>(i) - static_cast<long>(n / 2);
             double m = k >= 0 && static_cast<size_t>(k) < frames
-                           ? 0.5 * (stereo[static_cast<size_t>(k) * 2] + stereo[static_cast<size_t>(k) * 2 + 1]) : 0;
+                           ? 0.5 * (stereo[static_cast<size_t>(k) * 2] + stereo[static_cast<size_t>(k) * 2 + 1])
+                           : 0;
             a[i] = m * window[i];
         }
         Fft(a);
@@ -118,7 +123,9 @@ bool Picture(const std::string& path, const std::vector<float>& stereo, double l
         int x = static_cast<int>(loopSeconds * kRate / frames * width);
         for (int y = 0; y < height && x < width; y += 2) {
             unsigned char* p = &img[static_cast<size_t>((y * width + x) * 3)];
-            p[0] = 255; p[1] = 40; p[2] = 40;
+            p[0] = 255;
+            p[1] = 40;
+            p[2] = 40;
         }
     }
     return stbi_write_png(path.c_str(), width, height, 3, img.data(), width * 3) != 0;
@@ -141,9 +148,9 @@ void Stats(const char* name, const std::vector<float>& stereo, size_t frames, do
 void ChannelLevels(const std::string& bytes, double duration)
 {
     int error = 0;
-    openmpt_module_ext* ext = openmpt_module_ext_create_from_memory(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                                    nullptr, openmpt_error_func_store, nullptr, &error,
-                                                                    nullptr, nullptr);
+    openmpt_module_ext* ext =
+        openmpt_module_ext_create_from_memory(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                              openmpt_error_func_store, nullptr, &error, nullptr, nullptr);
     if (!ext)
         return;
     openmpt_module_ext_interface_interactive interactive;
@@ -184,7 +191,7 @@ void Usage(std::FILE* out)
                out);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -231,9 +238,9 @@ int main(int argc, char** argv)
             std::ifstream in(path, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             int error = 0;
-            openmpt_module* mod = openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent,
-                                                                     nullptr, openmpt_error_func_store, nullptr, &error,
-                                                                     nullptr, nullptr);
+            openmpt_module* mod =
+                openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                                   openmpt_error_func_store, nullptr, &error, nullptr, nullptr);
             if (!mod) {
                 std::fprintf(stderr, "%s: %s\n", path.c_str(), in ? "not a module that loads" : "cannot read");
                 failed = true;

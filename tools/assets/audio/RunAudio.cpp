@@ -51,14 +51,13 @@ bool WriteBytes(const std::string& path, const std::string& bytes)
 
 int Usage()
 {
-    std::fprintf(stderr,
-                 "usage: torvane-assets audio OUTDIR [--only NAME]...\n"
-                 "  writes the sounds into OUTDIR/F/W and the music into OUTDIR/F/M;\n"
-                 "  --only limits the run to the named files (e.g. --only menu.xm)\n");
+    std::fprintf(stderr, "usage: torvane-assets audio OUTDIR [--only NAME]...\n"
+                         "  writes the sounds into OUTDIR/F/W and the music into OUTDIR/F/M;\n"
+                         "  --only limits the run to the named files (e.g. --only menu.xm)\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int RunAudio(int argc, char** argv)
 {
@@ -115,8 +114,7 @@ int RunAudio(int argc, char** argv)
                     SongSeconds(song.module), song.module.tempo, song.key.c_str(), bytes.size());
         std::fflush(stdout);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("audio: done in %.2f s\n", seconds);
     return 0;
 }

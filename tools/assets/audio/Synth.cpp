@@ -72,7 +72,9 @@ void cOnePole::Set(double rate, double frequency)
     k = 1.0 - std::exp(-kTwoPi * frequency / rate);
 }
 
-cReverb::cReverb(double rate, double size, double damping) : feedback(0.70 + 0.28 * size), damp(damping)
+cReverb::cReverb(double rate, double size, double damping)
+    : feedback(0.70 + 0.28 * size)
+    , damp(damping)
 {
     // Mutually prime delays in milliseconds.
     const double combMs[] = {29.7, 37.1, 41.1, 43.7, 31.3, 47.9};
@@ -175,4 +177,4 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
     return sf_close(file) == 0 && written == frames;
 }
 
-} // namespace audio
+}  // namespace audio

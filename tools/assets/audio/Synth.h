@@ -16,11 +16,13 @@ constexpr double kTwoPi = 2.0 * kPi;
 // every machine gives the same bytes).
 class cRandom {
 public:
-    explicit cRandom(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {}
+    explicit cRandom(uint32_t seed)
+        : state(seed * 2654435761u + 0x9E3779B9u)
+    {}
     uint32_t Next();
-    double Uniform();                      // [0, 1)
+    double Uniform();  // [0, 1)
     double Between(double low, double high) { return low + (high - low) * Uniform(); }
-    int Below(int count);                  // 0 .. count-1
+    int Below(int count);                             // 0 .. count-1
     double Noise() { return Uniform() * 2.0 - 1.0; }  // white noise in [-1, 1)
 
 private:
@@ -87,4 +89,4 @@ std::vector<int16_t> ToPcm16(const std::vector<double>& samples);
 // Writes 16-bit PCM WAV at rate; samples interleaved when channels is 2.
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int channels, int rate);
 
-} // namespace audio
+}  // namespace audio

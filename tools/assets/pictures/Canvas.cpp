@@ -71,7 +71,7 @@ void OverMask(cCanvas& canvas, const cMask& m, int ox, int oy, Apply apply)
     }
 }
 
-} // namespace
+}  // namespace
 
 void cCanvas::Paint(const cMask& m, int ox, int oy, cColour colour, float opacity)
 {
@@ -134,10 +134,16 @@ void BlurData(T* data, int w, int h, float radius, bool wrap)
     }
 }
 
-} // namespace
+}  // namespace
 
-void Blur(cMask& m, float radius, bool wrap) { BlurData(m.a.data(), m.width, m.height, radius, wrap); }
-void Blur(cCanvas& c, float radius, bool wrap) { BlurData(c.px.data(), c.width, c.height, radius, wrap); }
+void Blur(cMask& m, float radius, bool wrap)
+{
+    BlurData(m.a.data(), m.width, m.height, radius, wrap);
+}
+void Blur(cCanvas& c, float radius, bool wrap)
+{
+    BlurData(c.px.data(), c.width, c.height, radius, wrap);
+}
 
 cMask Dilate(const cMask& m, float r)
 {

@@ -14,30 +14,60 @@
 struct cColour {
     float r = 0, g = 0, b = 0;
     constexpr cColour() = default;
-    constexpr cColour(float red, float green, float blue) : r(red), g(green), b(blue) {}
+    constexpr cColour(float red, float green, float blue)
+        : r(red)
+        , g(green)
+        , b(blue)
+    {}
     cColour operator+(const cColour& o) const { return {r + o.r, g + o.g, b + o.b}; }
     cColour operator-(const cColour& o) const { return {r - o.r, g - o.g, b - o.b}; }
     cColour operator*(const cColour& o) const { return {r * o.r, g * o.g, b * o.b}; }
     cColour operator*(float k) const { return {r * k, g * k, b * k}; }
-    cColour& operator+=(const cColour& o) { r += o.r; g += o.g; b += o.b; return *this; }
+    cColour& operator+=(const cColour& o)
+    {
+        r += o.r;
+        g += o.g;
+        b += o.b;
+        return *this;
+    }
     float Luma() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
 };
 
-inline float Clamp01(float x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline cColour Mix(const cColour& a, const cColour& b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float x)
+{
+    return x < 0 ? 0 : (x > 1 ? 1 : x);
+}
+inline float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline cColour Mix(const cColour& a, const cColour& b, float t)
+{
+    return a + (b - a) * t;
+}
 inline float SmoothStep(float e0, float e1, float x)
 {
     const float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
 // Non-negative remainder, for wrapping coordinates.
-inline int Wrap(int i, int n) { const int m = i % n; return m < 0 ? m + n : m; }
-inline float WrapF(float x, float n) { const float m = std::fmod(x, n); return m < 0 ? m + n : m; }
+inline int Wrap(int i, int n)
+{
+    const int m = i % n;
+    return m < 0 ? m + n : m;
+}
+inline float WrapF(float x, float n)
+{
+    const float m = std::fmod(x, n);
+    return m < 0 ? m + n : m;
+}
 
 // A colour ramp: stops at increasing positions, linear in between.
 struct cRamp {
-    struct Stop { float at; cColour colour; };
+    struct Stop {
+        float at;
+        cColour colour;
+    };
     std::vector<Stop> stops;
     cColour operator()(float x) const;
 };
@@ -45,7 +75,11 @@ struct cRamp {
 class cMask {
 public:
     cMask() = default;
-    cMask(int w, int h, float fill = 0) : width(w), height(h), a(static_cast<size_t>(w) * h, fill) {}
+    cMask(int w, int h, float fill = 0)
+        : width(w)
+        , height(h)
+        , a(static_cast<size_t>(w) * h, fill)
+    {}
     float& At(int x, int y) { return a[static_cast<size_t>(y) * width + x]; }
     float At(int x, int y) const { return a[static_cast<size_t>(y) * width + x]; }
     // Outside the mask reads as 0 (clamp false) or wraps around (wrap true).
@@ -59,7 +93,11 @@ public:
 class cCanvas {
 public:
     cCanvas() = default;
-    cCanvas(int w, int h, cColour fill = {}) : width(w), height(h), px(static_cast<size_t>(w) * h, fill) {}
+    cCanvas(int w, int h, cColour fill = {})
+        : width(w)
+        , height(h)
+        , px(static_cast<size_t>(w) * h, fill)
+    {}
     cColour& At(int x, int y) { return px[static_cast<size_t>(y) * width + x]; }
     const cColour& At(int x, int y) const { return px[static_cast<size_t>(y) * width + x]; }
     cColour Sample(float x, float y, bool wrap) const;  // bilinear, pixel centres at +0.5

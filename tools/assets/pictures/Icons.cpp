@@ -99,8 +99,8 @@ cIcon PaintPainted(int n)
                 face.At(x, y) = 1;
                 const float u = ix / fn, v = iy / fn;
                 const int row = iy < rowJoint[0] ? 0 : (iy < rowJoint[1] ? 1 : 2);
-                const int col = row == 1 ? (ix < midJoint ? 0 : 1)
-                                         : (ix < sideJoint[0] ? 0 : (ix < sideJoint[1] ? 1 : 2));
+                const int col =
+                    row == 1 ? (ix < midJoint ? 0 : 1) : (ix < sideJoint[0] ? 0 : (ix < sideJoint[1] ? 1 : 2));
                 const float tint = HashFloat(Hash(static_cast<uint32_t>(col), static_cast<uint32_t>(row), 1701));
                 c = Mix(kStoneDark, kStoneLight, 0.35f + 0.5f * tint);
                 float joint = std::min(std::fabs(iy - rowJoint[0] - 0.5f), std::fabs(iy - rowJoint[1] - 0.5f));
@@ -144,8 +144,10 @@ cIcon PaintPainted(int n)
                 continue;
             const float ix = (x + 0.5f) / s, iy = (y + 0.5f) / s;
             float h = FlameHeat(ix, iy, flameX, flameY, flameR, 1711);
-            const float left = FlameHeat(ix, iy, flameX - flameR * 0.62f, flameY - flameR * 0.05f, flameR * 0.52f, 1712);
-            const float right = FlameHeat(ix, iy, flameX + flameR * 0.66f, flameY + flameR * 0.1f, flameR * 0.42f, 1713);
+            const float left =
+                FlameHeat(ix, iy, flameX - flameR * 0.62f, flameY - flameR * 0.05f, flameR * 0.52f, 1712);
+            const float right =
+                FlameHeat(ix, iy, flameX + flameR * 0.66f, flameY + flameR * 0.1f, flameR * 0.42f, 1713);
             h = std::max({h, left * 0.75f, right * 0.7f});
             heat.At(x, y) = h;
             core.At(x, y) = FlameHeat(ix, iy, flameX, flameY + flameR * 0.2f, flameR * 0.45f, 1714);
@@ -168,9 +170,7 @@ cIcon PaintPainted(int n)
     } else {
         // On the icon's own grid: the flame's pixels without stray single ones,
         // a one-pixel red rim, an orange ring inside it, then gold and the core.
-        auto inside = [&](int x, int y) {
-            return x >= 0 && y >= 0 && x < size && y < size && heat.At(x, y) > 0.06f;
-        };
+        auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < size && y < size && heat.At(x, y) > 0.06f; };
         auto neighbours = [&](int x, int y) {
             return inside(x - 1, y) + inside(x + 1, y) + inside(x, y - 1) + inside(x, y + 1);
         };
@@ -195,9 +195,10 @@ cIcon PaintPainted(int n)
                 const int k = depth(x, y);
                 if (k == 0)
                     continue;
-                colour.At(x, y) = k == 1 ? kFlameRim
-                                  : k == 2 ? palette::kEmber
-                                  : core.At(x, y) > 0.3f ? kFlameCore : kFlameGold;
+                colour.At(x, y) = k == 1                 ? kFlameRim
+                                  : k == 2               ? palette::kEmber
+                                  : core.At(x, y) > 0.3f ? kFlameCore
+                                                         : kFlameGold;
             }
     }
     if (detailed) {
@@ -222,71 +223,57 @@ cIcon PaintPainted(int n)
 // on their own grid with the same colours: dark line, lit top and left edge,
 // shaded bottom and right edge, stone warmed by the flame, the flame in bands.
 const char* const kIcon16[] = {
-    ".##############.",
-    "#LLLLLLLLLLLLLm#",
-    "#LsssssssrssssD#",
-    "#LssssssrrssssD#",
-    "#LsssrgrorssssD#",
-    "#LssgrroorrgssD#",
-    "#LssgrooyorgssD#",
-    "#LsggroyyyorgsD#",
-    "#LsgroyyyyorgsD#",
-    "#LsgroywwyorgsD#",
-    "#LsgroywwyorgsD#",
-    "#LsgGroyyorGgsD#",
-    "#LsggGrrrrGggsD#",
-    "#LssgggggggsssD#",
-    "#mDDDDDDDDDDDDD#",
-    ".##############.",
+    ".##############.", "#LLLLLLLLLLLLLm#", "#LsssssssrssssD#", "#LssssssrrssssD#",
+    "#LsssrgrorssssD#", "#LssgrroorrgssD#", "#LssgrooyorgssD#", "#LsggroyyyorgsD#",
+    "#LsgroyyyyorgsD#", "#LsgroywwyorgsD#", "#LsgroywwyorgsD#", "#LsgGroyyorGgsD#",
+    "#LsggGrrrrGggsD#", "#LssgggggggsssD#", "#mDDDDDDDDDDDDD#", ".##############.",
 };
 
 const char* const kIcon24[] = {
-    "..####################..",
-    ".#LLLLLLLLLLLLLLLLLLLm#.",
-    "#LlllllllllllllllllllmD#",
-    "#LlsssjssssgggsssjsssdD#",
-    "#LlsssjssssgrggssjsssdD#",
-    "#LlsssjsssggrrgssjsssdD#",
-    "#LlsssjsssgrorggsjsssdD#",
-    "#LlssghggggroorgghsssdD#",
-    "#LljjhhhhhrooorhhhjjjdD#",
-    "#LlssggrggrooyorgggssdD#",
-    "#LlssggrrgroyyorgggssdD#",
-    "#LlsggGrorooyyoorGggsdD#",
-    "#LlsgGGrooooyyyorGGgsdD#",
-    "#LlsgGrooooyywyoorGgsdD#",
-    "#LljhhrooyyywwyyorhhjdD#",
-    "#LlsgGrooyywwwwyorGgsdD#",
-    "#LlsgGrooywwwwwyorGgsdD#",
-    "#LlsgGhrooywwwyorhGgsdD#",
-    "#LlsgghGrooyyyorGhggsdD#",
-    "#LlssghGGrrrrrrGGhgssdD#",
-    "#LlssshgGGGGGGGGghsssdD#",
-    "#mmdddddddddddddddddddD#",
-    ".#DDDDDDDDDDDDDDDDDDDD#.",
-    "..####################..",
+    "..####################..", ".#LLLLLLLLLLLLLLLLLLLm#.", "#LlllllllllllllllllllmD#", "#LlsssjssssgggsssjsssdD#",
+    "#LlsssjssssgrggssjsssdD#", "#LlsssjsssggrrgssjsssdD#", "#LlsssjsssgrorggsjsssdD#", "#LlssghggggroorgghsssdD#",
+    "#LljjhhhhhrooorhhhjjjdD#", "#LlssggrggrooyorgggssdD#", "#LlssggrrgroyyorgggssdD#", "#LlsggGrorooyyoorGggsdD#",
+    "#LlsgGGrooooyyyorGGgsdD#", "#LlsgGrooooyywyoorGgsdD#", "#LljhhrooyyywwyyorhhjdD#", "#LlsgGrooyywwwwyorGgsdD#",
+    "#LlsgGrooywwwwwyorGgsdD#", "#LlsgGhrooywwwyorhGgsdD#", "#LlsgghGrooyyyorGhggsdD#", "#LlssghGGrrrrrrGGhgssdD#",
+    "#LlssshgGGGGGGGGghsssdD#", "#mmdddddddddddddddddddD#", ".#DDDDDDDDDDDDDDDDDDDD#.", "..####################..",
 };
 
 cColour PixelColour(char key)
 {
     const cColour stone = Mix(kStoneDark, kStoneLight, 0.55f);
     switch (key) {
-    case '#': return kOutline;
-    case 'L': return kBevelLit;
-    case 'm': return Mix(kBevelLit, kBevelShade, 0.5f);
-    case 'D': return kBevelShade;
-    case 'l': return Mix(kBevelLit, stone, 0.45f);
-    case 'd': return Mix(kBevelShade, stone, 0.45f);
-    case 's': return stone;
-    case 'g': return stone + palette::kEmber * 0.07f;
-    case 'G': return stone + palette::kEmber * 0.22f;
-    case 'j': return kJoint;
-    case 'h': return kJoint + palette::kEmber * 0.10f;
-    case 'r': return kFlameRim;
-    case 'o': return palette::kEmber;
-    case 'y': return kFlameGold;
-    case 'w': return kFlameCore;
-    default: return {};
+    case '#':
+        return kOutline;
+    case 'L':
+        return kBevelLit;
+    case 'm':
+        return Mix(kBevelLit, kBevelShade, 0.5f);
+    case 'D':
+        return kBevelShade;
+    case 'l':
+        return Mix(kBevelLit, stone, 0.45f);
+    case 'd':
+        return Mix(kBevelShade, stone, 0.45f);
+    case 's':
+        return stone;
+    case 'g':
+        return stone + palette::kEmber * 0.07f;
+    case 'G':
+        return stone + palette::kEmber * 0.22f;
+    case 'j':
+        return kJoint;
+    case 'h':
+        return kJoint + palette::kEmber * 0.10f;
+    case 'r':
+        return kFlameRim;
+    case 'o':
+        return palette::kEmber;
+    case 'y':
+        return kFlameGold;
+    case 'w':
+        return kFlameCore;
+    default:
+        return {};
     }
 }
 
@@ -302,7 +289,7 @@ cIcon PaintPixels(const char* const* rows, int n)
     return icon;
 }
 
-} // namespace
+}  // namespace
 
 cIcon PaintIcon(int size)
 {

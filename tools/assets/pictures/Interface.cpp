@@ -23,7 +23,7 @@ void Stamp(cMask& dst, const cMask& src, int ox, int oy)
         }
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // The game font: 16 x 16 cells of 64 pixels. A text advances 0.625 of a cell per
@@ -81,7 +81,7 @@ void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
     }
 }
 
-} // namespace
+}  // namespace
 
 void PaintFont(cCanvas& c)
 {
@@ -106,14 +106,16 @@ void PaintStudio(cCanvas& c)
             // Two tongues of flame leaning together on a glowing coal.
             const float heat = std::max(FlameHeat(x, y, cx - ring * 0.12f, cy + ring * 0.45f, ring * 0.36f, 11),
                                         FlameHeat(x, y, cx + ring * 0.18f, cy + ring * 0.5f, ring * 0.26f, 12) * 0.9f);
-            const float coal = SmoothStep(ring * 0.45f, ring * 0.1f, std::hypot((x - cx) * 0.55f, (y - cy - ring * 0.62f) * 1.6f));
+            const float coal =
+                SmoothStep(ring * 0.45f, ring * 0.1f, std::hypot((x - cx) * 0.55f, (y - cy - ring * 0.62f) * 1.6f));
             fire.At(x, y) = FireColour(Clamp01(std::max(heat, coal * 0.65f)));
         }
     cMask ringGlow = ringMask;
     Blur(ringGlow, h * 0.03f);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            c.At(x, y) = fire.At(x, y) + palette::kGold * ringMask.At(x, y) + palette::kEmber * (ringGlow.At(x, y) * 0.7f);
+            c.At(x, y) =
+                fire.At(x, y) + palette::kGold * ringMask.At(x, y) + palette::kEmber * (ringGlow.At(x, y) * 0.7f);
     cCanvas halo = fire;
     Blur(halo, h * 0.06f);
     for (size_t i = 0; i < c.px.size(); ++i)
@@ -127,8 +129,8 @@ void PaintStudio(cCanvas& c)
 void PaintPresents(cCanvas& c)
 {
     const float size = c.height * 0.36f;
-    EmberText(c, PlaceText(c.width, c.height, kFontScript, "présente", size, c.width * 0.5f, c.height * 0.46f),
-              size, true);
+    EmberText(c, PlaceText(c.width, c.height, kFontScript, "présente", size, c.width * 0.5f, c.height * 0.46f), size,
+              true);
 }
 
 void PaintTitle(cCanvas& c)
@@ -198,16 +200,40 @@ void Arrow(cCanvas& c, bool left)
     EmberText(c, shape, h * 0.9f, false);
 }
 
-} // namespace
+}  // namespace
 
-void PaintPlay(cCanvas& c) { Face(c, "Jouer", 41); }
-void PaintOptions(cCanvas& c) { Face(c, "Options", 42); }
-void PaintHelpFace(cCanvas& c) { Face(c, "Aide", 43); }
-void PaintQuit(cCanvas& c) { Face(c, "Quitter", 44); }
-void PaintChoice(cCanvas& c) { Face(c, "Choix de la partie", 45, 0.47f); }
-void PaintLevel(cCanvas& c) { Face(c, "Niveau", 46, 0.9f); }
-void PaintLeftArrow(cCanvas& c) { Arrow(c, true); }
-void PaintRightArrow(cCanvas& c) { Arrow(c, false); }
+void PaintPlay(cCanvas& c)
+{
+    Face(c, "Jouer", 41);
+}
+void PaintOptions(cCanvas& c)
+{
+    Face(c, "Options", 42);
+}
+void PaintHelpFace(cCanvas& c)
+{
+    Face(c, "Aide", 43);
+}
+void PaintQuit(cCanvas& c)
+{
+    Face(c, "Quitter", 44);
+}
+void PaintChoice(cCanvas& c)
+{
+    Face(c, "Choix de la partie", 45, 0.47f);
+}
+void PaintLevel(cCanvas& c)
+{
+    Face(c, "Niveau", 46, 0.9f);
+}
+void PaintLeftArrow(cCanvas& c)
+{
+    Arrow(c, true);
+}
+void PaintRightArrow(cCanvas& c)
+{
+    Arrow(c, false);
+}
 
 void PaintCongratulations(cCanvas& c)
 {
@@ -303,12 +329,13 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
                 if (ex < r && ey < r)
                     inside = SmoothStep(r + 0.7f, r - 0.7f, std::hypot(r - ex, r - ey));
                 const float rim = SmoothStep(3.0f, 1.0f, edge);
-                cColour cap = Mix(cColour{0.20f, 0.12f, 0.08f}, cColour{0.13f, 0.07f, 0.045f}, (py - top) / (bottom - top));
+                cColour cap =
+                    Mix(cColour{0.20f, 0.12f, 0.08f}, cColour{0.13f, 0.07f, 0.045f}, (py - top) / (bottom - top));
                 cap = Mix(cap, palette::kCopper * 0.9f, rim);
                 c.At(px, py) = Mix(c.At(px, py), cap, inside);
             }
-        c.Paint(t.mask, static_cast<int>(x + (capW - t.mask.width) * 0.5f),
-                static_cast<int>(page.y - t.baseline), palette::kPaleGold);
+        c.Paint(t.mask, static_cast<int>(x + (capW - t.mask.width) * 0.5f), static_cast<int>(page.y - t.baseline),
+                palette::kPaleGold);
         x += capW + size * 0.3f;
     }
     const float column = page.left + size * 8.4f;
@@ -318,7 +345,7 @@ void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::strin
     page.y += size * 1.55f;
 }
 
-} // namespace
+}  // namespace
 
 void PaintHelpText(cCanvas& c)
 {
@@ -331,7 +358,8 @@ void PaintHelpText(cCanvas& c)
             const float n = Fbm2(x / 128.0f, y / 128.0f, 8, 5, 71);
             const float dx = (x - w * 0.5f) / (w * 0.5f), dy = (y - h * 0.42f) / (h * 0.5f);
             const float vignette = 1 - 0.45f * SmoothStep(0.4f, 1.4f, dx * dx + dy * dy);
-            c.At(x, y) = Mix(cColour{0.05f, 0.03f, 0.022f}, cColour{0.115f, 0.065f, 0.04f}, Clamp01(0.5f + n)) * vignette;
+            c.At(x, y) =
+                Mix(cColour{0.05f, 0.03f, 0.022f}, cColour{0.115f, 0.065f, 0.04f}, Clamp01(0.5f + n)) * vignette;
         }
     // A thin copper rule round the page.
     const float inset = w * 0.035f;
@@ -349,18 +377,26 @@ void PaintHelpText(cCanvas& c)
     cPage page{c, h * 0.215f, w * 0.09f, w * 0.91f};
     const float body = h * 0.0245f, headingSize = h * 0.031f, gap = 1.28f;
     Heading(page, "Le but", headingSize);
-    Paragraph(page, "Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
-                    "le niveau suivant commence.", kFontSans, body, palette::kCream, gap);
+    Paragraph(page,
+              "Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
+              "le niveau suivant commence.",
+              kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
     Heading(page, "Les pièces", headingSize);
-    Paragraph(page, "Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
-                    "tout droit jusqu'à ce qu'un obstacle l'arrête.", kFontSans, body, palette::kCream, gap);
+    Paragraph(page,
+              "Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
+              "tout droit jusqu'à ce qu'un obstacle l'arrête.",
+              kFontSans, body, palette::kCream, gap);
     page.y += body * 0.3f;
-    Paragraph(page, "La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
-                    "cube ou au bord du plateau.", kFontSans, body, palette::kCream, gap);
+    Paragraph(page,
+              "La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
+              "cube ou au bord du plateau.",
+              kFontSans, body, palette::kCream, gap);
     page.y += body * 0.3f;
-    Paragraph(page, "Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
-                    "flamme : il ne l'éteint pas.", kFontSans, body, palette::kCream, gap);
+    Paragraph(page,
+              "Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
+              "flamme : il ne l'éteint pas.",
+              kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
     Heading(page, "Les touches", headingSize);
     page.y += body * 0.3f;
@@ -373,8 +409,10 @@ void PaintHelpText(cCanvas& c)
     KeyLine(page, {"H"}, "montrer le coup suivant", key);
     KeyLine(page, {"1", "à", "7"}, "changer de caméra", key);
     KeyLine(page, {"Échap"}, "quitter la partie", key);
-    Paragraph(page, "À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
-                    "pièce, Y annule, Back recommence.", kFontSans, body * 0.85f, palette::kCream, gap);
+    Paragraph(page,
+              "À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
+              "pièce, Y annule, Back recommence.",
+              kFontSans, body * 0.85f, palette::kCream, gap);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,7 +428,8 @@ void PaintBackground(cCanvas& c)
             const float n = Fbm2(u + warp * 0.8f, v + warp * 0.8f, 4, 6, 82);
             const cCellInfo cell = Cells(u * 1.5f + warp * 0.5f, v * 1.5f + warp * 0.5f, 6, 83);
             const float vein = SmoothStep(0.05f, 0.0f, cell.f2 - cell.f1 + n * 0.03f) * SmoothStep(-0.1f, 0.5f, n);
-            cColour col = Mix(cColour{0.024f, 0.015f, 0.012f}, cColour{0.135f, 0.074f, 0.045f}, SmoothStep(-0.6f, 0.7f, n));
+            cColour col =
+                Mix(cColour{0.024f, 0.015f, 0.012f}, cColour{0.135f, 0.074f, 0.045f}, SmoothStep(-0.6f, 0.7f, n));
             col += cColour{0.22f, 0.06f, 0.012f} * (vein * 0.28f);
             // A warm breath of light low in the middle, where the menus stand.
             const float dx = (x - w * 0.5f) / w, dy = (y - h * 0.62f) / h;

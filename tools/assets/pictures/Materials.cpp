@@ -23,7 +23,7 @@ void Relief(cCanvas& c, const cMask& height, float strength, bool wrap = true, f
 struct cBlock {
     float joint;  // pixels to the nearest joint
     uint32_t id;
-    float u, v;   // position inside the block, 0..1
+    float u, v;  // position inside the block, 0..1
 };
 
 cBlock Course(int x, int y, int blockW, int blockH, int width, uint32_t seed)
@@ -38,15 +38,17 @@ cBlock Course(int x, int y, int blockW, int blockH, int width, uint32_t seed)
 }
 
 // Noise coordinates for a tiling picture: n lattice cells across.
-inline float L(int x, int size, int n) { return static_cast<float>(x) * n / static_cast<float>(size); }
+inline float L(int x, int size, int n)
+{
+    return static_cast<float>(x) * n / static_cast<float>(size);
+}
 
 // The board's pictures keep to bands of lightness, so that every pairing the
 // play screen may draw reads apart at a glance, also where the pictures blur to
 // their mean colour across the board: dark floors, walls in the middle, the
 // ball and the cube light or strongly coloured. Each figure is the picture's
 // mean luma (0..1).
-constexpr float kFloor0 = 0.19f, kFloor1 = 0.18f, kFloor2 = 0.18f, kFloor3 = 0.19f, kFloor4 = 0.18f,
-                kFloor5 = 0.18f;
+constexpr float kFloor0 = 0.19f, kFloor1 = 0.18f, kFloor2 = 0.18f, kFloor3 = 0.19f, kFloor4 = 0.18f, kFloor5 = 0.18f;
 constexpr float kWall0 = 0.42f, kWall1 = 0.32f, kWall2 = 0.34f, kWall3 = 0.33f, kWall4 = 0.46f, kWall5 = 0.40f,
                 kWall6 = 0.35f, kWall7 = 0.34f;
 constexpr float kBall0 = 0.55f, kBall1 = 0.36f, kBall2 = 0.60f, kBall3 = 0.70f;
@@ -87,7 +89,7 @@ void Finish(cCanvas& c, float lightness)
     Expose(c, lightness);
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Floors, 512 pixels for four cells.
@@ -127,7 +129,8 @@ void PaintFloor1(cCanvas& c)  // oak parquet in a basket weave
             const bool across = (bx + by) % 2 == 0;
             const int along = across ? x : y, side = across ? y : x;
             const int p = (side % block) / plank;
-            const uint32_t id = Hash(static_cast<uint32_t>(bx), static_cast<uint32_t>(by), static_cast<uint32_t>(p), 111);
+            const uint32_t id =
+                Hash(static_cast<uint32_t>(bx), static_cast<uint32_t>(by), static_cast<uint32_t>(p), 111);
             const float fs = static_cast<float>(side % plank) + 0.5f;
             const float fa = static_cast<float>(along % block) + 0.5f;
             const float edge = std::min(std::min(fs, plank - fs), std::min(fa, block - fa));
@@ -330,8 +333,8 @@ void PaintWall3(cCanvas& c)  // dark timber planks
             const float edge = std::min(std::min(fx, plank - fx), std::min(fy, length - fy));
             const float grain = Fbm2(L(x, n, 64) + HashFloat(id, 1) * 9, L(y, n, 4), 64, 4, 232, 0.55f);
             const float lines = 0.5f + 0.5f * std::sin(fx * 0.6f + grain * 9);
-            cColour col = Mix(cColour{0.20f, 0.10f, 0.05f}, cColour{0.38f, 0.21f, 0.10f},
-                              HashFloat(id, 2) * 0.6f + lines * 0.4f);
+            cColour col =
+                Mix(cColour{0.20f, 0.10f, 0.05f}, cColour{0.38f, 0.21f, 0.10f}, HashFloat(id, 2) * 0.6f + lines * 0.4f);
             col = Mix(col, cColour{0.05f, 0.03f, 0.02f}, SmoothStep(2.0f, 0.6f, edge));
             // Iron nails near the plank ends.
             for (float ny : {9.0f, length - 9.0f}) {
@@ -380,7 +383,8 @@ void PaintWall5(cCanvas& c)  // layered sandstone
                                      {0.45f, {0.58f, 0.34f, 0.17f}},
                                      {0.8f, {0.70f, 0.48f, 0.27f}},
                                      {1.0f, {0.62f, 0.40f, 0.22f}}}};
-            cColour col = ramp(Clamp01(layer * 0.85f + 0.15f * (0.5f + 0.5f * Fbm2(L(x, n, 8), L(y, n, 8), 8, 3, 253))));
+            cColour col =
+                ramp(Clamp01(layer * 0.85f + 0.15f * (0.5f + 0.5f * Fbm2(L(x, n, 8), L(y, n, 8), 8, 3, 253))));
             c.At(x, y) = col * (0.88f + 0.2f * grit);
         }
     Finish(c, kWall5);
@@ -447,7 +451,7 @@ void Sphere(cCanvas& c, F colourAt)
     }
 }
 
-} // namespace
+}  // namespace
 
 void PaintBall0(cCanvas& c)  // polished brass with dark swirls
 {
@@ -518,7 +522,7 @@ inline float EdgeDistance(int x, int y, int n)
     return std::min(std::min(fx, n - fx), std::min(fy, n - fy));
 }
 
-} // namespace
+}  // namespace
 
 void PaintCube0(cCanvas& c)  // a pale pine crate: frame and diagonal brace
 {
@@ -559,7 +563,8 @@ void PaintCube0(cCanvas& c)  // a pale pine crate: frame and diagonal brace
             // Nails at the corners of the frame.
             for (float cx : {border * 0.5f, n - border * 0.5f})
                 for (float cy : {border * 0.5f, n - border * 0.5f})
-                    col = Mix(col, cColour{0.15f, 0.14f, 0.13f}, SmoothStep(4.0f, 3.0f, std::hypot(x + 0.5f - cx, y + 0.5f - cy)));
+                    col = Mix(col, cColour{0.15f, 0.14f, 0.13f},
+                              SmoothStep(4.0f, 3.0f, std::hypot(x + 0.5f - cx, y + 0.5f - cy)));
             c.At(x, y) = col;
             height.At(x, y) = frame ? 1.0f : (brace ? 0.7f : 0.2f);
         }
@@ -584,8 +589,10 @@ void PaintCube1(cCanvas& c)  // a bright steel box with rivets and a stamped fla
             // Rivets along the band.
             for (int k = 0; k < 5; ++k) {
                 const float p = border * 0.5f + (n - border) * k / 4.0f;
-                for (auto [rx, ry] : {std::pair<float, float>{p, border * 0.5f}, {p, n - border * 0.5f},
-                                      {border * 0.5f, p}, {n - border * 0.5f, p}}) {
+                for (auto [rx, ry] : {std::pair<float, float>{p, border * 0.5f},
+                                      {p, n - border * 0.5f},
+                                      {border * 0.5f, p},
+                                      {n - border * 0.5f, p}}) {
                     const float d = std::hypot(x + 0.5f - rx, y + 0.5f - ry) / (border * 0.22f);
                     if (d < 1)
                         h = std::max(h, 1.0f + std::sqrt(1 - d * d) * 0.8f);

@@ -25,9 +25,16 @@ float HashFloat(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 
 namespace {
 
-inline float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+inline float Fade(float t)
+{
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-inline int WrapI(int i, int n) { const int m = i % n; return m < 0 ? m + n : m; }
+inline int WrapI(int i, int n)
+{
+    const int m = i % n;
+    return m < 0 ? m + n : m;
+}
 
 inline float Grad2(int ix, int iy, uint32_t seed, float dx, float dy)
 {
@@ -44,7 +51,7 @@ inline float Grad3(int ix, int iy, int iz, uint32_t seed, float dx, float dy, fl
     return ((h & 1) ? -u : u) + ((h & 2) ? -v : v);
 }
 
-} // namespace
+}  // namespace
 
 float Noise2(float x, float y, int periodX, int periodY, uint32_t seed)
 {

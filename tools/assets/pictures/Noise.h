@@ -22,9 +22,9 @@ float Fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain = 0
 
 // Cellular noise over a grid of period x period cells, one jittered point per cell.
 struct cCellInfo {
-    float f1;     // distance to the nearest point, in cells
-    float f2;     // distance to the second nearest
-    uint32_t id;  // hash of the nearest point's cell (the same across the wrap)
-    float cx, cy; // nearest point, in cells (unwrapped, near x, y)
+    float f1;      // distance to the nearest point, in cells
+    float f2;      // distance to the second nearest
+    uint32_t id;   // hash of the nearest point's cell (the same across the wrap)
+    float cx, cy;  // nearest point, in cells (unwrapped, near x, y)
 };
 cCellInfo Cells(float x, float y, int period, uint32_t seed, float jitter = 0.8f);

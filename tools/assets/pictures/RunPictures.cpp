@@ -34,7 +34,8 @@ bool WriteSheet(const std::string& path, const std::vector<cCanvas>& canvases)
         const int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
         const int x0 = gap + col * (slot + gap), y0 = gap + row * (slot + label + gap);
         const float scale = static_cast<float>(slot) / std::max(pic.width, pic.height);
-        const int tw = std::max(1, static_cast<int>(pic.width * scale)), th = std::max(1, static_cast<int>(pic.height * scale));
+        const int tw = std::max(1, static_cast<int>(pic.width * scale)),
+                  th = std::max(1, static_cast<int>(pic.height * scale));
         const int ox = x0 + (slot - tw) / 2, oy = y0 + (slot - th) / 2;
         for (int y = 0; y < th; ++y)
             for (int x = 0; x < tw; ++x) {
@@ -54,7 +55,7 @@ bool WriteSheet(const std::string& path, const std::vector<cCanvas>& canvases)
     return WritePng(path, ToBytes(sheet), width, height);
 }
 
-} // namespace
+}  // namespace
 
 int RunPictures(int argc, char** argv)
 {

@@ -39,7 +39,8 @@ cColour Environment(cVec d)
         col = Mix(col, sky(elevation * 0.4f) * 0.45f + cColour{0.10f, 0.025f, 0.01f}, cover * 0.7f);
         // A few faint stars high up.
         const float star = Fbm3(d.x * 90, d.y * 90, d.z * 90, 1, 604);
-        col += cColour{0.9f, 0.8f, 0.7f} * (SmoothStep(0.62f, 0.75f, star) * SmoothStep(0.25f, 0.5f, elevation) * 0.25f);
+        col +=
+            cColour{0.9f, 0.8f, 0.7f} * (SmoothStep(0.62f, 0.75f, star) * SmoothStep(0.25f, 0.5f, elevation) * 0.25f);
         return col;
     }
     if (elevation > 0) {
@@ -85,12 +86,24 @@ void RoomFace(cCanvas& c, cVec p00, cVec p10, cVec p01, cVec p11)
         }
 }
 
-} // namespace
+}  // namespace
 
-void PaintRoomFront(cCanvas& c) { RoomFace(c, {400, 0, 0}, {0, 0, 0}, {400, 400, 0}, {0, 400, 0}); }
-void PaintRoomLeft(cCanvas& c) { RoomFace(c, {0, 0, 0}, {0, 0, 400}, {0, 400, 0}, {0, 400, 400}); }
-void PaintRoomRight(cCanvas& c) { RoomFace(c, {400, 0, 400}, {400, 0, 0}, {400, 400, 400}, {400, 400, 0}); }
-void PaintRoomDown(cCanvas& c) { RoomFace(c, {0, 0, 400}, {0, 0, 0}, {400, 0, 400}, {400, 0, 0}); }
+void PaintRoomFront(cCanvas& c)
+{
+    RoomFace(c, {400, 0, 0}, {0, 0, 0}, {400, 400, 0}, {0, 400, 0});
+}
+void PaintRoomLeft(cCanvas& c)
+{
+    RoomFace(c, {0, 0, 0}, {0, 0, 400}, {0, 400, 0}, {0, 400, 400});
+}
+void PaintRoomRight(cCanvas& c)
+{
+    RoomFace(c, {400, 0, 400}, {400, 0, 0}, {400, 400, 400}, {400, 400, 0});
+}
+void PaintRoomDown(cCanvas& c)
+{
+    RoomFace(c, {0, 0, 400}, {0, 0, 0}, {400, 0, 400}, {400, 0, 0});
+}
 
 void PaintWallShade(cCanvas& c)
 {
@@ -157,7 +170,7 @@ inline float Radius(int x, int y, int n)
     return std::hypot(x + 0.5f - n * 0.5f, y + 0.5f - n * 0.5f) / (n * 0.5f);
 }
 
-} // namespace
+}  // namespace
 
 void PaintSpot(cCanvas& c)
 {

@@ -12,8 +12,8 @@ cColour FireColour(float heat)
     return ramp(heat);
 }
 
-cMask PlaceText(int width, int height, const char* font, const std::string& text, float size, float cx,
-                float cy, float tracking)
+cMask PlaceText(int width, int height, const char* font, const std::string& text, float size, float cx, float cy,
+                float tracking)
 {
     cMask out(width, height);
     const cTextMask t = RenderText(font, text, size, tracking, 0);
@@ -94,7 +94,7 @@ float RoundedBox(float x, float y, float halfW, float halfH, float radius)
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-} // namespace
+}  // namespace
 
 void Plaque(cCanvas& canvas, uint32_t seed)
 {
@@ -124,7 +124,8 @@ void Plaque(cCanvas& canvas, uint32_t seed)
         for (int x = 0; x < w; ++x) {
             const float fx = x * scale, fy = y * scale;
             // Charred grain: noise stretched along the panel, with a fine second layer.
-            const float grain = Fbm2(fx * 0.35f, fy * 2.2f, 1024, 5, seed) * 0.8f + Fbm2(fx * 3, fy * 3, 1024, 3, seed + 7) * 0.2f;
+            const float grain =
+                Fbm2(fx * 0.35f, fy * 2.2f, 1024, 5, seed) * 0.8f + Fbm2(fx * 3, fy * 3, 1024, 3, seed + 7) * 0.2f;
             cColour c = ground(grain * 1.6f);
             // Embers glowing up from the bottom of the panel, broken by the grain.
             const float fromBottom = static_cast<float>(y) / h;

@@ -18,15 +18,15 @@ constexpr cColour kGold{1.00f, 0.78f, 0.36f};
 constexpr cColour kPaleGold{1.00f, 0.94f, 0.74f};
 constexpr cColour kCopper{0.74f, 0.42f, 0.20f};
 constexpr cColour kCream{0.95f, 0.87f, 0.72f};
-} // namespace palette
+}  // namespace palette
 
 // Black -> deep red -> orange -> yellow -> white: the colour of fire by heat.
 cColour FireColour(float heat);
 
 // A mask of the canvas size holding the text centred at (cx, cy), where cy is the
 // middle of the capitals. Returns the text's height in pixels (its em size).
-cMask PlaceText(int width, int height, const char* font, const std::string& text, float size, float cx,
-                float cy, float tracking = 0);
+cMask PlaceText(int width, int height, const char* font, const std::string& text, float size, float cx, float cy,
+                float tracking = 0);
 
 // Glowing gold-to-ember lettering. onBlack: for pictures drawn additively on
 // black (no shadow, no dark outline, a wider glow).

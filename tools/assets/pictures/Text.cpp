@@ -20,8 +20,10 @@ bool FontsAvailable()
     for (const char* path : {kFontSans, kFontSansBold, kFontMonoBold, kFontRound, kFontScript}) {
         struct stat st {};
         if (stat(path, &st) != 0) {
-            std::fprintf(stderr, "torvane-assets: font %s is missing (install fonts-dejavu-core, "
-                                 "fonts-comfortaa, fonts-lobster)\n", path);
+            std::fprintf(stderr,
+                         "torvane-assets: font %s is missing (install fonts-dejavu-core, "
+                         "fonts-comfortaa, fonts-lobster)\n",
+                         path);
             ok = false;
         }
     }
@@ -79,7 +81,7 @@ std::u32string Decode(const std::string& s)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 cTextMask RenderText(const char* font, const std::string& utf8, float size, float tracking, int pad, float squeeze)
 {
@@ -114,8 +116,12 @@ cTextMask RenderText(const char* font, const std::string& utf8, float size, floa
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0) {
             const FT_Bitmap& bm = face->glyph->bitmap;
-            Placed p{{}, static_cast<int>(bm.width), static_cast<int>(bm.rows), face->glyph->bitmap_left,
-                     face->glyph->bitmap_top, whole};
+            Placed p{{},
+                     static_cast<int>(bm.width),
+                     static_cast<int>(bm.rows),
+                     face->glyph->bitmap_left,
+                     face->glyph->bitmap_top,
+                     whole};
             p.bits.resize(static_cast<size_t>(p.w) * p.h);
             for (int y = 0; y < p.h; ++y)
                 for (int x = 0; x < p.w; ++x)
