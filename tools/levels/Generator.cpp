@@ -1,6 +1,7 @@
 #include "Generator.h"
 
 #include "Board.h"
+#include "BoardCells.h"
 #include "Solver.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <set>
 
 namespace {
+
+using cRandom = cLevelRandom;
 
 enum class eSymmetry { mirror, both, turn };
 
@@ -23,43 +26,11 @@ const cTheme kThemes[] = {
     {"fortress", eSymmetry::both},
 };
 
-class cRandom {
-public:
-    explicit cRandom(std::uint32_t seed)
-        : engine(seed)
-    {}
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-
-private:
-    std::mt19937 engine;
-};
-
-int Index(int column, int row)
-{
-    return row * kBoardColumns + column;
-}
-
 // The cells that a change at `cell` touches so that the symmetry holds.
 std::vector<int> Orbit(eSymmetry symmetry, int cell)
 {
-    const int c = cell % kBoardColumns, r = cell / kBoardColumns;
-    std::set<int> cells{cell};
-    const int mc = kBoardColumns - 1 - c, mr = kBoardRows - 1 - r;
-    switch (symmetry) {
-    case eSymmetry::mirror:
-        cells.insert(Index(mc, r));
-        break;
-    case eSymmetry::both:
-        cells.insert(Index(mc, r));
-        cells.insert(Index(c, mr));
-        cells.insert(Index(mc, mr));
-        break;
-    case eSymmetry::turn:
-        cells.insert(Index(mc, mr));
-        break;
-    }
-    return std::vector<int>(cells.begin(), cells.end());
+    return SymmetricCells(cell, symmetry == eSymmetry::mirror || symmetry == eSymmetry::both,
+                          symmetry == eSymmetry::turn || symmetry == eSymmetry::both);
 }
 
 bool IsFrame(int cell)
@@ -86,23 +57,23 @@ std::string BaseLayout(const cTheme& theme, cRandom& random)
         // A few pillars.
         const int pillars = 2 + random.Below(3);
         for (int p = 0; p < pillars; ++p) {
-            SetOrbit(cells, theme.symmetry, Index(2 + random.Below(6), 2 + random.Below(8)), kCellWall);
+            SetOrbit(cells, theme.symmetry, CellIndex(2 + random.Below(6), 2 + random.Below(8)), kCellWall);
         }
     } else if (theme.name == "rooms") {
         // A wall down the middle and one across, with doorways.
         const int across = 4 + random.Below(4);
         for (int c = 1; c < kBoardColumns - 1; ++c)
-            cells[Index(c, across)] = kCellWall;
+            cells[CellIndex(c, across)] = kCellWall;
         for (int r = 1; r < kBoardRows - 1; ++r) {
-            cells[Index(7, r)] = kCellWall;
-            cells[Index(8, r)] = kCellWall;
+            cells[CellIndex(7, r)] = kCellWall;
+            cells[CellIndex(8, r)] = kCellWall;
         }
         const int doors = 2 + random.Below(2);
         for (int d = 0; d < doors; ++d) {
-            SetOrbit(cells, theme.symmetry, Index(1 + random.Below(6), across), kCellEmpty);
+            SetOrbit(cells, theme.symmetry, CellIndex(1 + random.Below(6), across), kCellEmpty);
             const int r = 1 + random.Below(10);
-            cells[Index(7, r)] = kCellEmpty;
-            cells[Index(8, r)] = kCellEmpty;
+            cells[CellIndex(7, r)] = kCellEmpty;
+            cells[CellIndex(8, r)] = kCellEmpty;
         }
     } else if (theme.name == "maze") {
         // Arms reaching in from the frame, then wall runs, each with its
@@ -112,11 +83,11 @@ std::string BaseLayout(const cTheme& theme, cRandom& random)
             if (random.Chance(50)) {
                 const int r = 2 + random.Below(8), length = 3 + random.Below(5);
                 for (int c = 1; c <= length; ++c)
-                    SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+                    SetOrbit(cells, theme.symmetry, CellIndex(c, r), kCellWall);
             } else {
                 const int c = 2 + random.Below(12), length = 2 + random.Below(4);
                 for (int r = 1; r <= length; ++r)
-                    SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+                    SetOrbit(cells, theme.symmetry, CellIndex(c, r), kCellWall);
             }
         }
         const int runs = 3 + random.Below(4);
@@ -126,7 +97,7 @@ std::string BaseLayout(const cTheme& theme, cRandom& random)
             int c = 1 + random.Below(14), r = 1 + random.Below(10);
             for (int k = 0; k < length; ++k) {
                 if (c >= 1 && c < kBoardColumns - 1 && r >= 1 && r < kBoardRows - 1) {
-                    SetOrbit(cells, theme.symmetry, Index(c, r), kCellWall);
+                    SetOrbit(cells, theme.symmetry, CellIndex(c, r), kCellWall);
                 }
                 (horizontal ? c : r) += 1;
             }
@@ -135,14 +106,14 @@ std::string BaseLayout(const cTheme& theme, cRandom& random)
         // A keep in the middle with gates, and towers in the corners.
         const int inset = 3 + random.Below(2);
         for (int c = inset; c < kBoardColumns - inset; ++c) {
-            SetOrbit(cells, theme.symmetry, Index(c, inset - 1), kCellWall);
+            SetOrbit(cells, theme.symmetry, CellIndex(c, inset - 1), kCellWall);
         }
         for (int r = inset - 1; r < kBoardRows - inset + 1; ++r) {
-            SetOrbit(cells, theme.symmetry, Index(inset, r), kCellWall);
+            SetOrbit(cells, theme.symmetry, CellIndex(inset, r), kCellWall);
         }
-        SetOrbit(cells, theme.symmetry, Index(inset + 1 + random.Below(3), inset - 1), kCellEmpty);
-        SetOrbit(cells, theme.symmetry, Index(inset, inset + random.Below(2)), kCellEmpty);
-        SetOrbit(cells, theme.symmetry, Index(1 + random.Below(2), 1 + random.Below(2)), kCellWall);
+        SetOrbit(cells, theme.symmetry, CellIndex(inset + 1 + random.Below(3), inset - 1), kCellEmpty);
+        SetOrbit(cells, theme.symmetry, CellIndex(inset, inset + random.Below(2)), kCellEmpty);
+        SetOrbit(cells, theme.symmetry, CellIndex(1 + random.Below(2), 1 + random.Below(2)), kCellWall);
     }
     return cells;
 }
@@ -160,16 +131,6 @@ int WallChanges(const std::string& a, const std::string& b)
 int CountCode(const std::string& cells, char code)
 {
     return static_cast<int>(std::count(cells.begin(), cells.end(), code));
-}
-
-int RandomFreeCell(const std::string& cells, cRandom& random)
-{
-    std::vector<int> free;
-    for (int i = 0; i < kBoardCells; ++i) {
-        if (cells[i] == kCellEmpty)
-            free.push_back(i);
-    }
-    return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
 }
 
 // Adds a flame orbit on free cells; false when none fits.

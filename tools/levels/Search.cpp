@@ -1,6 +1,7 @@
 #include "Search.h"
 
 #include "Board.h"
+#include "BoardCells.h"
 #include "Solver.h"
 
 #include <algorithm>
@@ -9,35 +10,12 @@
 
 namespace {
 
-class cRandom {
-public:
-    explicit cRandom(std::uint32_t seed)
-        : engine(seed)
-    {}
-    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(engine() % static_cast<std::uint32_t>(n)); }
-
-private:
-    std::mt19937 engine;
-};
-
-int Index(int column, int row)
-{
-    return row * kBoardColumns + column;
-}
+using cRandom = cLevelRandom;
 
 // The cells a change at `cell` touches so that the walls keep their symmetry.
 std::vector<int> Orbit(const std::string& symmetry, int cell)
 {
-    const int c = cell % kBoardColumns, r = cell / kBoardColumns;
-    const int mc = kBoardColumns - 1 - c, mr = kBoardRows - 1 - r;
-    std::set<int> cells{cell};
-    if (symmetry == "mirror" || symmetry == "both")
-        cells.insert(Index(mc, r));
-    if (symmetry == "turn" || symmetry == "both")
-        cells.insert(Index(mc, mr));
-    if (symmetry == "both")
-        cells.insert(Index(c, mr));
-    return std::vector<int>(cells.begin(), cells.end());
+    return SymmetricCells(cell, symmetry == "mirror" || symmetry == "both", symmetry == "turn" || symmetry == "both");
 }
 
 int CountCode(const std::string& cells, char code)
@@ -47,7 +25,7 @@ int CountCode(const std::string& cells, char code)
 
 bool IsWall(const std::string& cells, int column, int row)
 {
-    return IsOnBoard(column, row) && cells[Index(column, row)] == kCellWall;
+    return IsOnBoard(column, row) && cells[CellIndex(column, row)] == kCellWall;
 }
 
 int LoneWalls(const std::string& cells)
@@ -82,21 +60,11 @@ bool IsTidy(const std::string& cells, const cSearchOptions& options)
     return LoneWalls(cells) <= options.maxLoneWalls && !HasCornerOnlyWalls(cells);
 }
 
-int RandomFreeCell(const std::string& cells, cRandom& random)
-{
-    std::vector<int> free;
-    for (int i = 0; i < kBoardCells; ++i) {
-        if (cells[i] == kCellEmpty)
-            free.push_back(i);
-    }
-    return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
-}
-
 void SetWall(std::string& cells, const std::string& symmetry, int column, int row)
 {
     if (!IsOnBoard(column, row))
         return;
-    for (int i : Orbit(symmetry, Index(column, row))) {
+    for (int i : Orbit(symmetry, CellIndex(column, row))) {
         if (cells[i] == kCellEmpty)
             cells[i] = kCellWall;
     }
