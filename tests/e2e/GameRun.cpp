@@ -275,40 +275,34 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
 
 unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 {
+    return FindWindow(title, timeoutMs, true);
+}
+
+unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
+{
+    return FindWindow(title, timeoutMs, false);
+}
+
+unsigned long cGameRun::FindWindow(const std::string& title, int timeoutMs, bool whileRunning)
+{
+    // Waiting on the program gives up once it has ended; an adopted window
+    // belongs to another process, so only the deadline ends that wait.
+    const auto gone = [&] { return whileRunning && !Running(); };
     window = 0;
     WaitUntil(
         [&] {
             const std::string out =
                 OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null");
             window = std::strtoul(out.c_str(), nullptr, 10);
-            return window != 0 || !Running();
+            return window != 0 || gone();
         },
         timeoutMs);
     if (window) {
         // The window is mapped; wait for its first frame to reach the screen.
         WaitUntil(
-            [&] {
-                return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || !Running();
-            },
+            [&] { return (Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0) || gone(); },
             timeoutMs);
     }
-    return window;
-}
-
-unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
-{
-    window = 0;
-    WaitUntil(
-        [&] {
-            const std::string out =
-                OnDisplay("xdotool search --onlyvisible --name " + Quote("^" + title + "$") + " 2>/dev/null");
-            window = std::strtoul(out.c_str(), nullptr, 10);
-            return window != 0;
-        },
-        timeoutMs);
-    if (window)
-        WaitUntil([&] { return Screenshot("first-frame.png") && MeanBrightness(dir / "first-frame.png") > 0; },
-                  timeoutMs);
     return window;
 }
 

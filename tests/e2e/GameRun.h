@@ -89,6 +89,7 @@ public:
 
 private:
     bool StartDisplay();
+    unsigned long FindWindow(const std::string& title, int timeoutMs, bool whileRunning);
 
     cTempDir dir;
     std::string display;
