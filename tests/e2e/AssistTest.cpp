@@ -3,6 +3,7 @@
 // trace's rest lines.
 
 #include "GameRun.h"
+#include "LevelRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -13,23 +14,13 @@ namespace {
 
 using e2e::cGameRun;
 
-std::string Record(const std::vector<std::string>& rows)
-{
-    std::string record;
-    for (std::size_t r = 0; r < 12; ++r) {
-        std::string row = r < rows.size() ? rows[r] : "";
-        row.resize(16, 'V');
-        record += row;
-    }
-    return record;
-}
-
 // Three moves (right, left, down); up first is a dead end.
-const std::string kSpoilable = Record({"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW",
-                                       "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
-                                       "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"});
+const std::string kSpoilable =
+    MakeRecord({"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"});
 // Two moves: right, then down.
-const std::string kTwoSlides = Record({"BVVFVVVVVVVVVVVC", "", "", "", "", "VVVVVVVVVVVVVVFV"});
+const std::string kTwoSlides = MakeRecord({"BVVFVVVVVVVVVVVC", "", "", "", "", "VVVVVVVVVVVVVVFV"});
 
 class AssistTest : public ::testing::Test {
 protected:

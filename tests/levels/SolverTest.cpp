@@ -2,6 +2,7 @@
 // game's frame-by-frame sliding rules.
 
 #include "Board.h"
+#include "LevelRecord.h"
 #include "Replay.h"
 #include "Solver.h"
 
@@ -11,17 +12,6 @@
 #include <random>
 
 namespace {
-
-std::string Record(const std::vector<std::string>& rows)
-{
-    std::string record;
-    for (std::size_t r = 0; r < 12; ++r) {
-        std::string row = r < rows.size() ? rows[r] : "";
-        row.resize(16, 'V');
-        record += row;
-    }
-    return record;
-}
 
 std::string Names(const std::vector<cSolverMove>& moves)
 {
@@ -50,7 +40,7 @@ TEST(Solver, SmallLevelsHaveTheirOptimalCounts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string record = Record(c.rows);
+        const std::string record = MakeRecord(c.rows);
         const cSolveResult result = SolveLevel(record);
         if (c.moves < 0) {
             EXPECT_EQ(result.status, eSolveStatus::unsolvable);
@@ -65,9 +55,10 @@ TEST(Solver, SmallLevelsHaveTheirOptimalCounts)
 
 TEST(Solver, TheStopperLevelNeedsTheCube)
 {
-    const std::string record = Record({"WWWWWWWWWCWWWWWW", "WWWWWWWWWVWWWWWW", "WWBVVVVVVVVVVVWW", "WWWWWWWWVWWWWWWW",
-                                       "WWWWWWWWFWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
-                                       "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"});
+    const std::string record =
+        MakeRecord({"WWWWWWWWWCWWWWWW", "WWWWWWWWWVWWWWWW", "WWBVVVVVVVVVVVWW", "WWWWWWWWVWWWWWWW", "WWWWWWWWFWWWWWWW",
+                    "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                    "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"});
     EXPECT_EQ(Names(SolveLevel(record).moves), "CD BR BD");
     cSolveOptions still;
     still.cubeMayMove = false;
@@ -86,7 +77,7 @@ TEST(Solver, FortyFlamesAreSolvedExactly)
         rows[row][0] = rows[row][15] = 'F';
     rows[0][0] = 'B';
     rows[5][7] = 'C';
-    const std::string record = Record(rows);
+    const std::string record = MakeRecord(rows);
     ASSERT_EQ(std::count(record.begin(), record.end(), 'F'), 40);
     const cSolveResult result = SolveLevel(record);
     ASSERT_EQ(result.status, eSolveStatus::solved);
@@ -100,8 +91,9 @@ TEST(Solver, FortyFlamesAreSolvedExactly)
 // needs two slides down between them, so five is the least.
 TEST(Solver, FortyNineFlamesAreSolvedExactly)
 {
-    const std::string record = Record({"BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW",
-                                       "FFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWW", "", "", "", "", "", "VVVVVVVVVVVVVVVC"});
+    const std::string record =
+        MakeRecord({"BFFFFFFFFFFFFFFF", "WWWWWWWWWWWWWWWF", "FFFFFFFFFFFFFFFF", "FWWWWWWWWWWWWWWW", "FFFFFFFFFFFFFFFF",
+                    "WWWWWWWWWWWWWWWW", "", "", "", "", "", "VVVVVVVVVVVVVVVC"});
     ASSERT_EQ(std::count(record.begin(), record.end(), 'F'), 49);
     const cSolveResult result = SolveLevel(record);
     ASSERT_EQ(result.status, eSolveStatus::solved);
@@ -130,7 +122,7 @@ TEST(Solver, PositionsInPlayTakeThePiecesWhereTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const cSolveResult result = SolvePosition(Record(c.rows), c.ball, c.cube);
+        const cSolveResult result = SolvePosition(MakeRecord(c.rows), c.ball, c.cube);
         if (c.moves < 0) {
             EXPECT_EQ(result.status, eSolveStatus::unsolvable);
         } else {
@@ -149,7 +141,7 @@ TEST(Solver, GivesUpPastTheStateLimit)
     rows[11][15] = 'C';
     cSolveOptions options;
     options.stateLimit = 500;
-    const cSolveResult result = SolveLevel(Record(rows), options);
+    const cSolveResult result = SolveLevel(MakeRecord(rows), options);
     EXPECT_EQ(result.status, eSolveStatus::gaveUp);
     EXPECT_LE(result.statesSeen, 500u);
 }
@@ -159,7 +151,7 @@ TEST(Solver, MoreFlamesThanItCanTrackAreReported)
     std::vector<std::string> rows(12, std::string(16, 'F'));
     rows[0][0] = 'B';
     rows[0][1] = 'C';
-    EXPECT_EQ(SolveLevel(Record(rows)).status, eSolveStatus::tooManyFlames);
+    EXPECT_EQ(SolveLevel(MakeRecord(rows)).status, eSolveStatus::tooManyFlames);
 }
 
 // The solver's whole slides and the game's frame-by-frame Slide agree on random

@@ -2,13 +2,10 @@
 // Small boards for the rules tests, written as rows of cell codes.
 
 #include "Board.h"
+#include "LevelRecord.h"
 
 #include <string>
 #include <vector>
-
-// A 192-cell record: the rows given, each padded with 'V' to 16 cells, then
-// empty rows up to 12.
-std::string MakeRecord(const std::vector<std::string>& rows);
 
 // The board and the piece positions loaded from those rows.
 struct cTestLevel {
