@@ -19,6 +19,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,9 +42,9 @@ struct cBusiest {
     int walls = -1;
 };
 
-cBusiest FindBusiestLevel()
+// Calls visit(set, level, record) for every record of the shipped sets.
+void ForEachShippedLevel(const std::function<void(const std::string&, int, const std::string&)>& visit)
 {
-    cBusiest best;
     for (const auto& entry : fs::directory_iterator("./Levels")) {
         if (entry.path().extension() != ".niv")
             continue;
@@ -51,17 +52,20 @@ cBusiest FindBusiestLevel()
         std::size_t trailing = 0;
         if (!ReadLevelRecords(entry.path().string(), records, trailing))
             continue;
-        for (std::size_t n = 0; n < records.size(); ++n) {
-            int flames = 0, walls = 0;
-            for (char c : records[n]) {
-                flames += c == 'F';
-                walls += c == 'W';
-            }
-            if (flames > best.flames || (flames == best.flames && walls > best.walls)) {
-                best = {entry.path().stem().string(), static_cast<int>(n), flames, walls};
-            }
-        }
+        for (std::size_t n = 0; n < records.size(); ++n)
+            visit(entry.path().stem().string(), static_cast<int>(n), records[n]);
     }
+}
+
+cBusiest FindBusiestLevel()
+{
+    cBusiest best;
+    ForEachShippedLevel([&](const std::string& set, int level, const std::string& record) {
+        const int flames = static_cast<int>(std::count(record.begin(), record.end(), 'F'));
+        const int walls = static_cast<int>(std::count(record.begin(), record.end(), 'W'));
+        if (flames > best.flames || (flames == best.flames && walls > best.walls))
+            best = {set, level, flames, walls};
+    });
     return best;
 }
 
@@ -71,21 +75,13 @@ cBusiest FindHardestLevel(std::uint64_t& states)
 {
     cBusiest best;
     states = 0;
-    for (const auto& entry : fs::directory_iterator("./Levels")) {
-        if (entry.path().extension() != ".niv")
-            continue;
-        std::vector<std::string> records;
-        std::size_t trailing = 0;
-        if (!ReadLevelRecords(entry.path().string(), records, trailing))
-            continue;
-        for (std::size_t n = 0; n < records.size(); ++n) {
-            const cSolveResult result = SolveLevel(records[n]);
-            if (result.statesSeen > states) {
-                states = result.statesSeen;
-                best = {entry.path().stem().string(), static_cast<int>(n), -1, -1};
-            }
+    ForEachShippedLevel([&](const std::string& set, int level, const std::string& record) {
+        const cSolveResult result = SolveLevel(record);
+        if (result.statesSeen > states) {
+            states = result.statesSeen;
+            best = {set, level, -1, -1};
         }
-    }
+    });
     return best;
 }
 

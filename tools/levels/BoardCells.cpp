@@ -25,3 +25,15 @@ int RandomFreeCell(const std::string& cells, cLevelRandom& random)
     }
     return free.empty() ? -1 : free[random.Below(static_cast<int>(free.size()))];
 }
+
+bool ToggleWalls(std::string& cells, const std::vector<int>& orbit, int cell)
+{
+    const bool wall = cells[cell] == kCellWall;
+    for (int i : orbit) {
+        if (cells[i] != kCellWall && cells[i] != kCellEmpty)
+            return false;
+    }
+    for (int i : orbit)
+        cells[i] = wall ? kCellEmpty : kCellWall;
+    return true;
+}

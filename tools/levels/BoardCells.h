@@ -35,3 +35,7 @@ std::vector<int> SymmetricCells(int cell, bool mirror, bool turn);
 
 // A floor cell drawn at random, or -1 when there is none.
 int RandomFreeCell(const std::string& cells, cLevelRandom& random);
+
+// Turns the walls of `orbit` to floor, or its floor to walls, as `cell` (one of
+// them) is now; false, and nothing changed, when the orbit holds anything else.
+bool ToggleWalls(std::string& cells, const std::vector<int>& orbit, int cell);

@@ -176,14 +176,8 @@ void Mutate(std::string& cells, eSymmetry symmetry, cRandom& random, const cGene
         const int cell = 1 + random.Below(kBoardCells - 2);
         if (IsFrame(cell))
             return;
-        const std::vector<int> orbit = Orbit(symmetry, cell);
-        const bool wall = cells[cell] == kCellWall;
-        for (int i : orbit) {
-            if (cells[i] != kCellWall && cells[i] != kCellEmpty)
-                return;
-        }
-        for (int i : orbit)
-            cells[i] = wall ? kCellEmpty : kCellWall;
+        if (!ToggleWalls(cells, Orbit(symmetry, cell), cell))
+            return;
     } else if (kind < 7) {
         const int flames = CountCode(cells, kCellFlame);
         if (flames > options.minFlames && random.Chance(50)) {

@@ -113,14 +113,8 @@ void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random)
     const int kind = random.Below(12);
     if (kind < 4) {
         const int cell = random.Below(kBoardCells);
-        const std::vector<int> orbit = Orbit(options.symmetry, cell);
-        const bool wall = cells[cell] == kCellWall;
-        for (int i : orbit) {
-            if (cells[i] != kCellWall && cells[i] != kCellEmpty)
-                return;
-        }
-        for (int i : orbit)
-            cells[i] = wall ? kCellEmpty : kCellWall;
+        if (!ToggleWalls(cells, Orbit(options.symmetry, cell), cell))
+            return;
     } else if (kind < 5) {
         PlaceSegment(cells, options.symmetry, random);
     } else if (kind < 8) {
