@@ -325,10 +325,12 @@ void BuildRoom(cGame& game)
     const float right[4][5] = {{1, 0, n, 0, 0}, {0, 0, n, 0, n}, {0, 1, n, n, n}, {1, 1, n, n, 0}};
     const float down[4][5] = {{0, 1, n, 0, n}, {1, 1, n, 0, 0}, {1, 0, 0, 0, 0}, {0, 0, 0, 0, n}};
 
-    // The backdrop is drawn first in every frame, without depth, behind all else.
+    // The backdrop lies far behind everything else. It is drawn after the floor,
+    // depth-tested but writing no depth, so the renderer skips the part the floor
+    // hides; the picture is the one drawing it first would give.
     game.roomList = cDisplayLists::Generate(1);
     glNewList(game.roomList, GL_COMPILE);
-    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
     glPushMatrix();
     glRotatef(-25.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-n / 2.0f, -n / 2.0f, -n / 2.0f);
@@ -338,7 +340,7 @@ void BuildRoom(cGame& game)
     RoomFace(game.roomTextures[1], right);
     RoomFace(game.roomTextures[2], down);
     glPopMatrix();
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     glEndList();
 }
 
@@ -421,6 +423,7 @@ void BuildLevelScene(cGame& game)
     glEnd();
     glEndList();
 
+    game.sceneCache.Invalidate();
     game.wallList = cDisplayLists::Generate(1);
     glNewList(game.wallList, GL_COMPILE);
     DrawWalls(game.board, game.wallTexture, game.shadeTexture);
@@ -435,8 +438,11 @@ void BuildLevelScene(cGame& game)
 
 void DrawScene(cGame& game)
 {
-    glCallList(game.roomList);
-    glCallList(game.floorList);
+    // The backdrop and the floor change only with the camera and the level.
+    game.sceneCache.Draw({}, [&] {
+        glCallList(game.floorList);
+        glCallList(game.roomList);
+    });
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

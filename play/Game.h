@@ -14,6 +14,7 @@
 // sliding rules are play_rules' StartMove and StepMove.
 
 #include "Board.h"
+#include "FrameCache.h"
 #include "History.h"
 #include "Slide.h"
 #include "SolverWorker.h"
@@ -52,6 +53,8 @@ public:
     cTexture roomTextures[4];  // left, right, down, front
     cTexture shadeTexture, glowTexture, envTexture, brickTexture;
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
+    // The backdrop and the floor, copied while the camera holds still.
+    cFrameCache sceneCache{cFrameCache::kColourAndDepth};
 
     int32_t level;  // level being played, 0-based
     char setName[kSetNameSize];

@@ -251,7 +251,7 @@ void cGameChoice::Draw()
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    DrawCoverBackground(backgroundList);
+    DrawCoverBackground(backgroundList, backgroundCache);
     DrawListAt(titleList, 0.0, 1.0, 0.0);
     DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
     DrawListAt(bigRightList, 1.9, -0.7, 0.0);

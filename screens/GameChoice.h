@@ -19,6 +19,7 @@
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
 
+#include "FrameCache.h"
 #include "LevelRecord.h"
 #include "Stage.h"
 #include "Texture.h"
@@ -46,6 +47,7 @@ public:
     cTexture captionTexture;
     cDisplayLists titleList;
     cDisplayLists backgroundList;
+    cFrameCache backgroundCache{cFrameCache::kColour};
     cDisplayLists bigLeftList;
     cDisplayLists bigRightList;
     cDisplayLists captionList;

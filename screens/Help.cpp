@@ -117,7 +117,7 @@ void cHelp::Draw()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPopMatrix();
 
-    DrawCoverBackground(backgroundList);
+    DrawCoverPicture(backgroundList);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

@@ -100,7 +100,7 @@ void cMenu::Draw()
     glLoadIdentity();
     gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
 
-    DrawCoverBackground(backgroundList);
+    DrawCoverBackground(backgroundList, backgroundCache);
 
     glPushMatrix();
     glTranslatef(0.0f, 0.2f, 0.0f);

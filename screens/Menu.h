@@ -11,6 +11,7 @@
 // to the front at once, and quitting still needs a confirmation.
 
 #include "Audio.h"
+#include "FrameCache.h"
 #include "Stage.h"
 #include "Texture.h"
 
@@ -33,6 +34,7 @@ public:
     cTexture background;
     cDisplayLists boxList;
     cDisplayLists backgroundList;
+    cFrameCache backgroundCache{cFrameCache::kColour};
     int32_t turnStart;    // 0 at rest; start of a turn, negated for a turn backwards
     cEmitter* explosion;  // the "Explosion" effect, or none
     cSound cloakSound;    // a turn starts

@@ -101,7 +101,7 @@ void cOptions::Draw()
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    DrawCoverBackground(backgroundList);
+    DrawCoverBackground(backgroundList, backgroundCache);
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -9,6 +9,7 @@
 // the options file when the screen is left. Erasing the records deletes the
 // progress file after a yes-or-no question ("O" yes, "N" or Escape no).
 
+#include "FrameCache.h"
 #include "Settings.h"
 #include "Stage.h"
 #include "Texture.h"
@@ -37,6 +38,7 @@ public:
     uint16_t selectedLine;  // a Line
     cTexture backgroundTexture;
     cDisplayLists backgroundList;
+    cFrameCache backgroundCache{cFrameCache::kColour};
     cDisplayLists panelList;  // darkens what lies behind the question
     cSettings* settings;      // the application's
     cSound clickSound;

@@ -1,5 +1,7 @@
 #include "ViewExtent.h"
 
+#include "FrameCache.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -30,7 +32,7 @@ double FitScale(double scale, double width, double room)
     return room / width;
 }
 
-void DrawCoverBackground(unsigned int list)
+void DrawCoverPicture(unsigned int list)
 {
     constexpr double kSide = 7.0, kBehind = 1.8, kEye = 4.375;
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -40,4 +42,11 @@ void DrawCoverBackground(unsigned int list)
     glScaled(cover, cover, 1.0);
     glCallList(list);
     glPopMatrix();
+}
+
+void DrawCoverBackground(unsigned int list, cFrameCache& cache)
+{
+    cache.Draw({static_cast<float>(list)}, [list] { DrawCoverPicture(list); });
+    // A copied picture sets nothing: what follows finds the colour it would find.
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

@@ -4,6 +4,8 @@
 // 5:4 to 21:9 and beyond, so pictures that must fill it and texts that must stay
 // inside it are placed from the current projection, not from a 4:3 window.
 
+class cFrameCache;
+
 // Half the width and half the height of what the current projection shows at
 // `distance` in front of the eye (on the view axis).
 void ViewHalfExtent(double distance, double& halfWidth, double& halfHeight);
@@ -20,4 +22,10 @@ double FitScale(double scale, double width, double room);
 // The screens' background: the 7 x 7 picture in `list`, 1.8 behind the origin
 // seen from an eye at z = 4.375, scaled to cover the window whatever its shape.
 // It draws in white and leaves the matrix as it found it.
-void DrawCoverBackground(unsigned int list);
+void DrawCoverPicture(unsigned int list);
+
+// The background as the first thing of a frame cleared in colour and depth:
+// DrawCoverPicture through `cache`, so the picture is drawn once and copied
+// while the window keeps its size. Everything the screens draw lies in front of
+// it, so only its colour is kept.
+void DrawCoverBackground(unsigned int list, cFrameCache& cache);

@@ -8,9 +8,11 @@
 //   choice_options_congrats_bench [frames]
 
 #include "Congratulations.h"
+#include "FrameCache.h"
 #include "FrameTimes.h"
 #include "GameChoice.h"
 #include "Options.h"
+#include "ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -60,6 +62,16 @@ int main(int argc, char** argv)
             gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
             glTranslated(0.0, 0.0, -1.8);
             glCallList(choice.backgroundList);
+        });
+        // The same picture as the screens put it in the frame: drawn once into
+        // their frame cache, then copied.
+        cFrameCache cache(cFrameCache::kColour);
+        Measure("background picture, copied", [&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+            DrawCoverBackground(choice.backgroundList, cache);
         });
         Measure("choice at rest", [&] { choice.Draw(); });
         Measure("choice turning", [&] {

@@ -4,6 +4,7 @@
 // emission rate, every particle born draws 17 numbers, every glow 4).
 
 #include "BoardScene.h"
+#include "Fixtures.h"
 #include "GameTestSupport.h"
 
 #include "Random.h"
@@ -216,3 +217,51 @@ TEST_F(GameSceneTest, APieceTheLevelLacksIsNotDrawn)
 }
 
 }  // namespace
+
+// The backdrop and the floor are copied into the frame while the camera holds
+// still, and the copy is never the last level's: once every floor picture is
+// green, the next level's floor shows green in its very first frame.
+TEST_F(GameSceneTest, AStillCameraCopiesTheFloorOfTheLevelBeingPlayed)
+{
+    // Level 0: the ball rolls over the flame to the wall, and the level is won.
+    WriteSet("Test", {{"BVVFW"}, {"BVVVVVVVVVVVVVVF"}});
+    cGame game("Test", 0, cAudioDevice(), 0.0f);
+    auto floorAt = [&](int column, int row, gltest::Rgb& colour) {
+        GLdouble model[16], projection[16], x, y, z;
+        GLint viewport[4];
+        LookThrough(game);
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluProject(column + 0.5, 0.0, row + 0.5, model, projection, viewport, &x, &y, &z);
+        colour = stagetest::ReadFrame().At(static_cast<int>(x), static_cast<int>(y));
+    };
+    game.OnKey('4', 0, 0);  // the overview, which does not follow the ball
+    Frame(game, 16);
+    EXPECT_FALSE(game.sceneCache.LastCopied());
+    gltest::Rgb drawn{}, copied{};
+    floorAt(9, 8, drawn);
+    Frame(game, 16);
+    Frame(game, 16);
+    EXPECT_TRUE(game.sceneCache.LastCopied());
+    floorAt(9, 8, copied);
+    EXPECT_NEAR(copied.r, drawn.r, 2);
+    EXPECT_NEAR(copied.g, drawn.g, 2);
+    EXPECT_NEAR(copied.b, drawn.b, 2);
+
+    const FixtureRows green(8, std::vector<FixturePixel>(8, FixturePixel{0, 200, 0}));
+    for (int k = 0; k < 6; ++k)
+        WriteJpeg("F/T/Floor" + std::to_string(k) + ".jpg", green);
+    game.OnSpecialKey(keys::kRight, 0, 0);
+    FramesUntilRest(game, 16);
+    Frame(game, 16);  // the solved level gives way to the next
+    ASSERT_EQ(game.level, 1);
+    game.OnKey('4', 0, 0);
+    for (int k = 0; k < 3; ++k) {
+        Frame(game, 16);
+        gltest::Rgb floor{};
+        floorAt(9, 8, floor);
+        EXPECT_GT(floor.g, floor.r + 60) << "frame " << k;
+    }
+    EXPECT_TRUE(game.sceneCache.LastCopied());
+}

@@ -50,10 +50,12 @@ int failures = 0;
 
 void Usage(std::FILE* out)
 {
-    std::fputs("usage: torvane-review GAMEDIR OUTDIR\n"
+    std::fputs("usage: torvane-review [--single-sample] GAMEDIR OUTDIR\n"
                "       torvane-review --help | --version\n"
                "Draws the game's screens from the game folder GAMEDIR (a build's build/game)\n"
-               "and writes each view as OUTDIR/NAME-MS.png. Needs a display.\n"
+               "and writes each view as OUTDIR/NAME-MS.png. Needs a display. The window is\n"
+               "multisampled, as the game's is on a hardware renderer; --single-sample draws\n"
+               "as the game does on a software one (its pictures kept and copied).\n"
                "Exit status: 0 done, 1 a picture could not be made, 2 a usage mistake.\n",
                out);
 }
@@ -219,6 +221,12 @@ int main(int argc, char** argv)
 {
     if (AnsweredHelpOrVersion(argc, argv, "torvane-review", Usage))
         return 0;
+    bool multisample = true;
+    if (argc > 1 && std::strcmp(argv[1], "--single-sample") == 0) {
+        multisample = false;
+        --argc;
+        ++argv;
+    }
     if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
         if (argc >= 2 && argv[1][0] == '-')
             std::fprintf(stderr, "torvane-review: unknown option %s\n", argv[1]);
@@ -245,7 +253,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    if (CreateGlWindow("torvane-review", kWidth, kHeight, true) <= 0) {
+    if (CreateGlWindow("torvane-review", kWidth, kHeight, multisample) <= 0) {
         std::fprintf(stderr, "torvane-review: cannot open a window\n");
         fs::remove_all(copy, error);
         return 1;

@@ -1,0 +1,179 @@
+#include "FrameCache.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstring>
+
+namespace {
+
+// Framebuffer objects and their blit: core since OpenGL 3.0, an extension
+// before. Checked once per context; the game has one.
+bool FramebuffersSupported()
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr)
+        return false;
+    if (version[0] >= '3' && version[0] <= '9' && version[1] == '.')
+        return true;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    return extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
+}
+
+// The depth format of the window's own buffer, which a depth copy must match.
+GLenum WindowDepthFormat()
+{
+    GLint depthBits = 0, stencilBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    if (stencilBits > 0)
+        return GL_DEPTH24_STENCIL8;
+    if (depthBits <= 16)
+        return GL_DEPTH_COMPONENT16;
+    if (depthBits >= 32)
+        return GL_DEPTH_COMPONENT32;
+    return GL_DEPTH_COMPONENT24;
+}
+
+// The frame's key: the viewport and both matrices, then the caller's values.
+std::vector<float> FullKey(const GLint viewport[4], const std::vector<float>& key)
+{
+    std::vector<float> full(4 + 32);
+    for (int i = 0; i < 4; ++i)
+        full[i] = static_cast<float>(viewport[i]);
+    glGetFloatv(GL_PROJECTION_MATRIX, full.data() + 4);
+    glGetFloatv(GL_MODELVIEW_MATRIX, full.data() + 20);
+    full.insert(full.end(), key.begin(), key.end());
+    return full;
+}
+
+// Equal bit for bit: a key of the same values is the same picture.
+bool SameKey(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+}  // namespace
+
+cFrameCache::cFrameCache(eParts wanted)
+    : parts(wanted)
+{}
+
+cFrameCache::~cFrameCache()
+{
+    FreeBuffer();
+}
+
+void cFrameCache::FreeBuffer()
+{
+    if (framebuffer != 0)
+        glDeleteFramebuffers(1, &framebuffer);
+    if (colourBuffer != 0)
+        glDeleteRenderbuffers(1, &colourBuffer);
+    if (depthBuffer != 0)
+        glDeleteRenderbuffers(1, &depthBuffer);
+    framebuffer = colourBuffer = depthBuffer = 0;
+    bufferWidth = bufferHeight = 0;
+    bufferValid = false;
+}
+
+void cFrameCache::Invalidate()
+{
+    bufferValid = false;
+    bufferKey.clear();
+}
+
+bool cFrameCache::EnsureBuffer(int width, int height)
+{
+    if (framebuffer != 0 && width == bufferWidth && height == bufferHeight)
+        return true;
+    FreeBuffer();
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(1, &colourBuffer);
+    if (framebuffer == 0 || colourBuffer == 0)
+        return false;
+    glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // Depth is always there to test the layer's own faces; it is copied out
+    // only when asked for.
+    glGenRenderbuffers(1, &depthBuffer);
+    const GLenum depthFormat = WindowDepthFormat();
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    if (depthFormat == GL_DEPTH24_STENCIL8)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        FreeBuffer();
+        return false;
+    }
+    bufferWidth = width;
+    bufferHeight = height;
+    return true;
+}
+
+void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()>& draw)
+{
+    lastCopied = false;
+    if (!unusable) {
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        if (sampleBuffers > 0 || !FramebuffersSupported())
+            unusable = true;
+    }
+    if (unusable) {
+        draw();
+        return;
+    }
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::vector<float> full = FullKey(viewport, key);
+    const bool held = SameKey(full, lastKey);
+    lastKey = full;
+    if (bufferValid && SameKey(full, bufferKey)) {
+        // Copied below.
+    } else if (held && viewport[2] > 0 && viewport[3] > 0) {
+        if (!EnsureBuffer(viewport[2], viewport[3])) {
+            unusable = true;
+            draw();
+            return;
+        }
+        // The layer drawn into the buffer as into a frame just cleared.
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, viewport[2], viewport[3]);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        bufferKey = std::move(full);
+        bufferValid = true;
+    } else {
+        draw();
+        return;
+    }
+
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const GLbitfield mask = GL_COLOR_BUFFER_BIT | ((parts & 2u) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, viewport[0], viewport[1], viewport[0] + bufferWidth,
+                      viewport[1] + bufferHeight, mask, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        // A window whose buffers the copy cannot fill: draw from now on.
+        unusable = true;
+        FreeBuffer();
+        draw();
+        return;
+    }
+    lastCopied = true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The first, unchanging layer of a frame (a screen's backdrop, the play room and
+// floor), kept in an offscreen buffer of the viewport's size and copied into the
+// frame instead of being drawn again.
+//
+// A software renderer pays for every textured pixel of every frame: a picture
+// covering the window costs ten times a bare clear and swap, while copying the
+// same pixels back costs about one. The layer is drawn once into the buffer and
+// copied while nothing it depends on changes: the viewport, both matrices and the
+// caller's own key (the display lists or textures it draws, a level number). A
+// key that changes from one frame to the next (a camera that follows a piece)
+// draws the layer straight into the frame, as without the cache, so a moving
+// view pays nothing for it; the buffer is drawn again once the key has held for
+// two frames.
+//
+// The copy gives the very pixels (and depth, when asked) that drawing would
+// give, provided the layer is the first thing the frame draws after clearing
+// colour and depth to the clear values in force. Without framebuffer objects, or
+// in a multisampled window (whose samples a single-sampled copy cannot fill),
+// the layer is always drawn straight into the frame.
+
+#include <functional>
+#include <vector>
+
+class cFrameCache {
+public:
+    enum eParts : unsigned {
+        kColour = 1,
+        kColourAndDepth = 3,  // for layers later drawing is depth-tested against
+    };
+
+    explicit cFrameCache(eParts parts);
+    ~cFrameCache();
+    cFrameCache(const cFrameCache&) = delete;
+    cFrameCache& operator=(const cFrameCache&) = delete;
+
+    // Puts the layer `draw` draws into the frame: copied from the buffer when
+    // the viewport, the matrices and `key` are those it was drawn with, else
+    // drawn (into the buffer first when they held since the last frame). `draw`
+    // must leave the matrices as it found them; a copy sets none of the state
+    // `draw` sets (colour, bound texture), so what follows must set its own.
+    void Draw(const std::vector<float>& key, const std::function<void()>& draw);
+
+    // Forgets the buffer's picture: the next frames draw the layer again (a
+    // picture the key does not name was changed).
+    void Invalidate();
+
+    // Whether the last Draw copied the layer from the buffer.
+    bool LastCopied() const { return lastCopied; }
+
+private:
+    bool EnsureBuffer(int width, int height);
+    void FreeBuffer();
+
+    unsigned parts;
+    unsigned framebuffer = 0;
+    unsigned colourBuffer = 0;
+    unsigned depthBuffer = 0;
+    int bufferWidth = 0, bufferHeight = 0;
+    bool unusable = false;   // no framebuffer objects, or a copy failed: always draw
+    bool bufferValid = false;
+    bool lastCopied = false;
+    std::vector<float> bufferKey;  // what the buffer's picture was drawn with
+    std::vector<float> lastKey;    // what the last frame asked for
+};
