@@ -21,7 +21,8 @@ bool FramebuffersSupported()
     return extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
 }
 
-// The depth format of the window's own buffer, which a depth copy must match.
+// The depth format of the window's own buffer, which a depth copy must match
+// (read with the window's framebuffer bound).
 GLenum WindowDepthFormat()
 {
     GLint depthBits = 0, stencilBits = 0;
@@ -89,25 +90,27 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     if (framebuffer != 0 && width == bufferWidth && height == bufferHeight)
         return true;
     FreeBuffer();
+    // Read while the window's own buffers are bound.
+    const GLenum depthFormat = WindowDepthFormat();
     glGenFramebuffers(1, &framebuffer);
     glGenRenderbuffers(1, &colourBuffer);
     if (framebuffer == 0 || colourBuffer == 0)
         return false;
     glBindRenderbuffer(GL_RENDERBUFFER, colourBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    // Depth is always there to test the layer's own faces; it is copied out
-    // only when asked for.
-    glGenRenderbuffers(1, &depthBuffer);
-    const GLenum depthFormat = WindowDepthFormat();
-    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, 0);
-
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    if (depthFormat == GL_DEPTH24_STENCIL8)
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    // A colour layer has no depth buffer: its depth test passes everywhere,
+    // like a single picture's.
+    if ((parts & 2u) != 0) {
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        if (depthFormat == GL_DEPTH24_STENCIL8)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
@@ -149,7 +152,7 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         // The layer drawn into the buffer as into a frame just cleared.
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, viewport[2], viewport[3]);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear((parts & 2u) != 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
         draw();
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -17,6 +18,23 @@ namespace {
 // "./" plus a name must fit the 260-character path buffer the game was designed
 // around, so a name has at most 257 characters.
 constexpr size_t kMaxName = 257;
+
+// The picture's one channel when red, green and blue are equal everywhere (the
+// font, the particles): such a picture is kept as a luminance texture, a
+// quarter of the memory of a colour one and sampled to the very same colours
+// (luminance L reads as L, L, L with full alpha). Empty for a colour picture.
+std::vector<unsigned char> GreyChannel(const cPicture& picture)
+{
+    const size_t count = static_cast<size_t>(picture.width) * picture.height;
+    const unsigned char* rgb = picture.pixels;
+    for (size_t i = 0; i < count; ++i)
+        if (rgb[3 * i] != rgb[3 * i + 1] || rgb[3 * i] != rgb[3 * i + 2])
+            return {};
+    std::vector<unsigned char> grey(count);
+    for (size_t i = 0; i < count; ++i)
+        grey[i] = rgb[3 * i];
+    return grey;
+}
 
 }  // namespace
 
@@ -48,19 +66,22 @@ unsigned int LoadTexture(const char* name, bool mipmaps, bool clamp)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
+    const std::vector<unsigned char> grey = GreyChannel(picture);
+    const GLenum format = grey.empty() ? GL_RGB : GL_LUMINANCE;
+    const void* pixels = grey.empty() ? static_cast<const void*>(picture.pixels) : grey.data();
     // Rows are packed; a width whose rows are not a multiple of 4 bytes needs an
     // unpack alignment of 1 for this upload. The default of 4 is put back after.
-    const bool packedRows = (picture.width * 3) % 4 != 0;
+    const bool packedRows = (picture.width * (grey.empty() ? 3 : 1)) % 4 != 0;
     if (packedRows)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (mipmaps) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-        gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGB, static_cast<GLint>(picture.width), static_cast<GLint>(picture.height),
-                          GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
+        gluBuild2DMipmaps(GL_TEXTURE_2D, static_cast<GLint>(format), static_cast<GLint>(picture.width),
+                          static_cast<GLint>(picture.height), format, GL_UNSIGNED_BYTE, pixels);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(picture.width),
-                     static_cast<GLsizei>(picture.height), 0, GL_RGB, GL_UNSIGNED_BYTE, picture.pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), static_cast<GLsizei>(picture.width),
+                     static_cast<GLsizei>(picture.height), 0, format, GL_UNSIGNED_BYTE, pixels);
     }
     if (packedRows)
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
