@@ -163,8 +163,7 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         return;
     }
 
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     const GLbitfield mask = GL_COLOR_BUFFER_BIT | ((parts & 2u) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -57,7 +57,7 @@ private:
     unsigned colourBuffer = 0;
     unsigned depthBuffer = 0;
     int bufferWidth = 0, bufferHeight = 0;
-    bool unusable = false;   // no framebuffer objects, or a copy failed: always draw
+    bool unusable = false;  // no framebuffer objects, or a copy failed: always draw
     bool bufferValid = false;
     bool lastCopied = false;
     std::vector<float> bufferKey;  // what the buffer's picture was drawn with

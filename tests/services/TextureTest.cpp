@@ -135,6 +135,55 @@ TEST_F(TextureTest, GreyscaleJpegBecomesRgb)
     glDeleteTextures(1, &texture);
 }
 
+// A picture grey everywhere is kept in one channel and draws the same greys; a
+// single coloured pixel keeps the whole picture in colour. Odd widths (3 and 5
+// bytes a row once grey) still upload row by row; mipmaps are tried on the
+// widths of a power of two (GLU rescales other sizes first).
+TEST_F(TextureTest, GreyPicturesTakeOneChannelAndDrawTheSame)
+{
+    const FixturePixel dark{60, 60, 60}, tint{60, 60, 61};
+    struct cCase {
+        const char* name;
+        FixtureRows rows;
+        bool grey;
+    };
+    const cCase cases[] = {
+        {"F/T/Grey3.bmp", {{kWhite, dark, kWhite}, {dark, kWhite, dark}}, true},
+        {"F/T/Grey4.bmp", {{kWhite, dark, kWhite, dark}, {dark, dark, kWhite, kWhite}}, true},
+        {"F/T/Grey5.bmp", {{kWhite, dark, kWhite, dark, kWhite}, {dark, kWhite, dark, kWhite, dark}}, true},
+        {"F/T/Tinted3.bmp", {{kWhite, dark, kWhite}, {dark, kWhite, tint}}, false},
+        {"F/T/Tinted4.bmp", {{kWhite, dark, kWhite, dark}, {dark, dark, kWhite, tint}}, false},
+    };
+    for (const cCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBmp(c.name, c.rows);
+        const int columns = static_cast<int>(c.rows[0].size());
+        for (bool mipmaps : {false, true}) {
+            if (mipmaps && columns != 4)
+                continue;
+            SCOPED_TRACE(mipmaps ? "mipmaps" : "one level");
+            unsigned int texture = LoadTexture(c.name, mipmaps, false);
+            ASSERT_NE(texture, kNoTexture);
+            GLint luminance = 0, red = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_LUMINANCE_SIZE, &luminance);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_RED_SIZE, &red);
+            EXPECT_EQ(luminance > 0, c.grey);
+            EXPECT_EQ(red > 0, !c.grey);
+            const auto pixels = DrawFullScreen(texture);
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < columns; ++column) {
+                    const gltest::Rgb pixel = gltest::PixelAt(pixels, (2 * column + 1) * gltest::kWidth / (2 * columns),
+                                                              (2 * (1 - row) + 1) * gltest::kHeight / 4);
+                    const FixturePixel want = c.rows[row][column];
+                    EXPECT_EQ(pixel.r, want.r) << row << "," << column;
+                    EXPECT_EQ(pixel.g, want.g) << row << "," << column;
+                    EXPECT_EQ(pixel.b, want.b) << row << "," << column;
+                }
+            glDeleteTextures(1, &texture);
+        }
+    }
+}
+
 TEST_F(TextureTest, WidthsThatAreNoMultipleOfFourUploadCorrectly)
 {
     // 3 x 2: a row is 9 bytes, so the upload needs an alignment of 1.
