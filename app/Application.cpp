@@ -177,8 +177,18 @@ void ChangeMusic(const char* fileName)
     Trace("music %s%s", fileName, music.IsEmpty() ? " (none)" : "");
 }
 
+void KeepLargeBlocksApart()
+{
+    // Pictures, the driver's copies of textures and the frame caches' buffers
+    // are blocks of a megabyte or more. By default the allocator starts taking
+    // such blocks from its heap once one has been freed, and the heap rarely
+    // shrinks; mapped on their own, they go back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
 int RunGame(int argc, char** argv)
 {
+    KeepLargeBlocksApart();
     const int early = HandleGameArguments(argc, argv);
     if (early >= 0)
         return early;

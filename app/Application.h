@@ -40,6 +40,11 @@ void SpecialCallback(int key, int x, int y);
 // A game controller's press, handed to the screen as the key it stands for.
 void GamepadPress(ePadAction action);
 
+// Blocks of a megabyte or more (pictures, textures, frame caches) are mapped
+// apart from the heap, so memory freed on a switch leaves the process. The game
+// calls it first; a program that runs the screens itself may too.
+void KeepLargeBlocksApart();
+
 // Replaces the current screen when it has finished (see Application.cpp for the
 // table of successors). At most one switch per call.
 void StageSwitch();

@@ -439,10 +439,14 @@ void BuildLevelScene(cGame& game)
 void DrawScene(cGame& game)
 {
     // The backdrop and the floor change only with the camera and the level.
-    game.sceneCache.Draw({}, [&] {
-        glCallList(game.floorList);
-        glCallList(game.roomList);
-    });
+    // Copied, the floor's depth is drawn again (flames and smoke sink into it).
+    game.sceneCache.Draw(
+        {},
+        [&] {
+            glCallList(game.floorList);
+            glCallList(game.roomList);
+        },
+        [&] { glCallList(game.floorList); });
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -100,8 +100,8 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    // A colour layer has no depth buffer: its depth test passes everywhere,
-    // like a single picture's.
+    // A layer whose depth is copied keeps its depth buffer; a colour layer has
+    // one only while it is drawn.
     if ((parts & 2u) != 0) {
         glGenRenderbuffers(1, &depthBuffer);
         glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
@@ -122,7 +122,8 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     return true;
 }
 
-void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()>& draw)
+void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()>& draw,
+                       const std::function<void()>& depth)
 {
     lastCopied = false;
     if (!unusable) {
@@ -149,11 +150,25 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
             draw();
             return;
         }
-        // The layer drawn into the buffer as into a frame just cleared.
+        // The layer drawn into the buffer as into a frame just cleared. Its
+        // faces are depth-tested against each other as in the frame; a colour
+        // layer's depth is thrown away once drawn, so only its colour stays held.
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        GLuint drawingDepth = 0;
+        if (depthBuffer == 0) {
+            glGenRenderbuffers(1, &drawingDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, drawingDepth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewport[2], viewport[3]);
+            glBindRenderbuffer(GL_RENDERBUFFER, 0);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawingDepth);
+        }
         glViewport(0, 0, viewport[2], viewport[3]);
-        glClear((parts & 2u) != 0 ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
+        if (drawingDepth != 0) {
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+            glDeleteRenderbuffers(1, &drawingDepth);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         bufferKey = std::move(full);
@@ -178,4 +193,13 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         return;
     }
     lastCopied = true;
+    if (depth) {
+        const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        depth();
+        if (textured)
+            glEnable(GL_TEXTURE_2D);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
 }

@@ -25,7 +25,7 @@
 class cFrameCache {
 public:
     enum eParts : unsigned {
-        kColour = 1,
+        kColour = 1,          // drawn with depth, copied without: later drawing finds depth cleared
         kColourAndDepth = 3,  // for layers later drawing is depth-tested against
     };
 
@@ -39,7 +39,11 @@ public:
     // drawn (into the buffer first when they held since the last frame). `draw`
     // must leave the matrices as it found them; a copy sets none of the state
     // `draw` sets (colour, bound texture), so what follows must set its own.
-    void Draw(const std::vector<float>& key, const std::function<void()>& draw);
+    // A colour layer may give `depth`, drawn after a copy with colour writes and
+    // texturing off: the part of the layer whose depth later drawing is tested
+    // against, at the cost of an untextured pass instead of a buffer's memory.
+    void Draw(const std::vector<float>& key, const std::function<void()>& draw,
+              const std::function<void()>& depth = {});
 
     // Forgets the buffer's picture: the next frames draw the layer again (a
     // picture the key does not name was changed).

@@ -98,6 +98,7 @@ long MedianKb(std::vector<long> kb)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    KeepLargeBlocksApart();  // as the game does
     if (!OpenFrameWindow(1024, 768)) {
         std::fprintf(stderr, "switch_bench: no display\n");
         return 1;

@@ -10,6 +10,7 @@
 #include <GL/freeglut.h>
 #include <GL/gl.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -112,14 +113,40 @@ TEST_F(FrameCacheTest, ACopiedLayerGivesTheDrawnPixelsAndDepth)
     EXPECT_GT(top.b, 200);
 }
 
-TEST_F(FrameCacheTest, AColourCopyLeavesTheDepthCleared)
+// A colour copy leaves the depth cleared, unless the layer draws its depth
+// again: then the bar hides behind the near square as when drawn.
+TEST_F(FrameCacheTest, AColourCopyLeavesTheDepthToItsDepthPass)
 {
-    cFrameCache cache(cFrameCache::kColour);
-    Frame(cache);
-    const cFrame copied = Frame(cache);
-    ASSERT_TRUE(copied.copied);
-    // Nothing of the layer's depth: the bar shows over the near square too.
-    EXPECT_GT(gltest::PixelAt(copied.pixels, 20, gltest::kHeight / 2).g, 200);
+    for (bool depthPass : {false, true}) {
+        SCOPED_TRACE(depthPass ? "with a depth pass" : "without");
+        cFrameCache cache(cFrameCache::kColour);
+        auto frame = [&] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            cache.Draw({}, DrawLayer, depthPass ? std::function<void()>(DrawLayer) : std::function<void()>());
+            DrawProbe();
+            glDisable(GL_DEPTH_TEST);
+            glEnable(GL_TEXTURE_2D);
+            return gltest::ReadPixels();
+        };
+        const auto drawn = frame();
+        frame();
+        ASSERT_TRUE(cache.LastCopied());
+        const auto copied = frame();
+        const gltest::Rgb left = gltest::PixelAt(copied, 20, gltest::kHeight / 2);
+        if (depthPass) {
+            EXPECT_GT(left.r, 200);
+            EXPECT_LT(left.g, 50);
+        } else {
+            EXPECT_GT(left.g, 200);
+        }
+        // The copy writes colour again afterwards: the right half is the layer's.
+        EXPECT_GT(gltest::PixelAt(copied, gltest::kWidth - 20, gltest::kHeight - 10).b, 200);
+        EXPECT_EQ(gltest::PixelAt(drawn, gltest::kWidth - 20, gltest::kHeight - 10).b,
+                  gltest::PixelAt(copied, gltest::kWidth - 20, gltest::kHeight - 10).b);
+        GLboolean mask[4];
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
+    }
 }
 
 TEST_F(FrameCacheTest, WhatTheLayerDependsOnDrawsItAgain)
