@@ -1,6 +1,7 @@
 // Frame times of the play screen on the busiest shipped level (the most flames,
-// then the most walls) at 1024 x 768, next to the empty frame (clear and swap)
-// of the same run. The screen runs in a private copy of the built game folder,
+// then the most walls), on the level the solver searches longest and on a kept
+// level of 52 flames (bench/play/ManyFlames.txt) at 1024 x 768, next to the
+// empty frame (clear and swap) of the same run. The screen runs in a private copy of the built game folder,
 // so the progress it records on leaving never touches the player's.
 //
 // Run on the virtual display; compare with all cores and with
@@ -15,6 +16,7 @@
 #include "FrameTimes.h"
 #include "Game.h"
 #include "LevelFile.h"
+#include "LevelText.h"
 #include "Solver.h"
 
 #include <GL/gl.h>
@@ -23,7 +25,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,6 +164,30 @@ int main(int argc, char** argv)
         TimeFrames([&] { play.Rest(); }, 1, 120);
         series("hardest, resting", [&] { play.Rest(); });
         series("hardest, moves, the solver at work", [&] { play.Move(); });
+    }
+    {
+        // A set of the player's own may be far busier than the shipped ones: a
+        // kept level of 52 flames and 84 walls, the particles' worst case.
+        cTextSet parsed;
+        std::string error;
+        std::ifstream in(std::string(TORVANE_SOURCE_DIR) + "/bench/play/ManyFlames.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        if (ParseLevelText(text.str(), parsed, error) && !parsed.levels.empty()) {
+            std::ofstream("Levels/ManyFlames.niv", std::ios::binary) << parsed.levels.front().cells;
+            std::printf("many flames: bench/play/ManyFlames.txt (52 flames, 84 walls)\n");
+            SetManualClock(300000);
+            cGame game("ManyFlames", 0, cAudioDevice(), 0.0f);
+            cPlayFrames play{game};
+            TimeFrames([&] { play.Rest(); }, 1, 120);
+            series("many flames, resting", [&] { play.Rest(); });
+            for (unsigned char mode : {'1', '7'}) {
+                game.OnKey(mode, 0, 0);
+                series(std::string("many flames, camera ") + static_cast<char>(mode) + ", moves", [&] { play.Move(); });
+            }
+        } else {
+            std::printf("many flames: bench/play/ManyFlames.txt not read (%s)\n", error.c_str());
+        }
     }
     fs::current_path("/");
     fs::remove_all(folder);
