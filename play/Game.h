@@ -54,7 +54,7 @@ public:
     cTexture shadeTexture, glowTexture, envTexture, brickTexture;
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
     // The backdrop and the floor, copied while the camera holds still.
-    cFrameCache sceneCache{cFrameCache::kColour};
+    cFrameCache sceneCache;
 
     int32_t level;  // level being played, 0-based
     char setName[kSetNameSize];

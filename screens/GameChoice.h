@@ -47,7 +47,7 @@ public:
     cTexture captionTexture;
     cDisplayLists titleList;
     cDisplayLists backgroundList;
-    cFrameCache backgroundCache{cFrameCache::kColour};
+    cFrameCache backgroundCache;
     cDisplayLists bigLeftList;
     cDisplayLists bigRightList;
     cDisplayLists captionList;

@@ -34,7 +34,7 @@ public:
     cTexture background;
     cDisplayLists boxList;
     cDisplayLists backgroundList;
-    cFrameCache backgroundCache{cFrameCache::kColour};
+    cFrameCache backgroundCache;
     int32_t turnStart;    // 0 at rest; start of a turn, negated for a turn backwards
     cEmitter* explosion;  // the "Explosion" effect, or none
     cSound cloakSound;    // a turn starts

@@ -38,7 +38,7 @@ public:
     uint16_t selectedLine;  // a Line
     cTexture backgroundTexture;
     cDisplayLists backgroundList;
-    cFrameCache backgroundCache{cFrameCache::kColour};
+    cFrameCache backgroundCache;
     cDisplayLists panelList;  // darkens what lies behind the question
     cSettings* settings;      // the application's
     cSound clickSound;

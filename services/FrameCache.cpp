@@ -21,22 +21,6 @@ bool FramebuffersSupported()
     return extensions != nullptr && std::strstr(extensions, "GL_ARB_framebuffer_object") != nullptr;
 }
 
-// The depth format of the window's own buffer, which a depth copy must match
-// (read with the window's framebuffer bound).
-GLenum WindowDepthFormat()
-{
-    GLint depthBits = 0, stencilBits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    if (stencilBits > 0)
-        return GL_DEPTH24_STENCIL8;
-    if (depthBits <= 16)
-        return GL_DEPTH_COMPONENT16;
-    if (depthBits >= 32)
-        return GL_DEPTH_COMPONENT32;
-    return GL_DEPTH_COMPONENT24;
-}
-
 // The frame's key: the viewport and both matrices, then the caller's values.
 std::vector<float> FullKey(const GLint viewport[4], const std::vector<float>& key)
 {
@@ -57,10 +41,6 @@ bool SameKey(const std::vector<float>& a, const std::vector<float>& b)
 
 }  // namespace
 
-cFrameCache::cFrameCache(eParts wanted)
-    : parts(wanted)
-{}
-
 cFrameCache::~cFrameCache()
 {
     FreeBuffer();
@@ -72,9 +52,7 @@ void cFrameCache::FreeBuffer()
         glDeleteFramebuffers(1, &framebuffer);
     if (colourBuffer != 0)
         glDeleteRenderbuffers(1, &colourBuffer);
-    if (depthBuffer != 0)
-        glDeleteRenderbuffers(1, &depthBuffer);
-    framebuffer = colourBuffer = depthBuffer = 0;
+    framebuffer = colourBuffer = 0;
     bufferWidth = bufferHeight = 0;
     bufferValid = false;
 }
@@ -90,8 +68,6 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     if (framebuffer != 0 && width == bufferWidth && height == bufferHeight)
         return true;
     FreeBuffer();
-    // Read while the window's own buffers are bound.
-    const GLenum depthFormat = WindowDepthFormat();
     glGenFramebuffers(1, &framebuffer);
     glGenRenderbuffers(1, &colourBuffer);
     if (framebuffer == 0 || colourBuffer == 0)
@@ -100,16 +76,6 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    // A layer whose depth is copied keeps its depth buffer; a colour layer has
-    // one only while it is drawn.
-    if ((parts & 2u) != 0) {
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-        if (depthFormat == GL_DEPTH24_STENCIL8)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -122,17 +88,21 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     return true;
 }
 
+bool cFrameCache::Usable()
+{
+    if (support == kUnchecked) {
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        support = sampleBuffers == 0 && FramebuffersSupported() ? kSupported : kUnsupported;
+    }
+    return support == kSupported;
+}
+
 void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()>& draw,
                        const std::function<void()>& depth)
 {
     lastCopied = false;
-    if (!unusable) {
-        GLint sampleBuffers = 0;
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-        if (sampleBuffers > 0 || !FramebuffersSupported())
-            unusable = true;
-    }
-    if (unusable) {
+    if (!Usable()) {
         draw();
         return;
     }
@@ -146,29 +116,25 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         // Copied below.
     } else if (held && viewport[2] > 0 && viewport[3] > 0) {
         if (!EnsureBuffer(viewport[2], viewport[3])) {
-            unusable = true;
+            support = kUnsupported;
             draw();
             return;
         }
-        // The layer drawn into the buffer as into a frame just cleared. Its
-        // faces are depth-tested against each other as in the frame; a colour
-        // layer's depth is thrown away once drawn, so only its colour stays held.
+        // The layer drawn into the buffer as into a frame just cleared, its faces
+        // depth-tested against each other as in the frame; the depth is thrown
+        // away once drawn, so only the colour stays held.
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         GLuint drawingDepth = 0;
-        if (depthBuffer == 0) {
-            glGenRenderbuffers(1, &drawingDepth);
-            glBindRenderbuffer(GL_RENDERBUFFER, drawingDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewport[2], viewport[3]);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawingDepth);
-        }
+        glGenRenderbuffers(1, &drawingDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawingDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewport[2], viewport[3]);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawingDepth);
         glViewport(0, 0, viewport[2], viewport[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
-        if (drawingDepth != 0) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-            glDeleteRenderbuffers(1, &drawingDepth);
-        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &drawingDepth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         bufferKey = std::move(full);
@@ -179,15 +145,14 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
     }
 
     while (glGetError() != GL_NO_ERROR) {}
-    const GLbitfield mask = GL_COLOR_BUFFER_BIT | ((parts & 2u) != 0 ? GL_DEPTH_BUFFER_BIT : 0u);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, viewport[0], viewport[1], viewport[0] + bufferWidth,
-                      viewport[1] + bufferHeight, mask, GL_NEAREST);
+                      viewport[1] + bufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (glGetError() != GL_NO_ERROR) {
         // A window whose buffers the copy cannot fill: draw from now on.
-        unusable = true;
+        support = kUnsupported;
         FreeBuffer();
         draw();
         return;

@@ -13,23 +13,20 @@
 // view pays nothing for it; the buffer is drawn again once the key has held for
 // two frames.
 //
-// The copy gives the very pixels (and depth, when asked) that drawing would
-// give, provided the layer is the first thing the frame draws after clearing
-// colour and depth to the clear values in force. Without framebuffer objects, or
-// in a multisampled window (whose samples a single-sampled copy cannot fill),
-// the layer is always drawn straight into the frame.
+// The copy gives the very pixels that drawing would give, provided the layer is
+// the first thing the frame draws after clearing colour and depth to the clear
+// values in force. Only colour is kept: later drawing finds the depth cleared,
+// unless the layer draws its depth again after the copy (an untextured pass,
+// far cheaper than drawing it, and no buffer's memory). Without framebuffer
+// objects, or in a multisampled window (whose samples a single-sampled copy
+// cannot fill), the layer is always drawn straight into the frame.
 
 #include <functional>
 #include <vector>
 
 class cFrameCache {
 public:
-    enum eParts : unsigned {
-        kColour = 1,          // drawn with depth, copied without: later drawing finds depth cleared
-        kColourAndDepth = 3,  // for layers later drawing is depth-tested against
-    };
-
-    explicit cFrameCache(eParts parts);
+    cFrameCache() = default;
     ~cFrameCache();
     cFrameCache(const cFrameCache&) = delete;
     cFrameCache& operator=(const cFrameCache&) = delete;
@@ -39,9 +36,8 @@ public:
     // drawn (into the buffer first when they held since the last frame). `draw`
     // must leave the matrices as it found them; a copy sets none of the state
     // `draw` sets (colour, bound texture), so what follows must set its own.
-    // A colour layer may give `depth`, drawn after a copy with colour writes and
-    // texturing off: the part of the layer whose depth later drawing is tested
-    // against, at the cost of an untextured pass instead of a buffer's memory.
+    // `depth`, if given, is drawn after a copy with colour writes and texturing
+    // off: the part of the layer whose depth later drawing is tested against.
     void Draw(const std::vector<float>& key, const std::function<void()>& draw,
               const std::function<void()>& depth = {});
 
@@ -53,15 +49,15 @@ public:
     bool LastCopied() const { return lastCopied; }
 
 private:
+    bool Usable();
     bool EnsureBuffer(int width, int height);
     void FreeBuffer();
 
-    unsigned parts;
+    enum eSupport { kUnchecked, kSupported, kUnsupported };
+    eSupport support = kUnchecked;  // unsupported: no framebuffer objects, multisampled, or a copy failed
     unsigned framebuffer = 0;
     unsigned colourBuffer = 0;
-    unsigned depthBuffer = 0;
     int bufferWidth = 0, bufferHeight = 0;
-    bool unusable = false;  // no framebuffer objects, or a copy failed: always draw
     bool bufferValid = false;
     bool lastCopied = false;
     std::vector<float> bufferKey;  // what the buffer's picture was drawn with

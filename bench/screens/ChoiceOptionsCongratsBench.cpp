@@ -65,7 +65,7 @@ int main(int argc, char** argv)
         });
         // The same picture as the screens put it in the frame: drawn once into
         // their frame cache, then copied.
-        cFrameCache cache(cFrameCache::kColour);
+        cFrameCache cache;
         Measure("background picture, copied", [&] {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             glMatrixMode(GL_MODELVIEW);

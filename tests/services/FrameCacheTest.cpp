@@ -1,7 +1,7 @@
-// The frame cache: a layer copied from its buffer gives the very pixels and
-// depth that drawing it gives, it is drawn again whenever the viewport, a matrix
-// or the key changes, a key that changes every frame never goes through the
-// buffer, and a multisampled window always draws.
+// The frame cache: a layer copied from its buffer, its depth drawn again, gives
+// the very pixels that drawing it gives; it is drawn again whenever the
+// viewport, a matrix or the key changes; a key that changes every frame never
+// goes through the buffer; a multisampled window always draws.
 
 #include "FrameCache.h"
 #include "GlContext.h"
@@ -64,10 +64,13 @@ cFrame Frame(cFrameCache& cache, const std::vector<float>& key = {})
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     cFrame frame;
-    cache.Draw(key, [&] {
-        frame.drawn = true;
-        DrawLayer();
-    });
+    cache.Draw(
+        key,
+        [&] {
+            frame.drawn = true;
+            DrawLayer();
+        },
+        DrawLayer);
     frame.copied = cache.LastCopied();
     DrawProbe();
     glDisable(GL_DEPTH_TEST);
@@ -86,9 +89,9 @@ bool SamePixels(const cFrame& a, const cFrame& b)
 
 class FrameCacheTest : public GlTest {};
 
-TEST_F(FrameCacheTest, ACopiedLayerGivesTheDrawnPixelsAndDepth)
+TEST_F(FrameCacheTest, ACopiedLayerAndItsDepthPassGiveTheDrawnPixels)
 {
-    cFrameCache cache(cFrameCache::kColourAndDepth);
+    cFrameCache cache;
     const cFrame first = Frame(cache);
     const cFrame second = Frame(cache);
     const cFrame third = Frame(cache);
@@ -119,7 +122,7 @@ TEST_F(FrameCacheTest, AColourCopyLeavesTheDepthToItsDepthPass)
 {
     for (bool depthPass : {false, true}) {
         SCOPED_TRACE(depthPass ? "with a depth pass" : "without");
-        cFrameCache cache(cFrameCache::kColour);
+        cFrameCache cache;
         auto frame = [&] {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             cache.Draw({}, DrawLayer, depthPass ? std::function<void()>(DrawLayer) : std::function<void()>());
@@ -174,7 +177,7 @@ TEST_F(FrameCacheTest, WhatTheLayerDependsOnDrawsItAgain)
     };
     for (const cChange& change : changes) {
         SCOPED_TRACE(change.what);
-        cFrameCache cache(cFrameCache::kColourAndDepth);
+        cFrameCache cache;
         Frame(cache);
         ASSERT_TRUE(Frame(cache).copied);
         change.apply();
@@ -191,7 +194,7 @@ TEST_F(FrameCacheTest, WhatTheLayerDependsOnDrawsItAgain)
 
 TEST_F(FrameCacheTest, AKeyThatChangesEveryFrameAlwaysDraws)
 {
-    cFrameCache cache(cFrameCache::kColourAndDepth);
+    cFrameCache cache;
     for (int frame = 0; frame < 6; ++frame) {
         const cFrame drawn = Frame(cache, {static_cast<float>(frame)});
         EXPECT_TRUE(drawn.drawn) << "frame " << frame;
@@ -215,7 +218,7 @@ TEST_F(FrameCacheTest, AMultisampledWindowAlwaysDraws)
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
     if (sampleBuffers > 0) {
         gltest::ResetState();
-        cFrameCache cache(cFrameCache::kColourAndDepth);
+        cFrameCache cache;
         for (int frame = 0; frame < 3; ++frame) {
             const cFrame drawn = Frame(cache);
             EXPECT_TRUE(drawn.drawn);
