@@ -144,18 +144,24 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         return;
     }
 
-    while (glGetError() != GL_NO_ERROR) {}
+    // Whether the window takes the copy is seen on the first one; the errors
+    // are not asked for again every frame.
+    if (!copyChecked)
+        while (glGetError() != GL_NO_ERROR) {}
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, viewport[0], viewport[1], viewport[0] + bufferWidth,
                       viewport[1] + bufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) {
-        // A window whose buffers the copy cannot fill: draw from now on.
-        support = kUnsupported;
-        FreeBuffer();
-        draw();
-        return;
+    if (!copyChecked) {
+        if (glGetError() != GL_NO_ERROR) {
+            // A window whose buffers the copy cannot fill: draw from now on.
+            support = kUnsupported;
+            FreeBuffer();
+            draw();
+            return;
+        }
+        copyChecked = true;
     }
     lastCopied = true;
     if (depth) {

@@ -4,8 +4,8 @@
 // frame instead of being drawn again.
 //
 // A software renderer pays for every textured pixel of every frame: a picture
-// covering the window costs ten times a bare clear and swap, while copying the
-// same pixels back costs about one. The layer is drawn once into the buffer and
+// covering the window costs four to twelve times a bare clear and swap, while
+// a frame that copies the same pixels back costs about twice one. The layer is drawn once into the buffer and
 // copied while nothing it depends on changes: the viewport, both matrices and the
 // caller's own key (the display lists or textures it draws, a level number). A
 // key that changes from one frame to the next (a camera that follows a piece)
@@ -59,6 +59,7 @@ private:
     unsigned colourBuffer = 0;
     int bufferWidth = 0, bufferHeight = 0;
     bool bufferValid = false;
+    bool copyChecked = false;  // the first copy raised no error
     bool lastCopied = false;
     std::vector<float> bufferKey;  // what the buffer's picture was drawn with
     std::vector<float> lastKey;    // what the last frame asked for
