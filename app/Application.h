@@ -8,9 +8,9 @@
 // allows; after every callback StageSwitch looks whether the current screen has
 // finished and, if so, replaces it by its successor and changes the music.
 
-#include "Audio.h"
-#include "Gamepad.h"
-#include "Settings.h"
+#include "services/Audio.h"
+#include "app/Gamepad.h"
+#include "services/Settings.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "GameCommandLine.h"
+#include "app/GameCommandLine.h"
 
-#include "Version.h"
+#include "platform/Version.h"
 
 #include <cstdio>
 #include <cstring>

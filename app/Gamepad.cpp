@@ -1,6 +1,6 @@
-#include "Gamepad.h"
+#include "app/Gamepad.h"
 
-#include "Stage.h"
+#include "stage/Stage.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
-#include "WindowIcon.h"
+#include "app/WindowIcon.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>

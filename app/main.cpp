@@ -1,7 +1,7 @@
 // torvane: the game.
 
-#include "Application.h"
-#include "Paths.h"
+#include "app/Application.h"
+#include "platform/Paths.h"
 
 int main(int argc, char** argv)
 {

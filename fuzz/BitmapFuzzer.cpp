@@ -4,8 +4,8 @@
 //    4 bytes), and has a buffer of width * height * 3 bytes;
 //  - a refused picture is left empty.
 
-#include "FuzzSupport.h"
-#include "Texture.h"
+#include "fuzz/FuzzSupport.h"
+#include "services/Texture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -7,9 +7,9 @@
 //  - a loaded record (cut short or whole) replaces only the cells it covers, and
 //    the flame list then holds every 'F' cell once, in row and column order.
 
-#include "Board.h"
-#include "FuzzSupport.h"
-#include "LevelFile.h"
+#include "play/Board.h"
+#include "fuzz/FuzzSupport.h"
+#include "play/LevelFile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

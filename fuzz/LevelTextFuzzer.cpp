@@ -6,10 +6,10 @@
 //    the same set;
 //  - the rows of any 192 bytes parse as one level, unknown codes written as V.
 
-#include "FuzzSupport.h"
-#include "LevelText.h"
+#include "fuzz/FuzzSupport.h"
+#include "tools/levels/LevelText.h"
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <string>
 

@@ -10,10 +10,10 @@
 //  - the file read once into memory answers every key as the file reader does,
 //    whole and cut, and the manager reads the file once.
 
-#include "FuzzSupport.h"
-#include "ParticleManager.h"
-#include "Profile.h"
-#include "Texture.h"
+#include "fuzz/FuzzSupport.h"
+#include "particles/ParticleManager.h"
+#include "platform/Profile.h"
+#include "services/Texture.h"
 
 #include <cstring>
 #include <string>
@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(emitter->duration == ProfileGetInt(names[i].c_str(), "duration", 0, "./F/I/Fuzz.ini"));
         if (i < kSectionsCompared) {
             for (const char* key : kKeys) {
-                for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(7), sizeof(fromFile)}) {
+                for (std::size_t bufferSize : {std::size_t(0), std::size_t(1), std::size_t(7), sizeof(fromFile)}) {
                     std::memset(fromFile, '!', sizeof fromFile);
                     std::memset(fromMemory, '!', sizeof fromMemory);
-                    FUZZ_CHECK(ProfileGetString(names[i].c_str(), key, "-", fromFile, size, "./F/I/Fuzz.ini") ==
-                               profile.GetString(names[i].c_str(), key, "-", fromMemory, size));
+                    FUZZ_CHECK(ProfileGetString(names[i].c_str(), key, "-", fromFile, bufferSize, "./F/I/Fuzz.ini") ==
+                               profile.GetString(names[i].c_str(), key, "-", fromMemory, bufferSize));
                     FUZZ_CHECK(std::memcmp(fromFile, fromMemory, sizeof fromFile) == 0);
                 }
                 FUZZ_CHECK(ProfileGetInt(names[i].c_str(), key, -7, "./F/I/Fuzz.ini") ==

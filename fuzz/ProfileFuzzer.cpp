@@ -7,9 +7,9 @@
 //    reads as before, and no temporary file is left beside the file;
 //  - several keys written at once give the file that writing them one by one gives.
 
-#include "FuzzSupport.h"
-#include "Paths.h"
-#include "Profile.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

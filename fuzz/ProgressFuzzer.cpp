@@ -8,10 +8,10 @@
 //    the higher of it and the former "Max";
 //  - the set remembered when a game starts is the set read back.
 
-#include "FuzzSupport.h"
-#include "LevelFile.h"
-#include "Profile.h"
-#include "Progress.h"
+#include "fuzz/FuzzSupport.h"
+#include "play/LevelFile.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

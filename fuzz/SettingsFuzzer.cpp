@@ -5,9 +5,9 @@
 //    back as the same volumes;
 //  - a level set from the options screen survives a save and a load.
 
-#include "FuzzSupport.h"
-#include "Profile.h"
-#include "Settings.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/Profile.h"
+#include "services/Settings.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

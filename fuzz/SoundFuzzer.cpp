@@ -5,9 +5,9 @@
 //  - anything else opens as a module or not at all;
 //  - whatever opened mixes, and a sound that was released is gone from the mix.
 
-#include "Audio.h"
-#include "FuzzSupport.h"
-#include "Mixer.h"
+#include "services/Audio.h"
+#include "fuzz/FuzzSupport.h"
+#include "services/Mixer.h"
 
 #include <cstring>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "Emitter.h"
+#include "particles/Emitter.h"
 
-#include "Clock.h"
-#include "Profile.h"
-#include "RandomBetween.h"
-#include "Texture.h"
-#include "TextureCache.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "particles/RandomBetween.h"
+#include "services/Texture.h"
+#include "particles/TextureCache.h"
 
 #include <GL/gl.h>
 

@@ -1,8 +1,8 @@
-#include "ParticleManager.h"
+#include "particles/ParticleManager.h"
 
-#include "Clock.h"
-#include "Profile.h"
-#include "Random.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/Random.h"
 
 #include <cstring>
 #include <string>

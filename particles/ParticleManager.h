@@ -7,8 +7,8 @@
 // allocates. Building a manager reseeds the program's random generator from the
 // clock, so every screen starts a fresh random sequence.
 
-#include "Emitter.h"
-#include "TextureCache.h"
+#include "particles/Emitter.h"
+#include "particles/TextureCache.h"
 
 #include <cstdint>
 #include <memory>

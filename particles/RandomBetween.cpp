@@ -1,6 +1,6 @@
-#include "RandomBetween.h"
+#include "particles/RandomBetween.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 double RandomBetween(double a, double b)
 {

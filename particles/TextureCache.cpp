@@ -1,6 +1,6 @@
-#include "TextureCache.h"
+#include "particles/TextureCache.h"
 
-#include "Texture.h"
+#include "services/Texture.h"
 
 #include <cstring>
 #include <utility>

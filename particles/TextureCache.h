@@ -9,7 +9,7 @@
 // screen after screen the particle pictures do not pile up in the context. The
 // emitters hold the names only.
 
-#include "Texture.h"
+#include "services/Texture.h"
 
 struct cTextureEntry {
     cTextureEntry* next;

@@ -1,7 +1,7 @@
-#include "GameFolder.h"
+#include "platform/GameFolder.h"
 
-#include "Paths.h"
-#include "PlayerFolders.h"
+#include "platform/Paths.h"
+#include "platform/PlayerFolders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "Multisampling.h"
+#include "platform/Multisampling.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 #include <cctype>
 

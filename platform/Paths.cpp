@@ -1,6 +1,6 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
-#include "PlayerFolders.h"
+#include "platform/PlayerFolders.h"
 
 #include <algorithm>
 #include <cerrno>

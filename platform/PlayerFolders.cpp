@@ -1,4 +1,4 @@
-#include "PlayerFolders.h"
+#include "platform/PlayerFolders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Profile.h"
+#include "platform/Profile.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <atomic>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "Spawn.h"
+#include "platform/Spawn.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
-#include "Board.h"
+#include "play/Board.h"
 
-#include "LevelFile.h"
-#include "Paths.h"
+#include "play/LevelFile.h"
+#include "platform/Paths.h"
 
 #include <cstdio>
 #include <cstring>

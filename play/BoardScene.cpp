@@ -7,13 +7,13 @@
 // simulated once per frame and drawn at every cell that shows it, so the cost
 // of the simulation does not grow with the number of flames or smoke spots.
 
-#include "BoardScene.h"
-#include "Game.h"
+#include "play/BoardScene.h"
+#include "play/Game.h"
 
-#include "Clock.h"
-#include "Random.h"
-#include "RandomBetween.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "particles/RandomBetween.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

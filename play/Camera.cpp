@@ -1,4 +1,4 @@
-#include "Camera.h"
+#include "play/Camera.h"
 
 #include <cmath>
 #include <limits>

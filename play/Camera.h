@@ -3,7 +3,7 @@
 // and the point looked at when it is chosen, and how it then follows the active
 // piece. A new camera is one line of the table in Camera.cpp (and its key).
 
-#include "Board.h"
+#include "play/Board.h"
 
 constexpr int kCameraCount = 7;
 

@@ -1,14 +1,14 @@
-#include "Game.h"
+#include "play/Game.h"
 
-#include "BoardScene.h"
-#include "Camera.h"
+#include "play/BoardScene.h"
+#include "play/Camera.h"
 
-#include "Trace.h"
+#include "platform/Trace.h"
 
-#include "Clock.h"
-#include "Paths.h"
-#include "Progress.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "play/Progress.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

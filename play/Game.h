@@ -13,13 +13,13 @@
 // is built and drawn by BoardScene.h's functions from the members below; the
 // sliding rules are play_rules' StartMove and StepMove.
 
-#include "Board.h"
-#include "FrameCache.h"
-#include "History.h"
-#include "Slide.h"
-#include "SolverWorker.h"
-#include "Stage.h"
-#include "Texture.h"
+#include "play/Board.h"
+#include "services/FrameCache.h"
+#include "play/History.h"
+#include "play/Slide.h"
+#include "play/SolverWorker.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 #include <map>

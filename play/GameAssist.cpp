@@ -2,10 +2,10 @@
 // count against the level's par, hints and the dead-end warning, and the trace
 // lines that let tests follow play exactly.
 
-#include "Game.h"
+#include "play/Game.h"
 
-#include "Records.h"
-#include "Trace.h"
+#include "play/Records.h"
+#include "platform/Trace.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "History.h"
+#include "play/History.h"
 
 #include <utility>
 

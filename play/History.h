@@ -9,7 +9,7 @@
 // A new move or restart after undos drops what could have been redone. The
 // history starts empty with each level (Clear).
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "LevelFile.h"
+#include "play/LevelFile.h"
 
-#include "Board.h"
-#include "Paths.h"
+#include "play/Board.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 #include <climits>

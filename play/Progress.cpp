@@ -1,6 +1,6 @@
-#include "Progress.h"
+#include "play/Progress.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 #include <algorithm>
 

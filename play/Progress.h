@@ -6,7 +6,7 @@
 //  - [:LastLevel] "Name": the set last started.
 // Missing file, section or key read as 0 (or ""). Writes are atomic.
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 #include <string>
 #include <vector>

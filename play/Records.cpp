@@ -1,6 +1,6 @@
-#include "Records.h"
+#include "play/Records.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 #include <cerrno>
 #include <cstdlib>

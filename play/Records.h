@@ -3,7 +3,7 @@
 // "Best<level>" (the level 0-based, as "Nb" counts) in the set's section, beside
 // "Max" and "Nb".
 
-#include "Progress.h"
+#include "play/Progress.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "Slide.h"
+#include "play/Slide.h"
 
-#include "SlideRule.h"
+#include "play/SlideRule.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 // cBoard::Slide, rolls the ball, and says which sounds the frame calls for; the
 // play screen plays them, so these rules stay free of audio and drawing.
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <cstdint>
 

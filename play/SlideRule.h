@@ -6,7 +6,7 @@
 // the edge of the board, a wall, the other piece, or, for the cube, a flame. The
 // ball rolls over a flame and puts it out.
 
-#include "Board.h"
+#include "play/Board.h"
 
 // Whether a piece (the ball when `ball`) may enter a cell holding `code`.
 inline bool PieceMayEnter(char code, bool ball)

@@ -1,7 +1,7 @@
-#include "Solver.h"
+#include "play/Solver.h"
 
-#include "Board.h"
-#include "SlideRule.h"
+#include "play/Board.h"
+#include "play/SlideRule.h"
 
 #include <algorithm>
 #include <array>
@@ -98,6 +98,7 @@ struct cWideKey {
     bool operator==(const cWideKey& other) const { return flames == other.flames && pieces == other.pieces; }
     std::uint64_t Hash() const { return flames ^ (static_cast<std::uint64_t>(pieces) * 0x9E3779B97F4A7C15ull); }
 };
+static_assert(cWideKey::kMaxFlames == kMaxSolverFlames, "the wide key holds every flame the solver takes");
 
 std::uint64_t Mix(std::uint64_t h)
 {

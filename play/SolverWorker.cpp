@@ -1,4 +1,4 @@
-#include "SolverWorker.h"
+#include "play/SolverWorker.h"
 
 #include <algorithm>
 #include <utility>

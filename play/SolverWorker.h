@@ -12,7 +12,7 @@
 // true (a level's start, for its par) is always answered. The thread starts with
 // the first question and is stopped, and its search cut short, by the destructor.
 
-#include "Solver.h"
+#include "play/Solver.h"
 
 #include <atomic>
 #include <condition_variable>

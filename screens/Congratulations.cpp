@@ -1,8 +1,8 @@
-#include "Congratulations.h"
+#include "screens/Congratulations.h"
 
-#include "Clock.h"
-#include "Random.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -11,8 +11,8 @@
 // back buffer is not relied on: many drivers hand back an older buffer, or one
 // with undefined content, after a swap.
 
-#include "Stage.h"
-#include "Texture.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 

@@ -1,14 +1,14 @@
-#include "GameChoice.h"
+#include "screens/GameChoice.h"
 
-#include "Clock.h"
-#include "LevelFile.h"
-#include "Paths.h"
-#include "PlayerFolders.h"
-#include "Progress.h"
-#include "Random.h"
-#include "Texture.h"
-#include "Trace.h"
-#include "ViewExtent.h"
+#include "platform/Clock.h"
+#include "play/LevelFile.h"
+#include "platform/Paths.h"
+#include "platform/PlayerFolders.h"
+#include "play/Progress.h"
+#include "platform/Random.h"
+#include "services/Texture.h"
+#include "platform/Trace.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

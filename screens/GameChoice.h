@@ -19,10 +19,10 @@
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
 
-#include "FrameCache.h"
-#include "LevelRecord.h"
-#include "Stage.h"
-#include "Texture.h"
+#include "services/FrameCache.h"
+#include "screens/LevelRecord.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 #include <string>

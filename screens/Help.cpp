@@ -1,9 +1,9 @@
-#include "Help.h"
+#include "screens/Help.h"
 
-#include "Clock.h"
-#include "LeaveKey.h"
-#include "Texture.h"
-#include "ViewExtent.h"
+#include "platform/Clock.h"
+#include "screens/LeaveKey.h"
+#include "services/Texture.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -10,8 +10,8 @@
 // moves by 9 table steps per second, so the pattern runs right to left and
 // repeats every 10 s. Enter, space or Escape goes back to the menu.
 
-#include "Stage.h"
-#include "Texture.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 #include <vector>

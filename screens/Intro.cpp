@@ -1,10 +1,10 @@
-#include "Intro.h"
+#include "screens/Intro.h"
 
-#include "Clock.h"
-#include "LeaveKey.h"
-#include "Texture.h"
-#include "Version.h"
-#include "ViewExtent.h"
+#include "platform/Clock.h"
+#include "screens/LeaveKey.h"
+#include "services/Texture.h"
+#include "platform/Version.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -13,9 +13,9 @@
 // carries the time left over into the next phase, so after a stall the sequence
 // catches up over the following frames instead of skipping a picture.
 
-#include "Audio.h"
-#include "Stage.h"
-#include "Texture.h"
+#include "services/Audio.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 class cIntro : public cStage {
 public:

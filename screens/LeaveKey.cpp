@@ -1,4 +1,4 @@
-#include "LeaveKey.h"
+#include "screens/LeaveKey.h"
 
 bool IsLeaveKey(unsigned char key)
 {

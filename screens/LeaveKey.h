@@ -4,7 +4,7 @@
 // they can never come to disagree about which keys leave; special keys (arrows,
 // function keys) never leave them.
 
-#include "Stage.h"
+#include "stage/Stage.h"
 
 // True for Enter (13), space (32) and Escape (27), compared as one byte.
 bool IsLeaveKey(unsigned char key);

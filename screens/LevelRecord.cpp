@@ -1,8 +1,8 @@
-#include "LevelRecord.h"
+#include "screens/LevelRecord.h"
 
-#include "Board.h"
-#include "Records.h"
-#include "Trace.h"
+#include "play/Board.h"
+#include "play/Records.h"
+#include "platform/Trace.h"
 
 void cLevelRecord::Show(const std::string& newSetName, int newLevel)
 {

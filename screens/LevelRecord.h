@@ -4,7 +4,7 @@
 // shortest solution, found by the solver on a worker thread; the drawing never
 // waits for it). A record equal to the par is marked.
 
-#include "SolverWorker.h"
+#include "play/SolverWorker.h"
 
 #include <cstdint>
 #include <map>

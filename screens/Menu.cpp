@@ -1,11 +1,11 @@
-#include "Menu.h"
+#include "screens/Menu.h"
 
-#include "Trace.h"
+#include "platform/Trace.h"
 
-#include "Clock.h"
-#include "Random.h"
-#include "Texture.h"
-#include "ViewExtent.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
+#include "services/Texture.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

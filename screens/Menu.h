@@ -10,10 +10,10 @@
 // space confirms the face at the front, only at rest; Escape brings the quit face
 // to the front at once, and quitting still needs a confirmation.
 
-#include "Audio.h"
-#include "FrameCache.h"
-#include "Stage.h"
-#include "Texture.h"
+#include "services/Audio.h"
+#include "services/FrameCache.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 

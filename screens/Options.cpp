@@ -1,9 +1,9 @@
-#include "Options.h"
+#include "screens/Options.h"
 
-#include "Paths.h"
-#include "Progress.h"
-#include "Texture.h"
-#include "ViewExtent.h"
+#include "platform/Paths.h"
+#include "play/Progress.h"
+#include "services/Texture.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -9,10 +9,10 @@
 // the options file when the screen is left. Erasing the records deletes the
 // progress file after a yes-or-no question ("O" yes, "N" or Escape no).
 
-#include "FrameCache.h"
-#include "Settings.h"
-#include "Stage.h"
-#include "Texture.h"
+#include "services/FrameCache.h"
+#include "services/Settings.h"
+#include "stage/Stage.h"
+#include "services/Texture.h"
 
 #include <cstdint>
 

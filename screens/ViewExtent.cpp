@@ -1,6 +1,6 @@
-#include "ViewExtent.h"
+#include "screens/ViewExtent.h"
 
-#include "FrameCache.h"
+#include "services/FrameCache.h"
 
 #include <GL/gl.h>
 

@@ -56,7 +56,7 @@ if [ ! -d "$ROOT/build/game/F" ]; then
     cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$ROOT/build" -j "$(nproc)" --target game_data
 fi
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DTORVANE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DTORVANE_FUZZ=ON -DTORVANE_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$BUILD" -j "$(nproc)"
 "$ROOT/scripts/fuzz-seeds.sh" "$ROOT/build/game" "$ROOT/data/levels" "$BUILD/seeds"
 

@@ -4,7 +4,8 @@
 # to ctest (-R REGEX runs some tests, and skips the fuzz runs).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-"$ROOT/scripts/build.sh"
+# Warnings are errors here: a warning the suite lets through would stay.
+TORVANE_CMAKE_ARGS="-DTORVANE_WERROR=ON ${TORVANE_CMAKE_ARGS:-}" "$ROOT/scripts/build.sh"
 JOBS=$(nproc 2>/dev/null || echo 2)
 cd "$ROOT/build"
 status=0

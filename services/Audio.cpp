@@ -1,7 +1,7 @@
-#include "Audio.h"
+#include "services/Audio.h"
 
-#include "Mixer.h"
-#include "Paths.h"
+#include "services/Mixer.h"
+#include "platform/Paths.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
-#include "Font.h"
+#include "services/Font.h"
 
-#include "SharedTexture.h"
-#include "Texture.h"
+#include "services/SharedTexture.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

@@ -9,7 +9,7 @@
 // glyph as a 1 x 1 quad (left edge at the pen, vertical middle on y = 0) and moves the pen 0.625 units to the right, so
 // a whole text costs a single list call.
 
-#include "Texture.h"
+#include "services/Texture.h"
 
 class cFont {
 public:

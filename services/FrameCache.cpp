@@ -1,4 +1,4 @@
-#include "FrameCache.h"
+#include "services/FrameCache.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "Mixer.h"
+#include "services/Mixer.h"
 
 #include <SDL.h>
 #include <libopenmpt/libopenmpt.h>

@@ -1,9 +1,9 @@
 // The two picture decoders behind LoadTexture. Both deliver RGB rows, bottom row
 // first, packed (width * 3 bytes per row).
 
-#include "Texture.h"
+#include "services/Texture.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <csetjmp>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "QuitSignals.h"
+#include "services/QuitSignals.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The music and sound-effect volumes, kept in the options file as levels 0 to 10.
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 class cSettings {
 public:

@@ -1,7 +1,7 @@
-#include "SharedTexture.h"
+#include "services/SharedTexture.h"
 
-#include "Paths.h"
-#include "Texture.h"
+#include "platform/Paths.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

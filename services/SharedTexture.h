@@ -11,7 +11,7 @@
 // changed or removed file is seen as LoadTexture would see it. The store keeps
 // its textures until the program ends, when they go with the context.
 
-#include "Texture.h"
+#include "services/Texture.h"
 
 // As cTexture::Load(name, mipmaps, clamp), but kept for later calls. Empty when
 // the picture cannot be loaded.

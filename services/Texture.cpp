@@ -1,6 +1,6 @@
-#include "Texture.h"
+#include "services/Texture.h"
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

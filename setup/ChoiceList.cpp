@@ -1,4 +1,4 @@
-#include "ChoiceList.h"
+#include "setup/ChoiceList.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // line, so the chosen line is always on screen. Up from the first line goes to
 // the last and down from the last to the first, as in the game's own menus.
 
-#include "SetupLayout.h"
+#include "setup/SetupLayout.h"
 
 class cChoiceList {
 public:

@@ -1,10 +1,10 @@
-#include "ChooserWindow.h"
+#include "setup/ChooserWindow.h"
 
-#include "GlState.h"
-#include "Multisampling.h"
-#include "QuitSignals.h"
-#include "SetupLayout.h"
-#include "Settings.h"
+#include "stage/GlState.h"
+#include "platform/Multisampling.h"
+#include "services/QuitSignals.h"
+#include "setup/SetupLayout.h"
+#include "services/Settings.h"
 
 #include <GL/freeglut.h>
 

@@ -3,7 +3,7 @@
 // set up like the game's own (the same fixed GL state and projection), showing
 // cSetupScreen until the player saves or leaves.
 
-#include "SetupScreen.h"
+#include "setup/SetupScreen.h"
 
 struct cChooserResult {
     cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::cancelled;

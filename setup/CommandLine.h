@@ -12,7 +12,7 @@
 //   torvane-setup --help
 //   torvane-setup --version
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <string>
 

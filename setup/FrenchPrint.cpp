@@ -1,6 +1,6 @@
-#include "FrenchPrint.h"
+#include "setup/FrenchPrint.h"
 
-#include "FrenchText.h"
+#include "setup/FrenchText.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // Drawing French texts with the game's bitmap font (see FrenchText.h for how
 // accented letters are spelt with its glyphs).
 
-#include "Font.h"
+#include "services/Font.h"
 
 #include <string>
 

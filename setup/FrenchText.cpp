@@ -1,4 +1,4 @@
-#include "FrenchText.h"
+#include "setup/FrenchText.h"
 
 namespace {
 

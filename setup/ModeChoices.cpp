@@ -1,4 +1,4 @@
-#include "ModeChoices.h"
+#include "setup/ModeChoices.h"
 
 #include <algorithm>
 

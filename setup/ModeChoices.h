@@ -2,7 +2,7 @@
 // The lines the chooser offers: windows that fit on the screen, then the
 // full-screen modes the X server can switch to, the screen's own mode first.
 
-#include "DisplayMode.h"
+#include "stage/DisplayMode.h"
 
 #include <vector>
 

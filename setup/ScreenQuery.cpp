@@ -1,4 +1,4 @@
-#include "ScreenQuery.h"
+#include "setup/ScreenQuery.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>

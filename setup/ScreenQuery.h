@@ -3,7 +3,7 @@
 // modes it can switch to, through the resize-and-rotate extension (the same
 // sizes and rates the window toolkit's game mode switches between).
 
-#include "ModeChoices.h"
+#include "setup/ModeChoices.h"
 
 #include <string>
 

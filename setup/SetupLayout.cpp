@@ -1,4 +1,4 @@
-#include "SetupLayout.h"
+#include "setup/SetupLayout.h"
 
 #include <algorithm>
 #include <cmath>

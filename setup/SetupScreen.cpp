@@ -1,12 +1,12 @@
-#include "SetupScreen.h"
+#include "setup/SetupScreen.h"
 
-#include "Clock.h"
-#include "FrenchPrint.h"
-#include "FrenchText.h"
-#include "Paths.h"
-#include "Multisampling.h"
-#include "SetupLayout.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "setup/FrenchPrint.h"
+#include "setup/FrenchText.h"
+#include "platform/Paths.h"
+#include "platform/Multisampling.h"
+#include "setup/SetupLayout.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -11,9 +11,9 @@
 // M turns multisampling (smoothed edges) on or off; the line above the key help
 // shows the value, and saving writes it with the mode.
 
-#include "ChoiceList.h"
-#include "DisplayMode.h"
-#include "Stage.h"
+#include "setup/ChoiceList.h"
+#include "stage/DisplayMode.h"
+#include "stage/Stage.h"
 
 #include <string>
 #include <vector>

@@ -1,17 +1,17 @@
 // torvane-setup: chooses the game's display mode and starts the game.
 
-#include "ChooserWindow.h"
-#include "CommandLine.h"
-#include "DisplayMode.h"
-#include "GameFolder.h"
-#include "ModeChoices.h"
-#include "Multisampling.h"
-#include "Paths.h"
-#include "QuitSignals.h"
-#include "ScreenQuery.h"
-#include "PlayerFolders.h"
-#include "Spawn.h"
-#include "Version.h"
+#include "setup/ChooserWindow.h"
+#include "setup/CommandLine.h"
+#include "stage/DisplayMode.h"
+#include "platform/GameFolder.h"
+#include "setup/ModeChoices.h"
+#include "platform/Multisampling.h"
+#include "platform/Paths.h"
+#include "services/QuitSignals.h"
+#include "setup/ScreenQuery.h"
+#include "platform/PlayerFolders.h"
+#include "platform/Spawn.h"
+#include "platform/Version.h"
 
 #include <cstdio>
 #include <string>

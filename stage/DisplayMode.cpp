@@ -1,6 +1,6 @@
-#include "DisplayMode.h"
+#include "stage/DisplayMode.h"
 
-#include "Profile.h"
+#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 // 32 bits and 60 Hz. A width of 0 means that no mode is configured; bits 0 means
 // a window; a refresh below 2 leaves the rate to the toolkit.
 
-#include "Paths.h"
+#include "platform/Paths.h"
 
 #include <cstddef>
 #include <string>

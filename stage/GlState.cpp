@@ -1,4 +1,4 @@
-#include "GlState.h"
+#include "stage/GlState.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

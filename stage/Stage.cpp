@@ -1,4 +1,4 @@
-#include "Stage.h"
+#include "stage/Stage.h"
 
 cStage::cStage(cAudioDevice newDevice, float /*soundVolume*/)
     : device(std::move(newDevice))

@@ -15,9 +15,9 @@
 // reseeds the program's generator from the clock), an empty font that it loads
 // itself, and its own reference to the audio device, which may be empty.
 
-#include "Audio.h"
-#include "Font.h"
-#include "ParticleManager.h"
+#include "services/Audio.h"
+#include "services/Font.h"
+#include "particles/ParticleManager.h"
 
 class cStage {
 public:

@@ -3,7 +3,7 @@
 // a display of its own, repeated and summarised: once with multisampling asked
 // for, as a hardware renderer gets it, once without, as a software one does.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
 #include <algorithm>
 #include <chrono>

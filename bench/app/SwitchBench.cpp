@@ -6,23 +6,23 @@
 // the rounds of what the process holds after its 30 frames, so that each line
 // says what that screen holds rather than the peak of the whole tour.
 
-#include "Application.h"
-#include "GameRun.h"
-#include "FrameTimes.h"
-#include "Stage.h"
+#include "app/Application.h"
+#include "tests/e2e/GameRun.h"
+#include "bench/support/FrameTimes.h"
+#include "stage/Stage.h"
 
-#include "Congratulations.h"
-#include "Game.h"
-#include "GameChoice.h"
-#include "Help.h"
-#include "Intro.h"
-#include "Menu.h"
-#include "Options.h"
+#include "screens/Congratulations.h"
+#include "play/Game.h"
+#include "screens/GameChoice.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
+#include "screens/Options.h"
 
-#include "Board.h"
-#include "Clock.h"
-#include "LevelFile.h"
-#include "Paths.h"
+#include "play/Board.h"
+#include "platform/Clock.h"
+#include "play/LevelFile.h"
+#include "platform/Paths.h"
 
 #include <GL/freeglut.h>
 

@@ -2,9 +2,9 @@
 // move, recolour, resize and draw every particle) and without (draw only).
 // Needs a display: run it under scripts/with-display.sh.
 
-#include "BenchWindow.h"
-#include "Clock.h"
-#include "ParticleManager.h"
+#include "bench/support/BenchWindow.h"
+#include "platform/Clock.h"
+#include "particles/ParticleManager.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

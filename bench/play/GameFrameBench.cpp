@@ -12,12 +12,12 @@
 // series swing by half. The window's samples per pixel are printed: a multisampled window (the game's choice on a
 // hardware renderer, see FrameTimes.h) is paid for on every pixel by a software rasteriser.
 
-#include "Clock.h"
-#include "FrameTimes.h"
-#include "Game.h"
-#include "LevelFile.h"
-#include "LevelText.h"
-#include "Solver.h"
+#include "platform/Clock.h"
+#include "bench/support/FrameTimes.h"
+#include "play/Game.h"
+#include "play/LevelFile.h"
+#include "tools/levels/LevelText.h"
+#include "play/Solver.h"
 
 #include <GL/gl.h>
 

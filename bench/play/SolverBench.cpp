@@ -1,10 +1,10 @@
 // The solver on the hardest shipped level (the highest optimal count of all
 // sets), and one frame of Slide: time to solve and states searched per second.
 
-#include "Board.h"
-#include "LevelText.h"
-#include "Slide.h"
-#include "Solver.h"
+#include "play/Board.h"
+#include "tools/levels/LevelText.h"
+#include "play/Slide.h"
+#include "play/Solver.h"
 
 #include <benchmark/benchmark.h>
 

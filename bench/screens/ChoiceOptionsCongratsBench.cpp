@@ -7,12 +7,12 @@
 // there.
 //   choice_options_congrats_bench [frames]
 
-#include "Congratulations.h"
-#include "FrameCache.h"
-#include "FrameTimes.h"
-#include "GameChoice.h"
-#include "Options.h"
-#include "ViewExtent.h"
+#include "screens/Congratulations.h"
+#include "services/FrameCache.h"
+#include "bench/support/FrameTimes.h"
+#include "screens/GameChoice.h"
+#include "screens/Options.h"
+#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

@@ -10,12 +10,12 @@
 // Run from anywhere; it enters the game folder. Naming a screen times only that
 // one (for profiling).
 
-#include "FrameTimes.h"
-#include "Help.h"
-#include "Intro.h"
-#include "Menu.h"
+#include "bench/support/FrameTimes.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <cstdio>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The mixer mixing 16 playing effects and one module, 1024 frames at a time.
 
-#include "Audio.h"
-#include "Fixtures.h"
+#include "services/Audio.h"
+#include "tests/services/Fixtures.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Decoding and uploading a 512 x 512 JPEG, with and without mipmaps.
 
-#include "BenchWindow.h"
-#include "Fixtures.h"
-#include "Texture.h"
+#include "bench/support/BenchWindow.h"
+#include "tests/services/Fixtures.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
-#include "BenchWindow.h"
+#include "bench/support/BenchWindow.h"
 
-#include "GlWindow.h"
+#include "tools/glwindow/GlWindow.h"
 
 bool EnsureBenchWindow()
 {

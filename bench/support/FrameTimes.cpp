@@ -1,8 +1,8 @@
-#include "FrameTimes.h"
+#include "bench/support/FrameTimes.h"
 
-#include "GlState.h"
-#include "GlWindow.h"
-#include "Multisampling.h"
+#include "stage/GlState.h"
+#include "tools/glwindow/GlWindow.h"
+#include "platform/Multisampling.h"
 
 #include <GL/freeglut.h>
 

@@ -2,8 +2,8 @@
 // the left stick become the actions they stand for, a controller plugged in
 // while the game runs works, and each action is the key the screens know.
 
-#include "Gamepad.h"
-#include "Stage.h"
+#include "app/Gamepad.h"
+#include "stage/Stage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

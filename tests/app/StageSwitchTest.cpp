@@ -1,23 +1,23 @@
 // The screen switch with the real screens: which screen follows, the switch
 // sound, and which music is open and playing afterwards.
 
-#include "Application.h"
-#include "Stage.h"
-#include "StageHarness.h"
+#include "app/Application.h"
+#include "stage/Stage.h"
+#include "tests/support/StageHarness.h"
 
-#include "Congratulations.h"
-#include "Game.h"
-#include "GameChoice.h"
-#include "Help.h"
-#include "Intro.h"
-#include "Menu.h"
-#include "Options.h"
+#include "screens/Congratulations.h"
+#include "play/Game.h"
+#include "screens/GameChoice.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
+#include "screens/Options.h"
 
-#include "Clock.h"
-#include "Mixer.h"
-#include "ScopedEnv.h"
-#include "TempDir.h"
-#include "Trace.h"
+#include "platform/Clock.h"
+#include "services/Mixer.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+#include "platform/Trace.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // real game with a small level set of the test's own, followed through the
 // trace's rest lines.
 
-#include "GameRun.h"
-#include "LevelRecord.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/support/LevelRows.h"
 
 #include <gtest/gtest.h>
 

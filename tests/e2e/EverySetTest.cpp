@@ -3,10 +3,10 @@
 // shortest solution, key by key) brings the congratulations. Set names beyond
 // ASCII included.
 
-#include "Board.h"
-#include "GameRun.h"
-#include "Paths.h"
-#include "Solver.h"
+#include "play/Board.h"
+#include "tests/e2e/GameRun.h"
+#include "platform/Paths.h"
+#include "play/Solver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
-#include "FreshGame.h"
+#include "tests/support/FreshGame.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -9,7 +9,7 @@
 // Every wait polls a condition up to a generous limit; nothing sleeps for a fixed
 // time where a condition can be watched.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <string>
 #include <vector>

@@ -13,11 +13,11 @@
 // again. Prints the figures, and exits 1 when anything was wrong.
 // TORVANE_CAMPAIGN_GAME=path plays another build of the game instead.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
-#include "Paths.h"
-#include "Profile.h"
-#include "Random.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Random.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // the levels solved so far, the next start clears what the killed save left,
 // and a progress file that is a FIFO neither blocks the game nor is replaced.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 

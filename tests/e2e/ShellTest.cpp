@@ -1,7 +1,7 @@
 // The game started as a player starts it: display modes, the companion program,
 // the window, the first screens and their music, quitting and closing.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // does: within a second, through the usual shutdown (the play screen records
 // its progress), with the status 128 + the signal's number.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 // other than 0, the window gone while the process lives on) and the resident
 // memory's growth while it ran. Exits 1 when anything went wrong.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
-#include "Random.h"
-#include "Version.h"
+#include "platform/Random.h"
+#include "platform/Version.h"
 
 #include <chrono>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // back, a set played to its end, the level choice, the options, help, and bad
 // data files. Each screen is checked on its screenshot for what must be there.
 
-#include "GameRun.h"
+#include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 

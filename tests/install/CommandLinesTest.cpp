@@ -4,8 +4,8 @@
 // Nothing here needs a display: DISPLAY is removed, so a program that tried to
 // open a window (torvane --help opening the game) would fail with status 1.
 
-#include "TempDir.h"
-#include "Version.h"
+#include "tests/support/TempDir.h"
+#include "platform/Version.h"
 
 #include <gtest/gtest.h>
 

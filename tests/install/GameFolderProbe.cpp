@@ -3,10 +3,10 @@
 // where the player's files go. With "play" it also writes what a volume change
 // and a played level write, through the same calls the game uses.
 
-#include "GameFolder.h"
-#include "Paths.h"
-#include "PlayerFolders.h"
-#include "Profile.h"
+#include "platform/GameFolder.h"
+#include "platform/Paths.h"
+#include "platform/PlayerFolders.h"
+#include "platform/Profile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 // into game folders and started from working folders that hold an "F" of
 // their own.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // played level in the player's folders, play a level set the player put in his
 // own Levels folder, and write nothing under the prefix.
 
-#include "GameRun.h"
-#include "ScopedEnv.h"
+#include "tests/e2e/GameRun.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Reading particle definition files: list order, names, defaults, every key,
 // missing files and sections, and the random helpers the emitters draw from.
 
-#include "Clock.h"
-#include "Profile.h"
-#include "ParticleManager.h"
-#include "Random.h"
-#include "RandomBetween.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "particles/ParticleManager.h"
+#include "platform/Random.h"
+#include "particles/RandomBetween.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <gtest/gtest.h>
 

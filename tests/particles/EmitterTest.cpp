@@ -2,12 +2,12 @@
 // durations, expiry, motion at a known age, the random draws of a particle, the
 // shared pool and textures, and what is drawn.
 
-#include "Clock.h"
-#include "GlContext.h"
-#include "ParticleManager.h"
-#include "Random.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "tests/support/GlContext.h"
+#include "particles/ParticleManager.h"
+#include "platform/Random.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

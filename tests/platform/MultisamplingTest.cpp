@@ -1,8 +1,8 @@
 // The multisampling key of the options file, and the renderers that count as
 // software.
 
-#include "Multisampling.h"
-#include "TempDir.h"
+#include "platform/Multisampling.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

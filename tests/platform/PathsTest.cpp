@@ -1,7 +1,7 @@
 // Game paths on a case-sensitive UTF-8 file system, and folder listings.
 
-#include "Paths.h"
-#include "TempDir.h"
+#include "platform/Paths.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

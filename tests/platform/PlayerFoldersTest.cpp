@@ -2,12 +2,12 @@
 // options, the progress and the player's level sets to the XDG folders, while a
 // writable game folder keeps everything as it is.
 
-#include "GameFolder.h"
-#include "Paths.h"
-#include "PlayerFolders.h"
-#include "Profile.h"
-#include "ScopedEnv.h"
-#include "TempDir.h"
+#include "platform/GameFolder.h"
+#include "platform/Paths.h"
+#include "platform/PlayerFolders.h"
+#include "platform/Profile.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Profile files: the reading rules, the cuts, the section list and writes that
 // keep everything else and never leave a half-written file.
 
-#include "Profile.h"
-#include "TempDir.h"
+#include "platform/Profile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

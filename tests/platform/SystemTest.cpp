@@ -1,10 +1,10 @@
 // The clock, the generator and starting a program.
 
-#include "Clock.h"
-#include "GameFolder.h"
-#include "Random.h"
-#include "Spawn.h"
-#include "TempDir.h"
+#include "platform/Clock.h"
+#include "platform/GameFolder.h"
+#include "platform/Random.h"
+#include "platform/Spawn.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

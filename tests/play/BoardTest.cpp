@@ -1,11 +1,11 @@
 // The board: loading level set files, the flame list, cells outside the grid.
 
-#include "Board.h"
-#include "BoardTestSupport.h"
-#include "LevelFile.h"
-#include "Paths.h"
-#include "Slide.h"
-#include "TempDir.h"
+#include "play/Board.h"
+#include "tests/play/BoardTestSupport.h"
+#include "play/LevelFile.h"
+#include "platform/Paths.h"
+#include "play/Slide.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "BoardTestSupport.h"
+#include "tests/play/BoardTestSupport.h"
 
 cTestLevel::cTestLevel(const std::vector<std::string>& rows)
 {

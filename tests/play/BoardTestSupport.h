@@ -1,8 +1,8 @@
 #pragma once
 // Small boards for the rules tests, written as rows of cell codes.
 
-#include "Board.h"
-#include "LevelRecord.h"
+#include "play/Board.h"
+#include "tests/support/LevelRows.h"
 
 #include <string>
 #include <vector>

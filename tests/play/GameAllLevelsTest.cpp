@@ -7,10 +7,10 @@
 // the middle of frames and end a little past their resting cell, as they do in
 // play. The window is small: what is tested here is the play, not the picture.
 
-#include "GameTestSupport.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "LevelFile.h"
-#include "Solver.h"
+#include "play/LevelFile.h"
+#include "play/Solver.h"
 
 #include <algorithm>
 #include <filesystem>

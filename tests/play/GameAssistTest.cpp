@@ -1,12 +1,12 @@
 // Undo, the move count, par, hints, the dead-end warning and records on the
 // real play screen, the solver's thread answering while frames go on.
 
-#include "BoardTestSupport.h"
-#include "GameTestSupport.h"
+#include "tests/play/BoardTestSupport.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "Clock.h"
-#include "Records.h"
-#include "Solver.h"
+#include "platform/Clock.h"
+#include "play/Records.h"
+#include "play/Solver.h"
 
 #include <GL/glu.h>
 

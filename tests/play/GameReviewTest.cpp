@@ -3,10 +3,10 @@
 // looks. The frames must show a board over the backdrop; with TORVANE_REVIEW_DIR
 // set they are also written there as PNG files for looking at them.
 
-#include "GameTestSupport.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "Random.h"
-#include "Solver.h"
+#include "platform/Random.h"
+#include "play/Solver.h"
 
 #include <cstdio>
 

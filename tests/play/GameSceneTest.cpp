@@ -3,11 +3,11 @@
 // from the program's random generator (every advance of an effect draws its
 // emission rate, every particle born draws 17 numbers, every glow 4).
 
-#include "BoardScene.h"
-#include "Fixtures.h"
-#include "GameTestSupport.h"
+#include "play/BoardScene.h"
+#include "tests/services/Fixtures.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "Random.h"
+#include "platform/Random.h"
 
 #include <GL/glu.h>
 

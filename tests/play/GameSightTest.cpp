@@ -3,10 +3,10 @@
 // draws, where the ball and the glows under the flames stand on the board, and
 // that smoke darkens the board.
 
-#include "BoardScene.h"
-#include "GameTestSupport.h"
+#include "play/BoardScene.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "Font.h"
+#include "services/Font.h"
 
 #include <GL/glu.h>
 

@@ -3,13 +3,13 @@
 // overlay's size, and the two failures (a first level that cannot be read, a
 // restart that cannot be read).
 
-#include "BoardTestSupport.h"
-#include "GameTestSupport.h"
+#include "tests/play/BoardTestSupport.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "Clock.h"
-#include "Profile.h"
-#include "Progress.h"
-#include "SharedTexture.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
+#include "services/SharedTexture.h"
 
 #include <GL/glu.h>
 

@@ -1,7 +1,7 @@
-#include "GameTestSupport.h"
+#include "tests/play/GameTestSupport.h"
 
-#include "BoardTestSupport.h"
-#include "Clock.h"
+#include "tests/play/BoardTestSupport.h"
+#include "platform/Clock.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

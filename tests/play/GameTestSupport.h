@@ -3,8 +3,8 @@
 // written from rows of cell codes, frames stepped with the manual clock, and the
 // polygons a piece of drawing sends down, read back through GL's feedback mode.
 
-#include "Game.h"
-#include "StageHarness.h"
+#include "play/Game.h"
+#include "tests/support/StageHarness.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // Undo and redo on the rules: moves, flames put out and their smoke, restarts,
 // and the redo list cut by a new move.
 
-#include "BoardTestSupport.h"
-#include "History.h"
-#include "Slide.h"
+#include "tests/play/BoardTestSupport.h"
+#include "play/History.h"
+#include "play/Slide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The progress rules: "Max", "Nb" and ":LastLevel"/"Name" of the progress file.
 
-#include "LevelFile.h"
-#include "Profile.h"
-#include "Progress.h"
-#include "TempDir.h"
+#include "play/LevelFile.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Records of the fewest moves in the progress file: kept when lower, other keys
 // left alone, and values a hand could have spoiled read as no record.
 
-#include "Profile.h"
-#include "Records.h"
-#include "TempDir.h"
+#include "platform/Profile.h"
+#include "play/Records.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // whole, and parses as such; the temporary file left behind is one that the next
 // start removes. A file-size limit makes a save fail, not the process.
 
-#include "DisplayMode.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "Progress.h"
-#include "Settings.h"
-#include "TempDir.h"
+#include "stage/DisplayMode.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
+#include "services/Settings.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

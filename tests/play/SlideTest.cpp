@@ -1,9 +1,9 @@
 // Sliding moves: blocking, flames put out, smoke order, long frames, the first
 // frame of a move, and the ball's rolling.
 
-#include "Board.h"
-#include "BoardTestSupport.h"
-#include "Slide.h"
+#include "play/Board.h"
+#include "tests/play/BoardTestSupport.h"
+#include "play/Slide.h"
 
 #include <gtest/gtest.h>
 

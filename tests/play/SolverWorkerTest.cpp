@@ -2,8 +2,8 @@
 // older one not yet started, kept questions are all answered, and destroying
 // the worker in the middle of a long search neither waits for it nor leaks.
 
-#include "BoardTestSupport.h"
-#include "SolverWorker.h"
+#include "tests/play/BoardTestSupport.h"
+#include "play/SolverWorker.h"
 
 #include <gtest/gtest.h>
 

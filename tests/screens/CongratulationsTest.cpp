@@ -1,11 +1,11 @@
 // The congratulations screen: its bursts, their blending, the painting that
 // survives whatever the swap leaves in the back buffer, and its one way out.
 
-#include "Congratulations.h"
-#include "ScreenFixture.h"
+#include "screens/Congratulations.h"
+#include "tests/screens/ScreenFixture.h"
 
-#include "Clock.h"
-#include "Random.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
 
 #include <GL/gl.h>
 

@@ -1,13 +1,13 @@
 // The level-set choice driven by key calls and the manual clock, in a copy of the
 // game folder whose level sets each test writes itself.
 
-#include "GameChoice.h"
-#include "ScreenFixture.h"
+#include "screens/GameChoice.h"
+#include "tests/screens/ScreenFixture.h"
 
-#include "Clock.h"
-#include "Profile.h"
-#include "Progress.h"
-#include "Records.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
+#include "play/Records.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // The help sheet's wave: its table, its phase and the heights of the quads drawn.
 
-#include "Help.h"
-#include "ScreenFixture.h"
+#include "screens/Help.h"
+#include "tests/screens/ScreenFixture.h"
 
 #include <GL/glu.h>
 

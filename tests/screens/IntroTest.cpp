@@ -1,8 +1,8 @@
 // The intro's timed sequence, its prompt and version text, driven frame by frame
 // with the manual clock.
 
-#include "Intro.h"
-#include "ScreenFixture.h"
+#include "screens/Intro.h"
+#include "tests/screens/ScreenFixture.h"
 
 #include <map>
 #include <set>

@@ -1,11 +1,11 @@
 // The main menu's turning box, its keys and its bursts, driven frame by frame
 // with the manual clock.
 
-#include "Menu.h"
-#include "ScreenFixture.h"
+#include "screens/Menu.h"
+#include "tests/screens/ScreenFixture.h"
 
-#include "Fixtures.h"
-#include "Random.h"
+#include "tests/services/Fixtures.h"
+#include "platform/Random.h"
 
 #include <set>
 

@@ -1,13 +1,13 @@
 // The options screen driven by key calls, in a copy of the game folder, with an
 // offline audio output whose mix shows what is heard.
 
-#include "Options.h"
-#include "ScreenFixture.h"
+#include "screens/Options.h"
+#include "tests/screens/ScreenFixture.h"
 
-#include "Clock.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "Progress.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,11 +4,11 @@
 // sounds can be watched (nothing mixes them, so a sound that was started stays
 // "playing" until the test stops it); and the small helpers around them.
 
-#include "StageHarness.h"
+#include "tests/support/StageHarness.h"
 
-#include "Audio.h"
-#include "Clock.h"
-#include "Texture.h"
+#include "services/Audio.h"
+#include "platform/Clock.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

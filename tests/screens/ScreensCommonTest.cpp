@@ -1,11 +1,11 @@
 // What the intro, menu and help screens have in common: the leave keys of the
 // intro and the help sheet, and the GL state every frame gives back.
 
-#include "Help.h"
-#include "Intro.h"
-#include "LeaveKey.h"
-#include "Menu.h"
-#include "ScreenFixture.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/LeaveKey.h"
+#include "screens/Menu.h"
+#include "tests/screens/ScreenFixture.h"
 
 #include <functional>
 #include <memory>

@@ -2,12 +2,12 @@
 // background reaches the window's left and right edges (no black bands beside a
 // picture sized for 4:3), and the intro's version stays whole inside the window.
 
-#include "GameChoice.h"
-#include "Help.h"
-#include "Intro.h"
-#include "Menu.h"
-#include "Options.h"
-#include "ScreenFixture.h"
+#include "screens/GameChoice.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
+#include "screens/Options.h"
+#include "tests/screens/ScreenFixture.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
 // The audio handles and the mixer, on an offline device mixed by hand (exact
 // and repeatable) and on SDL's dummy and disk drivers (a real device).
 
-#include "Audio.h"
-#include "Fixtures.h"
-#include "TempDir.h"
+#include "services/Audio.h"
+#include "tests/services/Fixtures.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // (flipped bits, cut files, overwritten header fields) must each give either a
 // clean result or the documented failure, never a crash or a hang.
 
-#include "Audio.h"
-#include "Fixtures.h"
-#include "GlContext.h"
-#include "Random.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "services/Audio.h"
+#include "tests/services/Fixtures.h"
+#include "tests/support/GlContext.h"
+#include "platform/Random.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <cmath>
 #include <fstream>

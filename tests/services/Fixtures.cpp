@@ -1,4 +1,4 @@
-#include "Fixtures.h"
+#include "tests/services/Fixtures.h"
 
 #include <cmath>
 #include <cstdio>

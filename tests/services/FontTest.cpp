@@ -1,12 +1,12 @@
 // The bitmap font: glyph cells, pen advance, centring and glyph sets, read back
 // as pixels from a font picture whose every cell has its own colour.
 
-#include "Fixtures.h"
-#include "Font.h"
-#include "SharedTexture.h"
-#include "GlContext.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/services/Fixtures.h"
+#include "services/Font.h"
+#include "services/SharedTexture.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

@@ -3,9 +3,9 @@
 // viewport, a matrix or the key changes; a key that changes every frame never
 // goes through the buffer; a multisampled window always draws.
 
-#include "FrameCache.h"
-#include "GlContext.h"
-#include "GlWindow.h"
+#include "services/FrameCache.h"
+#include "tests/support/GlContext.h"
+#include "tools/glwindow/GlWindow.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

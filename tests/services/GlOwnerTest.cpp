@@ -2,10 +2,10 @@
 // last owner, and an empty owner is harmless wherever it goes. What the context
 // still holds is read back with glIsTexture and glIsList.
 
-#include "Fixtures.h"
-#include "GlContext.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/services/Fixtures.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

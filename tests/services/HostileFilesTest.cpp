@@ -3,12 +3,12 @@
 // header asks for: this program counts every byte asked of the heap while a file
 // is opened, so a refusal that first allocated the declared size shows here.
 
-#include "Audio.h"
-#include "Fixtures.h"
-#include "Mixer.h"
-#include "Profile.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "services/Audio.h"
+#include "tests/services/Fixtures.h"
+#include "services/Mixer.h"
+#include "platform/Profile.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

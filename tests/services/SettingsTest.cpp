@@ -1,8 +1,8 @@
 // Volume levels in the options file.
 
-#include "Profile.h"
-#include "Settings.h"
-#include "TempDir.h"
+#include "platform/Profile.h"
+#include "services/Settings.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

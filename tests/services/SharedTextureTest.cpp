@@ -2,11 +2,11 @@
 // the same, a new one when it changes or its texture is gone, nothing for a
 // file that is not there.
 
-#include "Fixtures.h"
-#include "GlContext.h"
-#include "SharedTexture.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/services/Fixtures.h"
+#include "tests/support/GlContext.h"
+#include "services/SharedTexture.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

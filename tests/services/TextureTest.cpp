@@ -1,10 +1,10 @@
 // Pictures become upright textures; anything that is no picture gives the
 // "no texture" name without creating one and without ending the program.
 
-#include "Fixtures.h"
-#include "GlContext.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/services/Fixtures.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

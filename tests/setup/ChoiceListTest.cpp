@@ -1,8 +1,8 @@
 // The list in view and the mouse: the chosen line stays in view, and a pixel
 // row names the line drawn there.
 
-#include "ChoiceList.h"
-#include "SetupLayout.h"
+#include "setup/ChoiceList.h"
+#include "setup/SetupLayout.h"
 
 #include <gtest/gtest.h>
 

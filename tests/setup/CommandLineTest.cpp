@@ -1,6 +1,6 @@
 // The command line: which action, and which mistakes are refused.
 
-#include "CommandLine.h"
+#include "setup/CommandLine.h"
 
 #include <gtest/gtest.h>
 

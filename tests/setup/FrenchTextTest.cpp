@@ -1,6 +1,6 @@
 // French texts spelt for the bitmap font: only codes 32..127 reach the font.
 
-#include "FrenchText.h"
+#include "setup/FrenchText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The chooser's lines: which windows and full-screen modes a screen gets, in
 // which order, and which line is chosen first.
 
-#include "ModeChoices.h"
+#include "setup/ModeChoices.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // display driven with xdotool. A stand-in "torvane" script in the copy records
 // that the game was started, and from which folder.
 
-#include "DisplayMode.h"
-#include "FreshGame.h"
-#include "ModeChoices.h"
-#include "SetupLayout.h"
-#include "TempDir.h"
+#include "stage/DisplayMode.h"
+#include "tests/support/FreshGame.h"
+#include "setup/ModeChoices.h"
+#include "setup/SetupLayout.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

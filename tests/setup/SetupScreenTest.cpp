@@ -1,12 +1,12 @@
 // The chooser's screen on a real GL context in a copy of the game folder: what
 // it draws, and what keys and clicks do to the options file.
 
-#include "FrenchPrint.h"
-#include "SetupLayout.h"
-#include "SetupScreen.h"
-#include "StageHarness.h"
+#include "setup/FrenchPrint.h"
+#include "setup/SetupLayout.h"
+#include "setup/SetupScreen.h"
+#include "tests/support/StageHarness.h"
 
-#include "Clock.h"
+#include "platform/Clock.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

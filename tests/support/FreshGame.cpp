@@ -1,4 +1,4 @@
-#include "FreshGame.h"
+#include "tests/support/FreshGame.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,7 +1,7 @@
 // A copy of a game folder a player has played in starts like a new player's.
 
-#include "FreshGame.h"
-#include "TempDir.h"
+#include "tests/support/FreshGame.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

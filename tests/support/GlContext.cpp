@@ -1,6 +1,6 @@
-#include "GlContext.h"
+#include "tests/support/GlContext.h"
 
-#include "GlWindow.h"
+#include "tools/glwindow/GlWindow.h"
 
 #include <GL/freeglut.h>
 

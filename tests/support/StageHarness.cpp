@@ -1,8 +1,8 @@
-#include "StageHarness.h"
+#include "tests/support/StageHarness.h"
 
-#include "Clock.h"
-#include "FreshGame.h"
-#include "GlState.h"
+#include "platform/Clock.h"
+#include "tests/support/FreshGame.h"
+#include "stage/GlState.h"
 
 #include <GL/freeglut.h>
 #include <stb_image_write.h>

@@ -4,8 +4,8 @@
 // with the game's fixed GL state and projection, the manual clock, and pictures
 // of the frames for looking at them.
 
-#include "GlContext.h"
-#include "TempDir.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/TempDir.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 //
 // Each part takes its own options; see its usage text.
 
-#include "Version.h"
+#include "platform/Version.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "GlWindow.h"
+#include "tools/glwindow/GlWindow.h"
 
 #include <GL/freeglut.h>
 

@@ -1,4 +1,4 @@
-#include "BoardCells.h"
+#include "tools/levels/BoardCells.h"
 
 #include <set>
 

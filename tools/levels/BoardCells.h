@@ -3,7 +3,7 @@
 // random draws, cell indices, and the cells a change touches so that a board
 // keeps its symmetry.
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <cstdint>
 #include <random>

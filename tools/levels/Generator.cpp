@@ -1,8 +1,8 @@
-#include "Generator.h"
+#include "tools/levels/Generator.h"
 
-#include "Board.h"
-#include "BoardCells.h"
-#include "Solver.h"
+#include "play/Board.h"
+#include "tools/levels/BoardCells.h"
+#include "play/Solver.h"
 
 #include <algorithm>
 #include <random>

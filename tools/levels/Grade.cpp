@@ -1,6 +1,6 @@
-#include "Grade.h"
+#include "tools/levels/Grade.h"
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <algorithm>
 #include <cmath>

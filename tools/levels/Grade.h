@@ -17,7 +17,7 @@
 //
 // The slides are the solver's own (ApplyMoves), so the grade and the game agree.
 
-#include "Solver.h"
+#include "play/Solver.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
-#include "LevelText.h"
+#include "tools/levels/LevelText.h"
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <cctype>
 #include <climits>

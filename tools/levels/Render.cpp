@@ -1,6 +1,6 @@
-#include "Render.h"
+#include "tools/levels/Render.h"
 
-#include "Board.h"
+#include "play/Board.h"
 
 #include <stb_image_write.h>
 

@@ -1,7 +1,7 @@
-#include "Replay.h"
+#include "tools/levels/Replay.h"
 
-#include "Board.h"
-#include "Slide.h"
+#include "play/Board.h"
+#include "play/Slide.h"
 
 bool ReplaySolution(const std::string& record, const std::vector<cSolverMove>& moves, int frameMs, std::string& cells)
 {

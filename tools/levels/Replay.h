@@ -2,7 +2,7 @@
 // Plays a solution through the game's own frame-by-frame rules (cBoard::Slide),
 // as the play screen would, to confirm what the solver found.
 
-#include "Solver.h"
+#include "play/Solver.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 // The shipped sets were chosen from its output, by their grade and by eye on the
 // contact sheets.
 
-#include "Grade.h"
+#include "tools/levels/Grade.h"
 
 #include <cstdint>
 #include <string>

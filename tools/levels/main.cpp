@@ -1,16 +1,16 @@
 // torvane-levels: the level tool. Packs and unpacks level set files, solves,
 // checks, draws and generates levels, all on the game's own rules.
 
-#include "Board.h"
-#include "Generator.h"
-#include "Grade.h"
-#include "LevelFile.h"
-#include "LevelText.h"
-#include "Render.h"
-#include "Replay.h"
-#include "Search.h"
-#include "Solver.h"
-#include "Version.h"
+#include "play/Board.h"
+#include "tools/levels/Generator.h"
+#include "tools/levels/Grade.h"
+#include "play/LevelFile.h"
+#include "tools/levels/LevelText.h"
+#include "tools/levels/Render.h"
+#include "tools/levels/Replay.h"
+#include "tools/levels/Search.h"
+#include "play/Solver.h"
+#include "platform/Version.h"
 
 #include <algorithm>
 #include <cerrno>

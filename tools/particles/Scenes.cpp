@@ -1,12 +1,12 @@
-#include "Scenes.h"
+#include "tools/particles/Scenes.h"
 
-#include "Clock.h"
-#include "Emitter.h"
-#include "Font.h"
-#include "Random.h"
-#include "RandomBetween.h"
-#include "StandIns.h"
-#include "Texture.h"
+#include "platform/Clock.h"
+#include "particles/Emitter.h"
+#include "services/Font.h"
+#include "platform/Random.h"
+#include "particles/RandomBetween.h"
+#include "tools/particles/StandIns.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

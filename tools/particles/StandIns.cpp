@@ -1,4 +1,4 @@
-#include "StandIns.h"
+#include "tools/particles/StandIns.h"
 
 #include <GL/gl.h>
 

@@ -7,15 +7,15 @@
 
 #include <stb_image_write.h>
 
-#include "Clock.h"
-#include "ParticleManager.h"
-#include "Paths.h"
-#include "Profile.h"
-#include "Random.h"
-#include "Scenes.h"
-#include "StandIns.h"
-#include "Texture.h"
-#include "Version.h"
+#include "platform/Clock.h"
+#include "particles/ParticleManager.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Random.h"
+#include "tools/particles/Scenes.h"
+#include "tools/particles/StandIns.h"
+#include "services/Texture.h"
+#include "platform/Version.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

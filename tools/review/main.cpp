@@ -6,21 +6,21 @@
 // folder, so nothing a player keeps there changes; the clock is stepped by hand,
 // so every run draws the same pictures.
 
-#include "Congratulations.h"
-#include "Game.h"
-#include "GameChoice.h"
-#include "GlState.h"
-#include "GlWindow.h"
-#include "Help.h"
-#include "Intro.h"
-#include "Menu.h"
-#include "Options.h"
-#include "Stage.h"
+#include "screens/Congratulations.h"
+#include "play/Game.h"
+#include "screens/GameChoice.h"
+#include "stage/GlState.h"
+#include "tools/glwindow/GlWindow.h"
+#include "screens/Help.h"
+#include "screens/Intro.h"
+#include "screens/Menu.h"
+#include "screens/Options.h"
+#include "stage/Stage.h"
 
-#include "Audio.h"
-#include "Clock.h"
-#include "Settings.h"
-#include "Version.h"
+#include "services/Audio.h"
+#include "platform/Clock.h"
+#include "services/Settings.h"
+#include "platform/Version.h"
 
 #include <GL/freeglut.h>
 #include <GL/gl.h>

@@ -1,7 +1,7 @@
-#include "Composer.h"
+#include "tools/assets/audio/Composer.h"
 
-#include "Instruments.h"
-#include "Synth.h"
+#include "tools/assets/audio/Instruments.h"
+#include "tools/assets/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>

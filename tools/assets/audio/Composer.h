@@ -5,7 +5,7 @@
 // drums from noise. Every piece is a seamless loop: its last bar leads back into
 // its first, and notes ringing at the end carry on over the join.
 
-#include "Module.h"
+#include "tools/assets/audio/Module.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "Effects.h"
+#include "tools/assets/audio/Effects.h"
 
-#include "Synth.h"
+#include "tools/assets/audio/Synth.h"
 
 #include <algorithm>
 #include <cmath>

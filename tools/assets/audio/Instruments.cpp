@@ -1,6 +1,6 @@
-#include "Instruments.h"
+#include "tools/assets/audio/Instruments.h"
 
-#include "Synth.h"
+#include "tools/assets/audio/Synth.h"
 
 #include <cmath>
 

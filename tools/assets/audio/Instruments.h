@@ -3,7 +3,7 @@
 // sample (a seamless loop of whole cycles for sustained tones, or a one-shot for
 // struck and plucked tones and drums) with a volume envelope.
 
-#include "Module.h"
+#include "tools/assets/audio/Module.h"
 
 namespace audio {
 

@@ -1,4 +1,4 @@
-#include "Module.h"
+#include "tools/assets/audio/Module.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 // OUTDIR/NAME.png (the level envelope over a log-frequency spectrogram, a red
 // line at the loop point), and prints duration, loudness, peak and DC offset.
 
-#include "ModuleRender.h"
-#include "Version.h"
+#include "tools/assets/audio/ModuleRender.h"
+#include "platform/Version.h"
 
 #include <libopenmpt/libopenmpt.h>
 #include <libopenmpt/libopenmpt_ext.h>

@@ -5,9 +5,9 @@
 // same bytes. Each file is written beside its final name and then renamed over
 // it, so an interrupted run never leaves half a file behind.
 
-#include "Composer.h"
-#include "Effects.h"
-#include "Synth.h"
+#include "tools/assets/audio/Composer.h"
+#include "tools/assets/audio/Effects.h"
+#include "tools/assets/audio/Synth.h"
 
 #include <chrono>
 #include <cstdio>

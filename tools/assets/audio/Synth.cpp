@@ -1,4 +1,4 @@
-#include "Synth.h"
+#include "tools/assets/audio/Synth.h"
 
 #include <sndfile.h>
 

@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "tools/assets/pictures/Canvas.h"
 
 cColour cRamp::operator()(float x) const
 {

@@ -6,10 +6,10 @@
 // Margin, outline, bevel and stone joints fall on whole icon pixels at every
 // size, so that edges stay crisp where the window manager shows the icon 1:1.
 
-#include "Icons.h"
+#include "tools/assets/pictures/Icons.h"
 
-#include "Noise.h"
-#include "Style.h"
+#include "tools/assets/pictures/Noise.h"
+#include "tools/assets/pictures/Style.h"
 
 const std::vector<cIconSpec>& AllIcons()
 {

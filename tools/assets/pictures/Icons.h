@@ -7,7 +7,7 @@
 // for its own pixel grid, so that a 16-pixel icon still shows a clear block
 // and a bright flame.
 
-#include "Canvas.h"
+#include "tools/assets/pictures/Canvas.h"
 
 #include <vector>
 

@@ -2,9 +2,9 @@
 // faces, the captions of the level-set choice, the help sheet and the common
 // background.
 
-#include "Noise.h"
-#include "Pictures.h"
-#include "Style.h"
+#include "tools/assets/pictures/Noise.h"
+#include "tools/assets/pictures/Pictures.h"
+#include "tools/assets/pictures/Style.h"
 
 #include <string>
 #include <utility>

@@ -4,9 +4,9 @@
 //
 // Floors and walls tile: every noise here repeats with the picture.
 
-#include "Noise.h"
-#include "Pictures.h"
-#include "Style.h"
+#include "tools/assets/pictures/Noise.h"
+#include "tools/assets/pictures/Pictures.h"
+#include "tools/assets/pictures/Style.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Noise.h"
+#include "tools/assets/pictures/Noise.h"
 
 #include <cmath>
 

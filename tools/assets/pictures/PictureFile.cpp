@@ -1,4 +1,4 @@
-#include "PictureFile.h"
+#include "tools/assets/pictures/PictureFile.h"
 
 #include <cerrno>
 #include <cstdio>

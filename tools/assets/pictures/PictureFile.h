@@ -2,7 +2,7 @@
 // Writing the generated pictures: JPEG for the game's textures, PNG with alpha
 // for its icon, PNG for the review sheet.
 
-#include "Canvas.h"
+#include "tools/assets/pictures/Canvas.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "tools/assets/pictures/Pictures.h"
 
 const std::vector<cPictureSpec>& AllPictures()
 {

@@ -3,7 +3,7 @@
 // function that paints it. Each painter is a pure function of its canvas size:
 // the same bytes on every run, in any order, on any number of threads.
 
-#include "Canvas.h"
+#include "tools/assets/pictures/Canvas.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 //
 // Paints the application icon in every size into OUTDIR/F/T as PNG with alpha.
 
-#include "Icons.h"
-#include "PictureFile.h"
+#include "tools/assets/pictures/Icons.h"
+#include "tools/assets/pictures/PictureFile.h"
 
 #include <cstdio>
 #include <string>

@@ -3,9 +3,9 @@
 // Paints every picture of the game into OUTDIR/F/T as JPEG, several at a time,
 // and optionally a contact sheet of all of them with their names for review.
 
-#include "PictureFile.h"
-#include "Pictures.h"
-#include "Text.h"
+#include "tools/assets/pictures/PictureFile.h"
+#include "tools/assets/pictures/Pictures.h"
+#include "tools/assets/pictures/Text.h"
 
 #include <atomic>
 #include <chrono>

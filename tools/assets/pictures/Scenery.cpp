@@ -2,9 +2,9 @@
 // the board), the shading of wall sides, the glow under a flame, the ball's
 // reflection; and the particle pictures.
 
-#include "Noise.h"
-#include "Pictures.h"
-#include "Style.h"
+#include "tools/assets/pictures/Noise.h"
+#include "tools/assets/pictures/Pictures.h"
+#include "tools/assets/pictures/Style.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "Style.h"
+#include "tools/assets/pictures/Style.h"
 
-#include "Noise.h"
+#include "tools/assets/pictures/Noise.h"
 
 cColour FireColour(float heat)
 {

@@ -3,8 +3,8 @@
 // the glowing gold-to-ember lettering, the dark framed plaques of the menus,
 // and the fire colours of flames and sparks.
 
-#include "Canvas.h"
-#include "Text.h"
+#include "tools/assets/pictures/Canvas.h"
+#include "tools/assets/pictures/Text.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "tools/assets/pictures/Text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -2,7 +2,7 @@
 // Text for the pictures, rendered with FreeType from the system's fonts into
 // coverage masks. UTF-8 in, so French accents come out right.
 
-#include "Canvas.h"
+#include "tools/assets/pictures/Canvas.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Display modes: what a player may write, how it is stored, and how the game
 // will read it back.
 
-#include "DisplayMode.h"
+#include "stage/DisplayMode.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct cGoodCase {
     const char* stored;
 };
 
-TEST(DisplayModeTest, ValidTextsAreReadAndStoredInFull)
+TEST(ModeTextTest, ValidTextsAreReadAndStoredInFull)
 {
     const cGoodCase cases[] = {
         {"1024x768", {1024, 768, 0, 0}, "1024x768:0@0"},
@@ -44,7 +44,7 @@ TEST(DisplayModeTest, ValidTextsAreReadAndStoredInFull)
     }
 }
 
-TEST(DisplayModeTest, InvalidTextsAreRefusedWithAReason)
+TEST(ModeTextTest, InvalidTextsAreRefusedWithAReason)
 {
     const char* cases[] = {
         "",
@@ -87,7 +87,7 @@ TEST(DisplayModeTest, InvalidTextsAreRefusedWithAReason)
     }
 }
 
-TEST(DisplayModeTest, ReadsAsTheGameReads)
+TEST(ModeTextTest, ReadsAsTheGameReads)
 {
     const struct {
         const char* text;
@@ -127,7 +127,7 @@ TEST(DisplayModeTest, ReadsAsTheGameReads)
     }
 }
 
-TEST(DisplayModeTest, SavingKeepsEveryOtherKeyAndSection)
+TEST(ModeTextTest, SavingKeepsEveryOtherKeyAndSection)
 {
     cTempDir dir;
     dir.Enter();
@@ -140,7 +140,7 @@ TEST(DisplayModeTest, SavingKeepsEveryOtherKeyAndSection)
     EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{1920, 1080, 32, 60}));
 }
 
-TEST(DisplayModeTest, AMissingFileOrKeyReadsAsNoModeAndSavingCreatesIt)
+TEST(ModeTextTest, AMissingFileOrKeyReadsAsNoModeAndSavingCreatesIt)
 {
     cTempDir dir;
     dir.Enter();
@@ -150,7 +150,7 @@ TEST(DisplayModeTest, AMissingFileOrKeyReadsAsNoModeAndSavingCreatesIt)
     EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{800, 600, 0, 0}));
 }
 
-TEST(DisplayModeTest, LabelsInFrench)
+TEST(ModeTextTest, LabelsInFrench)
 {
     EXPECT_EQ(DisplayModeLabel({1024, 768, 0, 0}), "Fenêtre 1024 × 768");
     EXPECT_EQ(DisplayModeLabel({1920, 1080, 32, 60}), "Plein écran 1920 × 1080, 60 Hz");

@@ -1,4 +1,4 @@
-#include "LevelRecord.h"
+#include "tests/support/LevelRows.h"
 
 std::string MakeRecord(const std::vector<std::string>& rows)
 {

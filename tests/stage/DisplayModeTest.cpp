@@ -1,7 +1,7 @@
 // Reading the display mode from the options file and the game-mode string.
 
-#include "DisplayMode.h"
-#include "TempDir.h"
+#include "stage/DisplayMode.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

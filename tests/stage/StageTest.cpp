@@ -1,10 +1,10 @@
 // The screen base: what every screen starts with and gives back.
 
-#include "Stage.h"
-#include "StageHarness.h"
+#include "stage/Stage.h"
+#include "tests/support/StageHarness.h"
 
-#include "Clock.h"
-#include "Random.h"
+#include "platform/Clock.h"
+#include "platform/Random.h"
 
 #include <GL/freeglut.h>
 

@@ -4,10 +4,10 @@
 // 44.1 kHz, short, below full scale and silent at its ends; the game's own
 // loader plays them; and the generator gives the same bytes on every run.
 
-#include "Audio.h"
-#include "Effects.h"
-#include "Render.h"
-#include "TempDir.h"
+#include "services/Audio.h"
+#include "tools/assets/audio/Effects.h"
+#include "tests/tools/assets/audio/LoadedModule.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -3,9 +3,9 @@
 // inside their pen advance; the board's materials apart from each other in every
 // pairing; and the generator giving the same bytes again.
 
-#include "GlContext.h"
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/support/GlContext.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <GL/gl.h>
 

@@ -4,8 +4,8 @@
 // where the window manager shows them pixel for pixel; and the generator giving
 // the same bytes again.
 
-#include "TempDir.h"
-#include "Texture.h"
+#include "tests/support/TempDir.h"
+#include "services/Texture.h"
 
 #include <gtest/gtest.h>
 

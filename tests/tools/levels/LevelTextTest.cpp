@@ -1,6 +1,6 @@
 // The text form of level sets.
 
-#include "LevelText.h"
+#include "tools/levels/LevelText.h"
 
 #include <gtest/gtest.h>
 

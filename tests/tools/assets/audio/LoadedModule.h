@@ -1,7 +1,7 @@
 #pragma once
 // Test helpers: reading files and rendering tracker modules with libopenmpt.
 
-#include "ModuleRender.h"
+#include "tools/assets/audio/ModuleRender.h"
 
 #include <libopenmpt/libopenmpt.h>
 

@@ -1,8 +1,8 @@
 // The module writers, checked on tiny modules: a note plays at its pitch in both
 // formats, and a released note dies away with its envelope.
 
-#include "Module.h"
-#include "Render.h"
+#include "tools/assets/audio/Module.h"
+#include "tests/tools/assets/audio/LoadedModule.h"
 
 #include <gtest/gtest.h>
 

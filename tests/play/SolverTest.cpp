@@ -1,10 +1,10 @@
 // The solver: optimal counts on small levels, its limits, and agreement with the
 // game's frame-by-frame sliding rules.
 
-#include "Board.h"
-#include "LevelRecord.h"
-#include "Replay.h"
-#include "Solver.h"
+#include "play/Board.h"
+#include "tests/support/LevelRows.h"
+#include "tools/levels/Replay.h"
+#include "play/Solver.h"
 
 #include <gtest/gtest.h>
 

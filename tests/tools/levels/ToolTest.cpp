@@ -1,7 +1,7 @@
 // torvane-levels from the command line: pack and unpack, solve, check, render,
 // generate, and their exit statuses.
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
