@@ -379,7 +379,7 @@ void StageSwitch()
             SetStage(new cMenu(audioDevice, volume));
         }
     } else if (cGame* game = dynamic_cast<cGame*>(stage)) {
-        const bool completed = game->completed;
+        const bool completed = game->Completed();
         delete stage;
         currentStage = nullptr;
         if (completed) {

@@ -7,6 +7,7 @@
 
 #include "screens/Congratulations.h"
 #include "play/Game.h"
+#include "play/LevelFile.h"
 #include "screens/GameChoice.h"
 #include "screens/Help.h"
 #include "screens/Intro.h"
@@ -84,6 +85,16 @@ protected:
 
     std::weak_ptr<cStream> MusicStream() const { return music.stream; }
 
+    // A play screen on the last level of a set, moved on past it: the set is
+    // completed and the screen has ended.
+    cGame* ShowCompletedGame()
+    {
+        cGame* play = Show<cGame>("Apprentissage", CountLevels("Apprentissage.niv") - 1, audioDevice, 1.0f);
+        play->StartLevel(false);
+        EXPECT_TRUE(play->Completed());
+        return play;
+    }
+
     stagetest::cGameCopy game;
 };
 
@@ -152,16 +163,12 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
          typeid(cGame), "\\./F/M/[0-3]\\.it"},
         {"game left",
          [&] {
-             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
-             g->completed = false;
-             return finish(g);
+             return finish(Show<cGame>("Apprentissage", 0, audioDevice, 1.0f));
          },
          typeid(cGameChoice), "\\./F/M/menu\\.xm"},
         {"game completed",
          [&] {
-             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
-             g->completed = true;
-             return finish(g);
+             return finish(ShowCompletedGame());
          },
          typeid(cCongratulations), "\\./F/M/victoire[01]\\.xm"},
         {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); }, typeid(cGameChoice),
@@ -255,9 +262,7 @@ TEST_F(StageSwitchTest, RandomMusicDrawsEveryPieceOfItsKindAndNoOther)
          {"./F/M/0.it", "./F/M/1.it", "./F/M/2.it", "./F/M/3.it"}},
         {"a set completed",
          [&] {
-             cGame* g = Show<cGame>("Apprentissage", 0, audioDevice, 1.0f);
-             g->completed = true;
-             return g;
+             return ShowCompletedGame();
          },
          {"./F/M/victoire0.xm", "./F/M/victoire1.xm"}},
     };
