@@ -62,8 +62,7 @@ void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[1
 // ballMatrix, the camera already applied to the model-view matrix; advances
 // each effect once, at the first cell that shows it. freeList is the particle
 // manager's that holds the emitters.
-void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ballMatrix[16],
-               cParticle*& freeList);
+void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ballMatrix[16], cParticle*& freeList);
 
 // The hint's arrow over the board, beside `piece`, pointing the way of `hint`
 // and bobbing with `timeMs`.

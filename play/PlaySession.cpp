@@ -124,8 +124,8 @@ void cPlaySession::StartNow(int dx, int dy)
 {
     // The history keeps the position from before the piece leaves its cell.
     const cPlayPosition before = position;
-    if (!StartMove(position.board, move, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy),
-                   position.ballPos, position.cubePos))
+    if (!StartMove(position.board, move, static_cast<std::int8_t>(dx), static_cast<std::int8_t>(dy), position.ballPos,
+                   position.cubePos))
         return;
     history.MoveStarting(before);
     hintShown = false;

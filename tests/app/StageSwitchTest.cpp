@@ -161,16 +161,10 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
              return finish(c);
          },
          typeid(cGame), "\\./F/M/[0-3]\\.it"},
-        {"game left",
-         [&] {
-             return finish(Show<cGame>("Apprentissage", 0, audioDevice, 1.0f));
-         },
-         typeid(cGameChoice), "\\./F/M/menu\\.xm"},
-        {"game completed",
-         [&] {
-             return finish(ShowCompletedGame());
-         },
-         typeid(cCongratulations), "\\./F/M/victoire[01]\\.xm"},
+        {"game left", [&] { return finish(Show<cGame>("Apprentissage", 0, audioDevice, 1.0f)); }, typeid(cGameChoice),
+         "\\./F/M/menu\\.xm"},
+        {"game completed", [&] { return finish(ShowCompletedGame()); }, typeid(cCongratulations),
+         "\\./F/M/victoire[01]\\.xm"},
         {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); }, typeid(cGameChoice),
          "\\./F/M/menu\\.xm"},
         {"options", [&] { return finish(Show<cOptions>(audioDevice, settings, music, 1.0f)); }, typeid(cMenu), nullptr},
@@ -260,11 +254,7 @@ TEST_F(StageSwitchTest, RandomMusicDrawsEveryPieceOfItsKindAndNoOther)
              return c;
          },
          {"./F/M/0.it", "./F/M/1.it", "./F/M/2.it", "./F/M/3.it"}},
-        {"a set completed",
-         [&] {
-             return ShowCompletedGame();
-         },
-         {"./F/M/victoire0.xm", "./F/M/victoire1.xm"}},
+        {"a set completed", [&] { return ShowCompletedGame(); }, {"./F/M/victoire0.xm", "./F/M/victoire1.xm"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

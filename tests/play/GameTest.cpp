@@ -33,8 +33,8 @@ const std::vector<std::string> kOneSlide = {"BVVFVVVVVVVVVVVC"};
 // No flame at all: solved as soon as it is loaded.
 const std::vector<std::string> kNoFlame = {"BVVVVVVVVVVVVVVC"};
 // A long free row for a long move, the flames out of the way.
-const std::vector<std::string> kLongRow = {"BVVVVVVVVVVVVVVV", "", "", "", "", "", "", "", "", "",
-                                           "CVVVVVVVVVVVVVVF", "FVVVVVVVVVVVVVVV"};
+const std::vector<std::string> kLongRow = {"BVVVVVVVVVVVVVVV", "", "", "", "", "", "", "", "", "", "CVVVVVVVVVVVVVVF",
+                                           "FVVVVVVVVVVVVVVV"};
 // Three moves solve it (ball right, left, down). Up first leaves the ball where
 // it can never stop on row 2 again, so the flame at (2,2) is lost: a dead end.
 const std::vector<std::string> kSpoilable = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW",

@@ -77,7 +77,8 @@ const std::string kSpoilable =
 // Two moves: right, then down.
 const std::string kTwoSlides = MakeRecord({"BVVFVVVVVVVVVVVC", "", "", "", "", "VVVVVVVVVVVVVVFV"});
 // Long free slides along the edges; a flame in each bottom corner.
-const std::string kOpen = MakeRecord({"BVVVVVVVVVVVVVVV", "", "", "", "", "", "VVVVVVVC", "", "", "", "", "FVVVVVVVVVVVVVVF"});
+const std::string kOpen =
+    MakeRecord({"BVVVVVVVVVVVVVVV", "", "", "", "", "", "VVVVVVVC", "", "", "", "", "FVVVVVVVVVVVVVVF"});
 
 const cSolverMove kBallUp{true, 0, -1};
 const cSolverMove kBallDown{true, 0, 1};
@@ -286,9 +287,8 @@ TEST_F(PlaySessionTest, ParVerdictUndoRedoAndRestartFollowTheSolver)
     EXPECT_EQ(session.Verdict(), cPlaySession::eVerdict::solvable);
     EXPECT_EQ(At(session.BallPos()), At({0, 2}));
     EXPECT_EQ(session.Par(), 3);
-    EXPECT_EQ(TraceSince(from), (std::vector<std::string>{"undo", "rest ball 0 0 cube 4 1 flames 2 active ball",
-                                                          "undo", "rest ball 0 2 cube 4 1 flames 2 active ball",
-                                                          "solvable"}));
+    EXPECT_EQ(TraceSince(from), (std::vector<std::string>{"undo", "rest ball 0 0 cube 4 1 flames 2 active ball", "undo",
+                                                          "rest ball 0 2 cube 4 1 flames 2 active ball", "solvable"}));
 
     // Redo goes back into it; a restart leaves it and is itself undone.
     from = TraceMark();
@@ -418,13 +418,17 @@ TEST_F(PlaySessionTest, StartReadsASetFileAndAShortLastRecordKeepsTheLevelBefore
     std::string file = MakeRecord({"", "", "", "", "", "", "", "", "", "", "BVVFVVVVVVVVVVVV", "VVVVVCVVVVVVVVVV"});
     file += MakeRecord({"VFVVVVVVVVVVVVVV"}).substr(0, 100);
     // The game holds set names in Latin-1; the file's name is UTF-8.
-    dir.Write("Levels/D\xc3\xa9" "fis.niv", file);
-    const std::string name = "D\xe9" "fis";
+    dir.Write("Levels/D\xc3\xa9"
+              "fis.niv",
+              file);
+    const std::string name = "D\xe9"
+                             "fis";
 
     cPlaySession session;
     std::size_t mark = TraceMark();
     ASSERT_TRUE(session.Start(name, 0));
-    EXPECT_EQ(TraceSince(mark), (std::vector<std::string>{"level D\xc3\xa9" "fis 0",
+    EXPECT_EQ(TraceSince(mark), (std::vector<std::string>{"level D\xc3\xa9"
+                                                          "fis 0",
                                                           "rest ball 0 10 cube 5 11 flames 1 active ball"}));
     Play(session, kBallRight);
     ASSERT_TRUE(session.IsSolved());
@@ -439,7 +443,8 @@ TEST_F(PlaySessionTest, StartReadsASetFileAndAShortLastRecordKeepsTheLevelBefore
     for (const bool fileGone : {false, true}) {
         SCOPED_TRACE(fileGone ? "the set file gone" : "after a move of the cube");
         if (fileGone)
-            std::filesystem::remove(dir / "Levels/D\xc3\xa9" "fis.niv");
+            std::filesystem::remove(dir / "Levels/D\xc3\xa9"
+                                          "fis.niv");
         Play(session, {false, 0, -1});
         ASSERT_NE(At(session.CubePos()), At({5, 11}));
         ASSERT_TRUE(session.Restart());

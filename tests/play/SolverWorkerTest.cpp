@@ -96,8 +96,8 @@ TEST(SolverWorker, DestroyedInTheMiddleOfASearchStopsAtOnce)
         worker.reset();
         fastest = std::min(fastest, steady_clock::now() - start);
     }
-    EXPECT_LE(fastest, bound) << "the whole search takes "
-                              << std::chrono::duration_cast<milliseconds>(whole).count() << " ms";
+    EXPECT_LE(fastest, bound) << "the whole search takes " << std::chrono::duration_cast<milliseconds>(whole).count()
+                              << " ms";
 }
 
 }  // namespace
