@@ -20,6 +20,13 @@
 // <n>" as a level of a set starts, "rest ..." whenever the pieces are at rest in
 // a new position, "undo", "redo", "par <n>", "solvable", "deadend" and "hint
 // <piece> <direction>".
+//
+// A new action (a key of the play screen, a button of the workshop) is a public
+// call here that refuses to act while Moving() if it changes the position,
+// copies `position` into the history before changing it (as Restart does) when
+// it should be undoable, and ends with PositionAtRest() so that the rest line
+// is traced and the solver asked; then one line in cGame::OnKey or
+// OnSpecialKey, and its test in tests/play/PlaySessionTest.cpp.
 
 #include "play/Board.h"
 #include "play/History.h"
