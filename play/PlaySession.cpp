@@ -48,7 +48,8 @@ bool cPlaySession::Start(const std::string& setName, int level)
         return false;
     // The game holds set names in Latin-1; the trace is read as UTF-8 text.
     Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
-    return Begin(board, ballPos, cubePos);
+    Begin(board, ballPos, cubePos);
+    return true;
 }
 
 bool cPlaySession::StartRecord(const std::string& record)
@@ -58,10 +59,11 @@ bool cPlaySession::StartRecord(const std::string& record)
     cBoard board;
     cPiecePos ballPos, cubePos;
     board.LoadCells(record.data(), ballPos, cubePos);
-    return Begin(board, ballPos, cubePos);
+    Begin(board, ballPos, cubePos);
+    return true;
 }
 
-bool cPlaySession::Begin(const cBoard& board, const cPiecePos& ballPos, const cPiecePos& cubePos)
+void cPlaySession::Begin(const cBoard& board, const cPiecePos& ballPos, const cPiecePos& cubePos)
 {
     move = cMoveState();
     keptMove = false;
@@ -71,7 +73,6 @@ bool cPlaySession::Begin(const cBoard& board, const cPiecePos& ballPos, const cP
     position.moves = 0;
     start = position;
     LevelStarted();
-    return true;
 }
 
 void cPlaySession::LevelStarted()

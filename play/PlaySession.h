@@ -138,7 +138,7 @@ public:
     void SetBallOrientation(const float matrix[16]);
 
 private:
-    bool Begin(const cBoard& board, const cPiecePos& ballPos, const cPiecePos& cubePos);
+    void Begin(const cBoard& board, const cPiecePos& ballPos, const cPiecePos& cubePos);
     void LevelStarted();
     void StartNow(int dx, int dy);
     void PositionAtRest();  // trace the rest line, ask about the new position

@@ -67,37 +67,40 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt)
 
 // Leaving the play screen in the middle of a search destroys its worker: the
 // search must stop within a frame or two, not run on to its state limit (a
-// stop that does not work freezes the screen for the whole search). The
-// fastest of three stops is held to the bound, so that a busy machine delaying
-// the thread once does not fail a stop that works.
+// stop that does not work freezes the screen for the whole search). The bound
+// is 50 ms, and a quarter of the whole search where that is shorter, so that a
+// stop that does nothing cannot meet it however fast the search becomes. The
+// fastest of three stops is held to it, so that a busy machine delaying the
+// thread once does not fail a stop that works.
 TEST(SolverWorker, DestroyedInTheMiddleOfASearchStopsAtOnce)
 {
     using std::chrono::milliseconds;
     using std::chrono::steady_clock;
     const std::string question = ScatteredFlames(30);
-    const milliseconds bound(50);
 
-    // The whole search, for comparison: far longer than the bound, else a
-    // stop that does nothing would meet it too.
+    // The whole search, for comparison.
     cSolveOptions options;
     options.stateLimit = cSolverWorker::kStateLimit;
     auto start = steady_clock::now();
     ASSERT_EQ(SolvePosition(question, 0, 191, options).status, eSolveStatus::gaveUp);
     const auto whole = steady_clock::now() - start;
-    ASSERT_GT(whole, 3 * bound) << "the question is too easy to tell a stop from a search that ran to its end";
+    ASSERT_GT(whole, milliseconds(20)) << "the question is too easy to tell a stop from a search run to its end";
+    const auto bound = std::min<steady_clock::duration>(milliseconds(50), whole / 4);
 
     auto fastest = steady_clock::duration::max();
     for (int attempt = 0; attempt < 3; ++attempt) {
         auto worker = std::make_unique<cSolverWorker>();
         worker->Ask(question, 0, 191, true);
-        // Well into the search, far from its end.
-        std::this_thread::sleep_for(milliseconds(10));
+        // Into the search, far from its end.
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(10), whole / 4));
         start = steady_clock::now();
         worker.reset();
         fastest = std::min(fastest, steady_clock::now() - start);
     }
-    EXPECT_LE(fastest, bound) << "the whole search takes " << std::chrono::duration_cast<milliseconds>(whole).count()
-                              << " ms";
+    const auto us = [](steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    };
+    EXPECT_LE(fastest, bound) << "stopped in " << us(fastest) << " us; the whole search takes " << us(whole) << " us";
 }
 
 }  // namespace
