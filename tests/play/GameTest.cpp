@@ -192,8 +192,8 @@ TEST_F(GameTest, DuringAMoveOnlyTheCameraChangesAndAnArrowWaitsForTheRest)
     EXPECT_TRUE(game.IsPlaying(eSound::change));
 }
 
-// An arrow typed during the slide that solves a level does not move the
-// piece of the next one.
+// An arrow typed during the slide that solves a level is not played: the next
+// level begins as the slide rests, and its piece stays where it starts.
 TEST_F(GameTest, AnArrowTypedAsALevelEndsDoesNotCarryIntoTheNext)
 {
     WriteSet("Test", {kOneSlide, {"", "", "", "", "VVVVBVVVVVVVVVVF", "", "", "", "", "", "", "C"}});
@@ -202,9 +202,13 @@ TEST_F(GameTest, AnArrowTypedAsALevelEndsDoesNotCarryIntoTheNext)
     game.OnSpecialKey(keys::kRight, 0, 0);
     Frame(game, 16);
     game.OnSpecialKey(keys::kDown, 0, 0);
-    for (int k = 0; k < 100 && game.Level() == 0; ++k)
+    cPiecePos last;
+    for (int k = 0; k < 200 && game.Level() == 0; ++k) {
+        last = game.Session().BallPos();
         Frame(game, 16);
+    }
     ASSERT_EQ(game.Level(), 1);
+    EXPECT_EQ(last.y, 0.0f) << "the solved level's ball went on down";
     for (int k = 0; k < 20; ++k)
         Frame(game, 16);
     EXPECT_FALSE(game.Session().Moving());

@@ -150,6 +150,9 @@ TEST_F(PlaySessionTest, EveryChangeOfThePositionIsRefusedDuringASlide)
 {
     cPlaySession session;
     ASSERT_TRUE(session.StartRecord(kOpen));
+    // No Poll until the slide has rested: the question about the last rest
+    // stays open, so a hint asked during the slide would be wanted, and shown
+    // once the next answer comes, were it not refused.
     Play(session, kBallRight);
     Play(session, kBallLeft);
     ASSERT_TRUE(session.Undo());
