@@ -14,6 +14,7 @@
 #include "screens/Options.h"
 
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "services/Mixer.h"
 #include "tests/support/LevelRows.h"
 #include "tests/support/ScopedEnv.h"
@@ -396,6 +397,62 @@ TEST_F(StageSwitchTest, ARunTracesEverySwitchItsFirstFrameAndItsMusic)
     EXPECT_EQ(currentStage, nullptr);
     EXPECT_TRUE(closing);
     EXPECT_EQ(exitCode, 0);
+}
+
+// What stood while the progress file was saved, seen from inside the save.
+struct cSaveSight {
+    std::string current;  // the current screen's name, "none" between two
+    bool musicStopped = false;
+};
+std::vector<cSaveSight> saves;
+
+void SeeTheSave(eReplaceStep step)
+{
+    if (step != eReplaceStep::beforeRename)
+        return;
+    saves.push_back({currentStage ? currentStage->Name() : "none", music.IsEmpty() && musicName.empty()});
+    Trace("test: saved");
+}
+
+// The play screen saves the progress as its level begins and again as it goes.
+// It is built while the choice still stands and the menu music has already
+// stopped; when it is left, it is gone (its progress saved) before the choice
+// that follows is built.
+TEST_F(StageSwitchTest, ThePlayScreenComesWhileTheChoiceStandsAndGoesBeforeTheNextScreen)
+{
+    cTempDir dir;
+    const std::string traceName = dir / "trace";
+    cScopedEnv trace("TORVANE_TRACE", traceName.c_str());
+    if (!TraceEnabled())
+        GTEST_SKIP() << "the trace was opened before this test; run it alone (ctest does)";
+    ChangeMusic("./F/M/menu.xm");
+    saves.clear();
+    SetReplaceStepHook(SeeTheSave);
+    ChosenLevel();
+    StageSwitch();
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0].current, "choice");
+    EXPECT_TRUE(saves[0].musicStopped);
+
+    currentStage->OnKey(keys::kEscape, 0, 0);
+    StageSwitch();
+    SetReplaceStepHook(nullptr);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[1].current, "none");
+    EXPECT_FALSE(saves[1].musicStopped);
+
+    std::ifstream in(traceName);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("set ", 0) == 0)
+            lines.push_back("set");
+        else if (line.rfind("stage ", 0) == 0 || line.rfind("test: ", 0) == 0)
+            lines.push_back(line);
+    // A choice says its first set ("set NAME COUNT") as it is built: the new one
+    // after the save.
+    const std::vector<std::string> expected = {"set",         "test: saved", "stage game",
+                                               "test: saved", "set",         "stage choice"};
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
