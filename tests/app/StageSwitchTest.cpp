@@ -15,13 +15,17 @@
 
 #include "platform/Clock.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "play/Progress.h"
 #include "services/Mixer.h"
+#include "services/QuitSignals.h"
 #include "tests/support/LevelRows.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 #include "platform/Trace.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -35,9 +39,11 @@
 namespace {
 
 int exitCode = -1;
+int exitCalls = 0;
 void RecordExit(int code)
 {
     exitCode = code;
+    ++exitCalls;
 }
 
 class StageSwitchTest : public GlTest {
@@ -54,6 +60,7 @@ protected:
         OpenSound(audioDevice, "./F/W/pop.wav", 1.0f, switchSound);
         closing = false;
         exitCode = -1;
+        exitCalls = 0;
         SetExitFunction(RecordExit);
     }
 
@@ -453,6 +460,57 @@ TEST_F(StageSwitchTest, ThePlayScreenComesWhileTheChoiceStandsAndGoesBeforeTheNe
     const std::vector<std::string> expected = {"set",         "test: saved", "stage game",
                                                "test: saved", "set",         "stage choice"};
     EXPECT_EQ(lines, expected);
+}
+
+// A second Ctrl+C (or a kill) that comes while the game shuts down, here in the
+// middle of the play screen's last save, changes nothing: the shutdown goes on,
+// the progress file is written whole, the program ends once, with the status of
+// the first signal.
+int secondSignal = 0;
+bool signalledDuringShutdown = false;
+
+void SignalAgainMidSave(eReplaceStep step)
+{
+    if (step != eReplaceStep::halfWritten || !closing)
+        return;
+    signalledDuringShutdown = true;
+    std::raise(secondSignal);
+}
+
+TEST_F(StageSwitchTest, ASecondSignalDuringTheShutdownChangesNothing)
+{
+    const std::string twoLevels = MakeRecord({"BVFVVVVVVVVVVVVC"}) + MakeRecord({"BVFVVVVVVVVVVVVC"});
+    for (const int second : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(second);
+        std::remove(kProgressFile);
+        std::ofstream("./Levels/Essai.niv", std::ios::binary) << twoLevels;
+        closing = false;
+        exitCalls = 0;
+        CatchQuitSignals();
+        Show<cGame>("Essai", 1, audioDevice, 1.0f);
+        const std::string before = folder.Dir().Read("F/I/Niveaux.ini");
+
+        ASSERT_EQ(std::raise(SIGINT), 0);  // the first: the loop sees it between frames
+        secondSignal = second;
+        signalledDuringShutdown = false;
+        SetReplaceStepHook(SignalAgainMidSave);
+        DisplayCallback();
+        DisplayCallback();  // a frame after the end does nothing
+        SetReplaceStepHook(nullptr);
+
+        EXPECT_TRUE(signalledDuringShutdown);
+        EXPECT_EQ(exitCalls, 1);
+        EXPECT_EQ(exitCode, QuitExitStatus(SIGINT));
+        EXPECT_EQ(currentStage, nullptr);
+        EXPECT_EQ(folder.Dir().Read("F/I/Niveaux.ini"), before) << "the same record, whole";
+        EXPECT_EQ(ProfileGetInt("Essai", "Max", -1, kProgressFile), 1);
+        EXPECT_EQ(ProfileGetInt("Essai", "Nb", -1, kProgressFile), 1);
+        EXPECT_EQ(RemoveStaleTemporaryFiles(kProgressFile), 0) << "no half-written file left beside it";
+        ClearQuitSignal();
+    }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 }  // namespace
