@@ -46,6 +46,34 @@ void RecordExit(int code)
     ++exitCalls;
 }
 
+// The trace of one test, in a file of its own, as long as the object lives.
+// The trace is opened once a process: run alone (as ctest runs every test), a
+// test sees it on.
+class cTestTrace {
+public:
+    cTestTrace()
+        : variable("TORVANE_TRACE", (dir / "trace").c_str())
+    {}
+    // The lines that begin with one of the kinds given, in order.
+    std::vector<std::string> Lines(std::initializer_list<const char*> kinds) const
+    {
+        std::ifstream in(dir / "trace");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            for (const char* kind : kinds)
+                if (line.rfind(kind, 0) == 0) {
+                    lines.push_back(line);
+                    break;
+                }
+        return lines;
+    }
+
+private:
+    cTempDir dir;
+    cScopedEnv variable;
+};
+constexpr const char* kTraceOpened = "the trace was opened before this test; run it alone (ctest does)";
+
 class StageSwitchTest : public GlTest {
 protected:
     void SetUp() override
@@ -305,11 +333,9 @@ TEST_F(StageSwitchTest, TheSwitchSoundFollowsTheSoundVolumeOfNow)
 // the options or help).
 TEST_F(StageSwitchTest, EveryNewScreenReportsItsFirstFrameOnce)
 {
-    cTempDir dir;
-    const std::string traceName = dir / "trace";
-    cScopedEnv trace("TORVANE_TRACE", traceName.c_str());
+    const cTestTrace trace;
     if (!TraceEnabled())
-        GTEST_SKIP() << "the trace was opened before this test; run it alone (ctest does)";
+        GTEST_SKIP() << kTraceOpened;
     std::vector<const void*> addresses;
     Show<cMenu>(audioDevice, 1.0f);
     for (int round = 0; round < 12; ++round) {
@@ -323,11 +349,7 @@ TEST_F(StageSwitchTest, EveryNewScreenReportsItsFirstFrameOnce)
     }
     DisplayCallback();
 
-    std::ifstream in(traceName);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("stage ", 0) == 0 || line.rfind("drawn ", 0) == 0)
-            lines.push_back(line);
+    const std::vector<std::string> lines = trace.Lines({"stage ", "drawn "});
     // "drawn menu" first, then for each switch "stage X" then "drawn X".
     ASSERT_EQ(lines.size(), 1u + 2u * 12u);
     EXPECT_EQ(lines[0], "drawn menu");
@@ -347,11 +369,9 @@ TEST_F(StageSwitchTest, EveryNewScreenReportsItsFirstFrameOnce)
 // line (screens made current, their first frames, the music), and the end.
 TEST_F(StageSwitchTest, ARunTracesEverySwitchItsFirstFrameAndItsMusic)
 {
-    cTempDir dir;
-    const std::string traceName = dir / "trace";
-    cScopedEnv trace("TORVANE_TRACE", traceName.c_str());
+    const cTestTrace trace;
     if (!TraceEnabled())
-        GTEST_SKIP() << "the trace was opened before this test; run it alone (ctest does)";
+        GTEST_SKIP() << kTraceOpened;
     auto frame = [] {
         stagetest::AdvanceTime(16);
         DisplayCallback();
@@ -378,12 +398,7 @@ TEST_F(StageSwitchTest, ARunTracesEverySwitchItsFirstFrameAndItsMusic)
     KeyboardCallback(keys::kEscape, 0, 0);  // the quit face at once, and confirmed
     KeyboardCallback(keys::kEnter, 0, 0);
 
-    std::ifstream in(traceName);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        for (const char* kind : {"stage ", "drawn ", "music ", "frame ", "exit "})
-            if (line.rfind(kind, 0) == 0)
-                lines.push_back(line);
+    const std::vector<std::string> lines = trace.Lines({"stage ", "drawn ", "music ", "frame ", "exit "});
     const std::vector<std::string> expected = {
         "stage intro",   "music ./F/M/intro.it", "frame first",  "drawn intro",  // the start
         "stage menu",    "music ./F/M/menu.xm",  "drawn menu",                   // the intro ends
@@ -427,11 +442,9 @@ void SeeTheSave(eReplaceStep step)
 // that follows is built.
 TEST_F(StageSwitchTest, ThePlayScreenComesWhileTheChoiceStandsAndGoesBeforeTheNextScreen)
 {
-    cTempDir dir;
-    const std::string traceName = dir / "trace";
-    cScopedEnv trace("TORVANE_TRACE", traceName.c_str());
+    const cTestTrace trace;
     if (!TraceEnabled())
-        GTEST_SKIP() << "the trace was opened before this test; run it alone (ctest does)";
+        GTEST_SKIP() << kTraceOpened;
     ChangeMusic("./F/M/menu.xm");
     saves.clear();
     SetReplaceStepHook(SeeTheSave);
@@ -448,13 +461,10 @@ TEST_F(StageSwitchTest, ThePlayScreenComesWhileTheChoiceStandsAndGoesBeforeTheNe
     EXPECT_EQ(saves[1].current, "none");
     EXPECT_FALSE(saves[1].musicStopped);
 
-    std::ifstream in(traceName);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
+    std::vector<std::string> lines = trace.Lines({"set ", "stage ", "test: "});
+    for (std::string& line : lines)
         if (line.rfind("set ", 0) == 0)
-            lines.push_back("set");
-        else if (line.rfind("stage ", 0) == 0 || line.rfind("test: ", 0) == 0)
-            lines.push_back(line);
+            line = "set";
     // A choice says its first set ("set NAME COUNT") as it is built: the new one
     // after the save.
     const std::vector<std::string> expected = {"set",         "test: saved", "stage game",

@@ -35,6 +35,21 @@ void UseOwnLevelsOnly(const cGameRun& game)
     game.WriteFile("Levels/Essai.niv", OneMoveLevel() + OneMoveLevel());
 }
 
+// Starts the game on the set of UseOwnLevelsOnly and plays its first level:
+// the second one begins, so there is progress to keep.
+void PlayIntoTheSecondLevel(cGameRun& game, const std::string& options)
+{
+    UseOwnLevelsOnly(game);
+    game.WriteOptions(options);
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    ASSERT_TRUE(game.Key("space") && game.WaitForTrace("stage menu"));
+    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("stage choice"));
+    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("level Essai 0"));
+    ASSERT_TRUE(game.Key("Right") && game.WaitForTrace("level Essai 1"));
+}
+
 struct cSignalCase {
     int signal;
     const char* name;
@@ -51,15 +66,8 @@ TEST_P(SignalTest, EndsThePlayScreenLikeAClosedWindowAndKeepsTheProgress)
 {
     const int signal = GetParam().signal;
     cGameRun game;
-    UseOwnLevelsOnly(game);
-    game.WriteOptions("[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=5\n\n[Sound]\nVolume=5\n");
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
-    ASSERT_TRUE(game.WaitForTrace("stage intro"));
-    ASSERT_TRUE(game.Key("space") && game.WaitForTrace("stage menu"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("stage choice"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("level Essai 0"));
-    ASSERT_TRUE(game.Key("Right") && game.WaitForTrace("level Essai 1"));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayIntoTheSecondLevel(game, "[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=5\n\n[Sound]\nVolume=5\n"));
 
     ASSERT_EQ(kill(game.Pid(), signal), 0);
     EXPECT_EQ(game.WaitForExit(1000), 128 + signal) << game.ErrorOutput();
@@ -80,15 +88,7 @@ TEST_P(SignalTest, EndsThePlayScreenLikeAClosedWindowAndKeepsTheProgress)
 TEST(SignalRepeatTest, CtrlCPressedAgainAndAgainEndsTheGameOnce)
 {
     cGameRun game;
-    UseOwnLevelsOnly(game);
-    game.WriteOptions("[Options]\nResolution=640x480:0@0\n");
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
-    ASSERT_TRUE(game.WaitForTrace("stage intro"));
-    ASSERT_TRUE(game.Key("space") && game.WaitForTrace("stage menu"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("stage choice"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("level Essai 0"));
-    ASSERT_TRUE(game.Key("Right") && game.WaitForTrace("level Essai 1"));
+    ASSERT_NO_FATAL_FAILURE(PlayIntoTheSecondLevel(game, "[Options]\nResolution=640x480:0@0\n"));
 
     int sent = 0;
     for (; sent < 4000 && game.Running(); ++sent) {

@@ -80,8 +80,8 @@ TEST_F(LevelTool, UnpackKeepsTheNotesOfTheSource)
     ASSERT_EQ(Tool("pack " + dir / "Rule.txt" + " " + dir / "Rule.niv").status, 0);
     const cRun first = Tool("unpack " + dir / "Rule.niv");
     ASSERT_EQ(first.status, 0) << first.out;
-    for (const char* note : {"# require: cube\n", "# Level 0\n# moves: 1\n", "# Level 1\n# moves: 3\n",
-                             "# Level 2\n# moves: 0\n"})
+    for (const char* note :
+         {"# require: cube\n", "# Level 0\n# moves: 1\n", "# Level 1\n# moves: 3\n", "# Level 2\n# moves: 0\n"})
         EXPECT_NE(first.out.find(note), std::string::npos) << note << first.out;
     EXPECT_EQ(Tool("unpack " + dir / "Rule.txt").out, first.out) << "the text form unpacks the same";
 
