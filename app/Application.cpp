@@ -8,7 +8,6 @@
 #include "platform/Paths.h"
 #include "play/Progress.h"
 #include "services/QuitSignals.h"
-#include "platform/Random.h"
 #include "services/Settings.h"
 #include "platform/Spawn.h"
 #include "stage/Stage.h"

@@ -28,6 +28,8 @@ struct cMusicChange {
 };
 
 constexpr cMusicChange kMusicGoesOn{};
+constexpr bool kStopFirst = true;   // for OneOf: the old music stops before the screen is built
+constexpr bool kBuiltFirst = true;  // for a row: its screen is built while the old one stands
 
 constexpr cMusicChange Piece(const char* file)
 {
@@ -66,16 +68,17 @@ struct cScreenRow {
     bool buildFirst = false;  // built before the screen it follows is destroyed
 };
 
-// One row for each successor, in the order of eSuccessor. The play screen is
-// built while the choice still stands, and the music before it has stopped by
-// then; every other screen is built after the old one has gone.
+// One row for each successor, in the order of eSuccessor: the successor, how
+// its screen is built, its music. The play screen is built while the choice
+// still stands, and the music before it has stopped by then; every other
+// screen is built after the old one has gone.
 constexpr cScreenRow kScreens[] = {
     {eSuccessor::intro, Build<cIntro>, Piece("./F/M/intro.it")},
     {eSuccessor::menuAfterIntro, Build<cMenu>, Piece("./F/M/menu.xm")},
     {eSuccessor::menu, Build<cMenu>, kMusicGoesOn},
     {eSuccessor::choice, Build<cGameChoice>, kMusicGoesOn},
     {eSuccessor::choiceAfterGame, Build<cGameChoice>, Piece("./F/M/menu.xm")},
-    {eSuccessor::play, BuildGame, OneOf("./F/M/", 4, ".it", true), true},
+    {eSuccessor::play, BuildGame, OneOf("./F/M/", 4, ".it", kStopFirst), kBuiltFirst},
     {eSuccessor::congratulations, Build<cCongratulations>, OneOf("./F/M/victoire", 2, ".xm")},
     {eSuccessor::options, BuildOptions, kMusicGoesOn},
     {eSuccessor::help, Build<cHelp>, kMusicGoesOn},
@@ -91,6 +94,8 @@ constexpr bool RowsFollowTheSuccessors()
 }
 static_assert(RowsFollowTheSuccessors(), "one row for each successor, in the order of eSuccessor");
 
+// A value beyond the table (only a cast can make one) ends the program as quit
+// does: every screen has saved what it keeps by then.
 const cScreenRow& RowOf(eSuccessor successor)
 {
     const auto index = static_cast<std::size_t>(successor);
