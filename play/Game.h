@@ -33,14 +33,21 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "game"; }
+    // The congratulations after the set's last level, else back to the choice.
+    cSuccessor Successor() const override
+    {
+        return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
+    }
+    bool MovesPieces() const override { return true; }
 
     // Loads the current level (keepLevel) or the next one and builds its scene.
     // When the next level cannot be loaded the set is completed and the screen
     // ends; when the screen's first level cannot be loaded it ends as if left.
     void StartLevel(bool keepLevel);
 
-    // The set was finished: no further level could be loaded. Read by the
-    // screen switch once the screen has ended.
+    // The set was finished: no further level could be loaded (Successor then
+    // names the congratulations).
     bool Completed() const { return completed; }
 
     // What the screen shows, for the tests and the benchmarks.
@@ -58,7 +65,6 @@ public:
     bool IsPlaying(eSound sound) const;
 
 private:
-    void DeleteLevelScene();
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
 
