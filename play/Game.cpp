@@ -1,6 +1,7 @@
 #include "play/Game.h"
 
 #include "play/Camera.h"
+#include "play/EdgeMarker.h"
 #include "play/Progress.h"
 #include "play/Records.h"
 
@@ -10,6 +11,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +20,8 @@ namespace {
 
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
+// The moves and the par, against the unit.
+constexpr float kSmallText = 0.6f;
 
 // The way out of a dead end, in the font's Latin-1 codes ("arrière").
 constexpr const char* kDeadEndText = "Impasse : Retour arri\xe8re pour annuler, F2 pour recommencer";
@@ -138,6 +142,7 @@ void cGame::Draw()
     const float t = std::clamp(static_cast<float>(elapsedMs) / 1000.0f, 0.0f, 1.0f);
     FollowCamera(cameraMode, session.ActivePos(), t, eye, centre);
     gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
+    KeepPieceClips();
 
     DrawScene(scene, session.Position(), session.BallOrientation(), particles->freeList);
     if (session.HintShown() && !session.Moving()) {
@@ -150,6 +155,110 @@ void cGame::Draw()
     // starts nothing more.
     if (!finished && !session.Moving() && session.IsSolved())
         StartLevel(false);
+}
+
+void cGame::KeepPieceClips()
+{
+    double projection[16], modelView[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    // Each piece's middle: the ball's centre, the cube's at half its height.
+    const cPiecePos& ball = session.BallPos();
+    const cPiecePos& cube = session.CubePos();
+    ClipCoordinates(projection, modelView, ball.x + 0.5, 0.5, ball.y + 0.5, ballClip);
+    ClipCoordinates(projection, modelView, cube.x + 0.5, 0.5, cube.y + 0.5, cubeClip);
+}
+
+void cGame::DrawEdgeMarkers(float width, float height, float unit)
+{
+    const cBoard& board = session.Board();
+    const float length = unit * 0.6f;
+    const float inset = unit * 0.55f;
+    for (const bool ball : {true, false}) {
+        if (!(ball ? board.hasBall : board.hasCube))
+            continue;
+        const cEdgeMarker marker = PlaceEdgeMarker(ball ? ballClip : cubeClip, width, height, inset);
+        if (!marker.shown)
+            continue;
+        glPushMatrix();
+        glTranslatef(marker.x, marker.y, 0.0f);
+
+        // A gold arrowhead rimmed in dark brown, as the hint's arrow, its tip
+        // toward the edge the piece lies beyond.
+        glPushMatrix();
+        glRotatef(std::atan2(marker.dy, marker.dx) * 57.2957795f, 0.0f, 0.0f, 1.0f);
+        glScalef(length, length, 1.0f);
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        const auto head = [](float rim) {
+            glBegin(GL_TRIANGLES);
+            glVertex2f(0.5f + 1.8f * rim, 0.0f);
+            glVertex2f(-0.3f - rim, 0.45f + 1.6f * rim);
+            glVertex2f(-0.3f - rim, -0.45f - 1.6f * rim);
+            glEnd();
+        };
+        glColor4f(0.18f, 0.08f, 0.02f, 1.0f);
+        head(0.08f);
+        glColor4f(1.0f, 0.88f, 0.25f, 1.0f);
+        head(0.0f);
+        glPopAttrib();
+        glPopMatrix();
+
+        // The piece itself, small, just inside the arrowhead, so that two
+        // markers tell which piece each one shows.
+        glTranslatef(-marker.dx * unit * 0.85f, -marker.dy * unit * 0.85f, 0.0f);
+        const float icon = unit * 0.5f;
+        glScalef(icon, icon, icon);
+        glRotatef(45.0f, 1.0f, 1.0f, 0.278f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        if (ball) {
+            glCallList(scene.ballList);
+        } else {
+            glTranslatef(-0.5f, -0.5f, -0.5f);
+            glCallList(scene.cubeList);
+        }
+        glPopMatrix();
+    }
+}
+
+void cGame::DrawTextBacking(float height, float unit, const char* levelText, const char* moves, const char* par)
+{
+    // A dark, half-clear corner behind the texts of the top left, fading out
+    // at its inner edges: the texts stay easy to read over a light floor, and
+    // a piece on the board's top row still shows through under them.
+    const auto inkWidth = [](const char* text, float size) {
+        const std::size_t length = std::strlen(text);
+        return length == 0 ? 0.0f : (static_cast<float>(length - 1) * cFont::kPenAdvance + 1.0f) * size;
+    };
+    const float small = unit * kSmallText;
+    const float textRight =
+        unit / 2.0f + std::max({inkWidth(levelText, unit), inkWidth(moves, small), inkWidth(par, small)});
+    const float textBottom = height - unit * (par[0] != '\0' ? 2.5f : 1.8f) - small / 2.0f;
+    const float feather = unit * 0.5f;
+    const float x0 = textRight + unit * 0.1f, x1 = x0 + feather;
+    const float y0 = textBottom - unit * 0.1f, y1 = y0 - feather;
+    constexpr float kShade = 0.45f;
+
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The solid part, then the two fading strips and the fading corner.
+    const float corners[4][4][3] = {
+        {{0.0f, height, kShade}, {0.0f, y0, kShade}, {x0, y0, kShade}, {x0, height, kShade}},
+        {{x0, height, kShade}, {x0, y0, kShade}, {x1, y0, 0.0f}, {x1, height, 0.0f}},
+        {{0.0f, y0, kShade}, {0.0f, y1, 0.0f}, {x0, y1, 0.0f}, {x0, y0, kShade}},
+        {{x0, y0, kShade}, {x0, y1, 0.0f}, {x1, y1, 0.0f}, {x1, y0, 0.0f}},
+    };
+    glBegin(GL_QUADS);
+    for (const auto& quad : corners)
+        for (const auto& v : quad) {
+            glColor4f(0.0f, 0.0f, 0.0f, v[2]);
+            glVertex2f(v[0], v[1]);
+        }
+    glEnd();
+    glPopAttrib();
 }
 
 void cGame::DrawOverlay()
@@ -176,12 +285,20 @@ void cGame::DrawOverlay()
 
     char text[24];
     std::snprintf(text, sizeof text, "Niveau %d", static_cast<int>(level));
+    char moves[32];
+    std::snprintf(moves, sizeof moves, "Coups %d", session.MoveCount());
+    char par[32] = "";
+    if (session.Par() >= 0)
+        std::snprintf(par, sizeof par, "Par %d", session.Par());
+    DrawTextBacking(height, s, text, moves, par);
+
     glPushMatrix();
     glTranslatef(s / 2.0f, height - s, 0.0f);
     glScalef(s, s, s);
     font->Print(text, 1, false);
     glPopMatrix();
-    DrawAssistOverlay(width, height, s);
+    DrawAssistOverlay(width, height, s, moves, par);
+    DrawEdgeMarkers(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
     const cBoard& board = session.Board();
@@ -207,23 +324,20 @@ void cGame::DrawOverlay()
     glPopMatrix();
 }
 
-void cGame::DrawAssistOverlay(float width, float height, float unit)
+void cGame::DrawAssistOverlay(float width, float height, float unit, const char* moves, const char* par)
 {
     // Under "Niveau N", smaller: the moves so far and, once known, the par.
-    const float small = unit * 0.6f;
-    char text[32];
-    std::snprintf(text, sizeof text, "Coups %d", session.MoveCount());
+    const float small = unit * kSmallText;
     glPushMatrix();
     glTranslatef(unit / 2.0f, height - unit * 1.8f, 0.0f);
     glScalef(small, small, small);
-    font->Print(text, 1, false);
+    font->Print(moves, 1, false);
     glPopMatrix();
-    if (session.Par() >= 0) {
-        std::snprintf(text, sizeof text, "Par %d", session.Par());
+    if (par[0] != '\0') {
         glPushMatrix();
         glTranslatef(unit / 2.0f, height - unit * 2.5f, 0.0f);
         glScalef(small, small, small);
-        font->Print(text, 1, false);
+        font->Print(par, 1, false);
         glPopMatrix();
     }
     if (session.Verdict() == cPlaySession::eVerdict::deadEnd) {

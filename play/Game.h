@@ -66,7 +66,12 @@ public:
 
 private:
     void DrawOverlay();
-    void DrawAssistOverlay(float width, float height, float unit);
+    void DrawTextBacking(float height, float unit, const char* levelText, const char* moves, const char* par);
+    void DrawAssistOverlay(float width, float height, float unit, const char* moves, const char* par);
+    // The pieces' middles in clip coordinates under this frame's camera, and
+    // the markers at the window's edge for those it leaves off the window.
+    void KeepPieceClips();
+    void DrawEdgeMarkers(float width, float height, float unit);
 
     cPlaySession session;
     cBoardScene scene;
@@ -74,6 +79,7 @@ private:
     char setName[kSetNameSize];
     int cameraMode = 1;  // 1 to 7
     float eye[3], centre[3];
+    double ballClip[4] = {}, cubeClip[4] = {};
     int32_t lastFrameTime = 0;  // elapsed ms of the previous frame
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound, undoSound;
     bool completed = false;    // the set was finished: no further level could be loaded

@@ -356,6 +356,78 @@ TEST_F(GameTest, TheOverlayOf800By600UsesUnitsOf45Pixels)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
+// The marker's gold: bright red and green, little blue (the flames' yellow
+// is as bright but never drawn at the window's edge here).
+bool IsMarkerGold(const gltest::Rgb& p)
+{
+    return p.r > 220 && p.g > 180 && p.g < 245 && p.b < 110;
+}
+
+// Gold pixels in the strip of `width` pixels along the left or right edge,
+// between a quarter and three quarters of the height.
+int GoldAtEdge(const stagetest::cFrame& frame, bool left, int width)
+{
+    int count = 0;
+    for (int y = frame.height / 4; y < frame.height * 3 / 4; ++y)
+        for (int x = 0; x < width; ++x)
+            count += IsMarkerGold(frame.At(left ? x : frame.width - 1 - x, y)) ? 1 : 0;
+    return count;
+}
+
+// The first lesson's board: behind the ball (camera 1), a 5:4 window loses
+// the cube in the near left corner, and a marker at the left edge points to
+// it; the overview (camera 4) shows the cube and no marker. At 4:3 the cube
+// is a sliver at the edge, its middle outside: the marker shows there too.
+TEST_F(GameTest, APieceOffTheWindowIsShownByAMarkerAtTheEdge)
+{
+    WriteSet("Test", {{"", "", "", "VVWWWWWWWWWWWWVV", "", "VVBVVVVVVVFVVVVV", "", "VVWWWWWWWWWWWWVV", "", "", "",
+                       "CVVVVVVVVVVVVVVV"}});
+    const struct {
+        int width, height;
+        char camera;
+        bool marker;
+    } cases[] = {{500, 400, '1', true}, {512, 384, '1', true}, {500, 400, '4', false}, {640, 360, '4', false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " camera " + c.camera);
+        stagetest::PrepareFrame(c.width, c.height);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>(c.camera), 0, 0);
+        for (int k = 0; k < 4; ++k)
+            Frame(game, 1000);
+        const stagetest::cFrame frame = stagetest::ReadFrame();
+        if (!stagetest::ReviewDir().empty())
+            stagetest::WritePng(frame, stagetest::ReviewDir() + "/edge_marker_" + std::to_string(c.width) + "x" +
+                                           std::to_string(c.height) + "_camera" + c.camera + ".png");
+        const int strip = static_cast<int>(0.075 * std::min(c.width, c.height) * 1.2);
+        if (c.marker)
+            EXPECT_GT(GoldAtEdge(frame, true, strip), 20) << "a marker at the left edge";
+        else
+            EXPECT_EQ(GoldAtEdge(frame, true, strip), 0) << "no marker";
+        EXPECT_EQ(GoldAtEdge(frame, false, strip), 0) << "nothing at the right edge";
+    }
+}
+
+// Seen from above (camera 7) the top left texts lie over the board's first
+// rows: a faint dark backing keeps them readable and lets the floor show
+// through. Right of "Coups 0" and under "Niveau 0" the backing holds no text:
+// there the floor is darker than just beyond the backing, but not hidden.
+TEST_F(GameTest, TheTopLeftTextsHaveAFaintBacking)
+{
+    stagetest::PrepareFrame(512, 384);
+    WriteSet("Test", {{"", "", "", "", "VVVVBVVVVVVVVVVF", "", "", "", "", "", "", "C"}});
+    cGame game("Test", 0, device, 1.0f);
+    game.OnKey('7', 0, 0);
+    Frame(game, 16);
+    const stagetest::cFrame frame = stagetest::ReadFrame();
+    const double s = 0.075 * 384;
+    const int y0 = static_cast<int>(384 - 2.8 * s), y1 = static_cast<int>(384 - 1.6 * s);
+    const double backed = frame.MeanLuma(static_cast<int>(3.7 * s), y0, static_cast<int>(5.2 * s), y1);
+    const double bare = frame.MeanLuma(static_cast<int>(7.0 * s), y0, static_cast<int>(8.5 * s), y1);
+    ASSERT_GT(bare, 10.0) << "the floor beyond the backing";
+    EXPECT_GT(backed, 0.3 * bare);
+    EXPECT_LT(backed, 0.8 * bare);
+}
+
 // The font picture's cell of a glyph quad, from its texture coordinates.
 std::pair<int, int> Cell(const cPolygon& p)
 {
