@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,147 @@ void cHelp::ShapeSheet(int firstIndex)
     }
 }
 
+void cHelp::PlaceSheet()
+{
+    // The unit sheet, centred, leaning back by 20 degrees and waving by up to
+    // 0.1 either way: the wave's extremes at the four corners bound it.
+    constexpr double kLean = 20.0 * 3.14159265358979323846 / 180.0;
+    constexpr double kEye = 4.375, kSheetZ = 3.175, kWave = 0.1;
+    constexpr double kRoom = 0.95;  // of the window, a margin all round
+    double tanX = 0.0, tanY = 0.0;
+    ViewHalfExtent(1.0, tanX, tanY);
+    const double cosLean = std::cos(kLean), sinLean = std::sin(kLean);
+    // Moved back by `back`, a corner must lie within kRoom of the window at its
+    // distance; raised by `lift`, the top and the bottom share the room. For
+    // each edge: the room it leaves at back = 0, which grows by kRoom * tanY
+    // per unit moved back.
+    double topRoom = 1e9, bottomRoom = 1e9, back = 0.0;
+    for (const double y : {0.0, 1.0})
+        for (const double h : {-kWave, kWave}) {
+            const double lifted = (y - 0.5) * cosLean + h * sinLean;
+            const double distance = kEye - (kSheetZ - (y - 0.5) * sinLean + h * cosLean);
+            const double reach = kRoom * tanY * distance;
+            if (y > 0.5)
+                topRoom = std::min(topRoom, reach - lifted);
+            else
+                bottomRoom = std::min(bottomRoom, reach + lifted);
+            // Half the sheet's width at that distance.
+            back = std::max(back, 0.5 / (kRoom * tanX) - distance);
+        }
+    back = std::max(back, -(topRoom + bottomRoom) / (2.0 * kRoom * tanY));
+    sheetBack = back;
+    // Centred between the room left above and below.
+    sheetLift = (topRoom - bottomRoom) / 2.0;
+    glTranslated(0.0, sheetLift, kSheetZ - sheetBack);
+    glRotated(-20.0, 1.0, 0.0, 0.0);
+    glTranslated(-0.5, -0.5, 0.0);
+}
+
+namespace {
+
+// A point of the current model-view in window pixels.
+struct cWindowPoint {
+    double x, y;
+};
+
+cWindowPoint Project(const double projection[16], const double modelView[16], const GLint viewport[4], double x,
+                     double y, double z)
+{
+    double eye[4], clip[4];
+    const double point[4] = {x, y, z, 1.0};
+    for (int row = 0; row < 4; ++row) {
+        eye[row] = 0.0;
+        for (int k = 0; k < 4; ++k)
+            eye[row] += modelView[k * 4 + row] * point[k];
+    }
+    for (int row = 0; row < 4; ++row) {
+        clip[row] = 0.0;
+        for (int k = 0; k < 4; ++k)
+            clip[row] += projection[k * 4 + row] * eye[k];
+    }
+    const double w = clip[3] > 1e-9 ? clip[3] : 1e-9;
+    return {viewport[0] + (clip[0] / w + 1.0) * 0.5 * viewport[2],
+            viewport[1] + (clip[1] / w + 1.0) * 0.5 * viewport[3]};
+}
+
+}  // namespace
+
+void cHelp::FindCoveredPart()
+{
+    double projection[16], modelView[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The sheet's outline this frame: the straight left and right edges, and
+    // the wavy top and bottom through the columns' corners.
+    const float* v = sheet.data();
+    const float* last = v + (static_cast<size_t>(kSheetCells) * 4 - 3) * kFloatsPerVertex;
+    const cWindowPoint leftBottom = Project(projection, modelView, viewport, 0.0, 0.0, v[4]);
+    const cWindowPoint leftTop = Project(projection, modelView, viewport, 0.0, 1.0, v[4]);
+    const cWindowPoint rightBottom = Project(projection, modelView, viewport, 1.0, 0.0, last[4]);
+    const cWindowPoint rightTop = Project(projection, modelView, viewport, 1.0, 1.0, last[4]);
+    double bottom = std::max(leftBottom.y, rightBottom.y);
+    double top = std::min(leftTop.y, rightTop.y);
+    for (int c = 0; c < kSheetCells; ++c) {
+        const float* column = v + static_cast<size_t>(c) * 4 * kFloatsPerVertex;
+        bottom = std::max(bottom, Project(projection, modelView, viewport, column[0], 0.0, column[4]).y);
+        top = std::min(top, Project(projection, modelView, viewport, column[0], 1.0, column[4]).y);
+    }
+    // Drawn in by a few pixels, so that the edge pixels (and their samples)
+    // keep the background under the sheet's border.
+    constexpr double kInset = 3.0;
+    covered.bottom = bottom + kInset;
+    covered.top = top - kInset;
+    const auto along = [](const cWindowPoint& a, const cWindowPoint& b, double y) {
+        return b.y != a.y ? a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y) : a.x;
+    };
+    covered.leftAtBottom = along(leftBottom, leftTop, covered.bottom) + kInset;
+    covered.leftAtTop = along(leftBottom, leftTop, covered.top) + kInset;
+    covered.rightAtBottom = along(rightBottom, rightTop, covered.bottom) - kInset;
+    covered.rightAtTop = along(rightBottom, rightTop, covered.top) - kInset;
+    covered.valid = covered.top > covered.bottom && covered.rightAtBottom > covered.leftAtBottom &&
+                    covered.rightAtTop > covered.leftAtTop;
+}
+
+void cHelp::DrawBackgroundAround()
+{
+    if (!covered.valid) {
+        DrawCoverPicture(backgroundList);
+        return;
+    }
+    // The background picture lies in a plane facing the eye, so a window
+    // pixel maps to a point of it by a scale alone: the picture is drawn as
+    // the four pieces around the part the sheet covers, each with the
+    // picture's own texture coordinates there.
+    constexpr double kSide = 7.0, kBehind = 1.8, kEye = 4.375;
+    const double distance = kEye + kBehind;
+    double halfWidth = 0.0, halfHeight = 0.0;
+    ViewHalfExtent(distance, halfWidth, halfHeight);
+    const double cover = CoverScale(kSide, distance);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const double width = viewport[2], height = viewport[3];
+    const auto vertex = [&](double px, double py) {
+        const double x = ((px - viewport[0]) / width * 2.0 - 1.0) * halfWidth;
+        const double y = ((py - viewport[1]) / height * 2.0 - 1.0) * halfHeight;
+        glTexCoord2d(x / (cover * kSide) + 0.5, y / (cover * kSide) + 0.5);
+        glVertex3d(x, y, -kBehind);
+    };
+    const double x0 = viewport[0], y0 = viewport[1], x1 = x0 + width, y1 = y0 + height;
+    const double bottom = std::clamp(covered.bottom, y0, y1), top = std::clamp(covered.top, y0, y1);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    glBegin(GL_QUADS);
+    // Below and above the covered part, the window's whole width.
+    vertex(x0, y0), vertex(x1, y0), vertex(x1, bottom), vertex(x0, bottom);
+    vertex(x0, top), vertex(x1, top), vertex(x1, y1), vertex(x0, y1);
+    // Left and right of it, up to the sheet's slanting sides.
+    vertex(x0, bottom), vertex(covered.leftAtBottom, bottom), vertex(covered.leftAtTop, top), vertex(x0, top);
+    vertex(covered.rightAtBottom, bottom), vertex(x1, bottom), vertex(x1, top), vertex(covered.rightAtTop, top);
+    glEnd();
+}
+
 void cHelp::Draw()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -91,23 +233,26 @@ void cHelp::Draw()
     glLoadIdentity();
     gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
 
-    // The sheet, close to the eye with its top leaning away, covers most of the
-    // background, so it is drawn first and the depth test then skips the hidden
-    // part of the background. Both are opaque: the picture is the same as with
-    // the background drawn first.
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, 3.175f);
-    glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
-    glTranslatef(-0.5f, -0.5f, 0.0f);
-
     AdvanceWave(ElapsedMilliseconds());
     ShapeSheet(FirstIndex());
 
-    // Opaque and white, with multisampling as everywhere else: every sample the
-    // sheet covers is written, so the background drawn behind it afterwards
-    // cannot show through. Each column is one flat quad the height of the
-    // sheet, so the edges a software renderer works out per sample are the 88
-    // lines between columns and the outline, not the sides of 7,921 tiny quads.
+    // The sheet, moved back and up just enough to fit the window with a
+    // margin whatever its shape, and the outline it covers in this frame.
+    glPushMatrix();
+    PlaceSheet();
+    FindCoveredPart();
+    glPopMatrix();
+
+    // The background only around the sheet: drawing it whole, most of it
+    // hidden, cost as much again as the sheet.
+    DrawBackgroundAround();
+
+    // Opaque and white, with multisampling as everywhere else. Each column is
+    // one flat quad the height of the sheet, so the edges a software renderer
+    // works out per sample are the 88 lines between columns and the outline,
+    // not the sides of 7,921 tiny quads.
+    glPushMatrix();
+    PlaceSheet();
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
     glBindTexture(GL_TEXTURE_2D, helpTexture);
@@ -116,8 +261,6 @@ void cHelp::Draw()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPopMatrix();
-
-    DrawCoverPicture(backgroundList);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

@@ -8,7 +8,10 @@
 // give): the left edge of column c lies at waveHeights[(i + c) mod
 // 90], where i is the frame's first index, the whole part of wavePhase. The phase
 // moves by 9 table steps per second, so the pattern runs right to left and
-// repeats every 10 s. Enter, space or Escape goes back to the menu.
+// repeats every 10 s. The sheet is moved back and up just enough to fit
+// inside the window with a margin, whatever the window's shape, and the
+// background is drawn only around it. Enter, space or Escape goes back to the
+// menu.
 
 #include "stage/Stage.h"
 #include "services/Texture.h"
@@ -45,7 +48,28 @@ public:
     // equal x and y.
     std::vector<float> sheet;
 
+    // How far the last frame moved the sheet up and back from its place to
+    // fit it in the window (0 where it fits as it is).
+    double sheetLift = 0.0;
+    double sheetBack = 0.0;
+
+    // The part of the window the sheet surely covered in the last frame, in
+    // window pixels: between bottom and top, from the left side to the right
+    // one, each side a straight line given at both heights.
+    struct cCoveredPart {
+        bool valid = false;
+        double bottom = 0, top = 0;
+        double leftAtBottom = 0, leftAtTop = 0, rightAtBottom = 0, rightAtTop = 0;
+    };
+    cCoveredPart covered;
+
+    // Applies the sheet's place to the model-view matrix: fitted to the
+    // window, leaning back, its unit square centred.
+    void PlaceSheet();
+
 private:
     void AdvanceWave(int32_t now);
     void ShapeSheet(int firstIndex);
+    void FindCoveredPart();
+    void DrawBackgroundAround();
 };

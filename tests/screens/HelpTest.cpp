@@ -1,11 +1,15 @@
 // The help sheet's wave: its table, its phase and the heights of the quads drawn.
 
 #include "screens/Help.h"
+#include "screens/ViewExtent.h"
 #include "tests/screens/ScreenFixture.h"
 
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -95,38 +99,101 @@ TEST_F(HelpTest, WaveRepeatsEveryTenSecondsAndStaysInTheTable)
     ExpectSheetFrom(help, 89);
 }
 
-// The picture a player expects: the background, then the waving sheet over it,
-// both opaque, even when blending was left on before the frame.
+// Pixels of a and b that differ by more than `tolerance` in a channel.
+int DifferentPixels(const stagetest::cFrame& a, const stagetest::cFrame& b, int tolerance)
+{
+    int count = 0;
+    for (size_t k = 0; k < a.pixels.size(); ++k)
+        if (std::abs(a.pixels[k].r - b.pixels[k].r) > tolerance ||
+            std::abs(a.pixels[k].g - b.pixels[k].g) > tolerance || std::abs(a.pixels[k].b - b.pixels[k].b) > tolerance)
+            ++count;
+    return count;
+}
+
+// The picture a player expects: the whole background, then the waving sheet
+// over it, both opaque, even when blending was left on before the frame. The
+// screen draws the background only around the sheet, in pieces: the same
+// picture, give or take a rounding of the texture's coordinates.
 TEST_F(HelpTest, FrameIsTheOpaqueSheetOverTheBackground)
 {
-    cHelp help(device, 1.0f);
-    At(1234);
-    glEnable(GL_BLEND);
-    help.Draw();
-    const stagetest::cFrame frame = stagetest::ReadFrame();
+    for (const auto& size : {std::pair<int, int>{320, 240}, {448, 192}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        stagetest::PrepareFrame(size.first, size.second);
+        cHelp help(device, 1.0f);
+        At(1234);
+        glEnable(GL_BLEND);
+        help.Draw();
+        const stagetest::cFrame frame = stagetest::ReadFrame();
+        EXPECT_TRUE(help.covered.valid);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
-    glColor4f(1, 1, 1, 1);
-    glPushMatrix();
-    glTranslatef(0.0f, 0.0f, -1.8f);
-    glCallList(help.backgroundList);
-    glPopMatrix();
-    glTranslatef(0.0f, 0.0f, 3.175f);
-    glRotatef(-20.0f, 1.0f, 0.0f, 0.0f);
-    glTranslatef(-0.5f, -0.5f, 0.0f);
-    glBindTexture(GL_TEXTURE_2D, help.helpTexture);
-    glInterleavedArrays(GL_T2F_V3F, 0, help.sheet.data());
-    glDrawArrays(GL_QUADS, 0, cHelp::kSheetCells * 4);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    const stagetest::cFrame painted = stagetest::ReadFrame();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
+        glColor4f(1, 1, 1, 1);
+        DrawCoverPicture(help.backgroundList);
+        help.PlaceSheet();
+        glBindTexture(GL_TEXTURE_2D, help.helpTexture);
+        glInterleavedArrays(GL_T2F_V3F, 0, help.sheet.data());
+        glDrawArrays(GL_QUADS, 0, cHelp::kSheetCells * 4);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        const stagetest::cFrame painted = stagetest::ReadFrame();
 
-    EXPECT_TRUE(SameFrame(frame, painted));
-    EXPECT_GT(frame.MeanLuma(100, 60, 220, 180), 5.0) << "the help text in the middle";
-    glMatrixMode(GL_PROJECTION);
+        EXPECT_EQ(DifferentPixels(frame, painted, 2), 0);
+        EXPECT_LT(DifferentPixels(frame, painted, 0), static_cast<int>(frame.pixels.size() / 200));
+        EXPECT_GT(frame.MeanLuma(size.first / 3, size.second / 4, size.first * 2 / 3, size.second * 3 / 4), 5.0)
+            << "the help text in the middle";
+        glMatrixMode(GL_PROJECTION);
+    }
+}
+
+// The whole sheet, its border and the wave's highest and lowest places
+// included, stays inside the window with a margin at every shape, as large
+// as the window allows: it touches the margin above and below, or at the
+// sides in a window narrower than it.
+TEST_F(HelpTest, TheSheetFitsTheWindowAtEveryShape)
+{
+    const struct {
+        const char* name;
+        int width, height;
+    } shapes[] = {{"4:3", 320, 240}, {"5:4", 320, 256}, {"16:9", 384, 216}, {"21:9", 448, 192}, {"3:4", 240, 320}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        stagetest::PrepareFrame(shape.width, shape.height);
+        cHelp help(device, 1.0f);
+        double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+        for (int ms : {0, 2500, 5000, 7500}) {
+            At(ms);
+            help.Draw();
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+            gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
+            help.PlaceSheet();
+            GLdouble modelView[16], projection[16];
+            GLint viewport[4];
+            glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            glMatrixMode(GL_PROJECTION);
+            for (size_t k = 0; k < help.sheet.size(); k += cHelp::kFloatsPerVertex) {
+                GLdouble x, y, z;
+                gluProject(help.sheet[k + 2], help.sheet[k + 3], help.sheet[k + 4], modelView, projection, viewport, &x,
+                           &y, &z);
+                left = std::min(left, x), right = std::max(right, x);
+                bottom = std::min(bottom, y), top = std::max(top, y);
+            }
+        }
+        const double marginX = shape.width * 0.015, marginY = shape.height * 0.015;
+        EXPECT_GT(left, marginX);
+        EXPECT_LT(right, shape.width - marginX);
+        EXPECT_GT(bottom, marginY);
+        EXPECT_LT(top, shape.height - marginY);
+        // Not shrunk further than the tighter way needs.
+        const double roomX = std::min(left, shape.width - right) / shape.width;
+        const double roomY = std::min(bottom, shape.height - top) / shape.height;
+        EXPECT_LT(std::min(roomX, roomY), 0.05);
+    }
 }
 
 TEST_F(HelpTest, RunsWithoutItsPictures)
