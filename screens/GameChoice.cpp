@@ -46,6 +46,21 @@ constexpr double kStageNameRoom = 2.5;
 constexpr double kStageNameY = 0.33;
 constexpr double kPanelDrop = 0.15;  // the level stage's panel sits this much lower
 
+// The big arrows: 0.75 wide, 1.9 either side of the middle, drawn in where a
+// narrow window (5:4) would cut them, so that they keep at least the margin a
+// 4:3 window leaves them.
+constexpr double kArrowX = 1.9;
+constexpr double kArrowHalfWidth = 0.375;
+constexpr double kArrowMargin = 0.14;
+constexpr double kEyeDistance = 4.375;
+
+double BigArrowX()
+{
+    double halfWidth = 0.0, halfHeight = 0.0;
+    ViewHalfExtent(kEyeDistance, halfWidth, halfHeight);
+    return std::min(kArrowX, halfWidth - kArrowHalfWidth - kArrowMargin);
+}
+
 // The width of a text in font units: the pen advances, and the last glyph's quad
 // reaching beyond its advance.
 double TextWidth(const char* text)
@@ -260,8 +275,12 @@ void cGameChoice::Draw()
 
     DrawCoverBackground(backgroundList, backgroundCache);
     DrawListAt(titleList, 0.0, 1.0, 0.0);
-    DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
-    DrawListAt(bigRightList, 1.9, -0.7, 0.0);
+    // Without a set the arrows would turn through nothing.
+    if (!setFiles.empty()) {
+        const double arrowX = BigArrowX();
+        DrawListAt(bigLeftList, -arrowX, -0.7, 0.0);
+        DrawListAt(bigRightList, arrowX, -0.7, 0.0);
+    }
 
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -344,11 +363,11 @@ void cGameChoice::DrawLevelStage() const
     glPopMatrix();
 }
 
-// No set in the folders: the arrows turn through nothing, so the screen says
-// that none was found and where the files go.
+// No set in the folders: no arrows, and the screen says that none was found
+// and where the files go.
 void cGameChoice::DrawNoSetMessage() const
 {
-    // Between the big arrows.
+    // Where the big arrows would stand.
     constexpr double kMessageRoom = 2.9;
     const struct {
         const char* text;

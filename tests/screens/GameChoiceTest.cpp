@@ -556,6 +556,54 @@ TEST_F(GameChoiceTest, TheLevelStageKeepsTheNameOffItsPanel)
     EXPECT_LT(name.right, x1);
 }
 
+// The big arrows' gold (the arrowheads and the frames' light edges).
+bool IsArrowGold(const gltest::Rgb& p)
+{
+    return p.r > 170 && p.g > 110 && p.b < 110 && p.r > p.b + 90;
+}
+
+// The gold ink at the arrows' height, left and right of the middle third.
+cInk ArrowInk(const stagetest::cFrame& frame, bool left)
+{
+    cInk ink;
+    // The arrows stand 0.7 below the middle, 0.375 high, at the eye's distance.
+    const double unit = frame.height / 2.0 / (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0));
+    const int y0 = static_cast<int>(frame.height / 2.0 - 0.95 * unit);
+    const int y1 = static_cast<int>(frame.height / 2.0 - 0.45 * unit);
+    const int x0 = left ? 0 : frame.width * 2 / 3, x1 = left ? frame.width / 3 : frame.width;
+    for (int y = std::max(0, y0); y < std::min(frame.height, y1); ++y)
+        for (int x = x0; x < x1; ++x)
+            if (IsArrowGold(frame.At(x, y))) {
+                ++ink.count;
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+            }
+    return ink;
+}
+
+// The big arrows keep a margin from the window's sides at every shape, 5:4
+// the narrowest, where they stood on the very edge; at 4:3 they are where
+// they always were.
+TEST_F(GameChoiceTest, TheArrowsKeepAMarginFromTheSides)
+{
+    NoSparks();
+    WriteSet("Apprentissage", 192);
+    const double fourThirdsMargin = (4.375 * std::tan(22.5 * 3.14159265358979 / 180.0) * 4 / 3 - 1.9 - 0.375) /
+                                    (2 * 4.375 * std::tan(22.5 * 3.14159265358979 / 180.0) * 4 / 3);
+    for (const auto& [width, height] : {std::pair{320, 256}, std::pair{320, 240}, std::pair{384, 216}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        stagetest::PrepareFrame(width, height);
+        cGameChoice choice(device, 1.0f);
+        const stagetest::cFrame frame = QuietFrame(choice);
+        const cInk left = ArrowInk(frame, true), right = ArrowInk(frame, false);
+        ASSERT_GT(left.count, 20);
+        ASSERT_GT(right.count, 20);
+        const int margin = static_cast<int>(fourThirdsMargin * width) - 2;
+        EXPECT_GE(left.left, margin);
+        EXPECT_LE(right.right, width - 1 - margin);
+    }
+}
+
 // Without any set the screen says so, in French, with the folder the sets go in.
 TEST_F(GameChoiceTest, NoSetSaysSoAndWhereSetsGo)
 {
@@ -567,6 +615,9 @@ TEST_F(GameChoiceTest, NoSetSaysSoAndWhereSetsGo)
     EXPECT_EQ(folder.substr(folder.size() - 8), "/Levels/");
     const stagetest::cFrame frame = QuietFrame(choice);
     screentest::Review("choice_no_set");
+    // No arrows to turn through nothing.
+    EXPECT_EQ(ArrowInk(frame, true).count, 0);
+    EXPECT_EQ(ArrowInk(frame, false).count, 0);
     // The red line, and white text below it and at the bottom.
     const cInk said = RedInk(frame, 0, 0, 1024, 768);
     EXPECT_GT(said.count, 200);
