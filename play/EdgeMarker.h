@@ -14,9 +14,9 @@ void ClipCoordinates(const double projection[16], const double modelView[16], do
                      double clip[4]);
 
 struct cEdgeMarker {
-    bool shown = false;     // the point lies off the window
-    float x = 0, y = 0;     // the marker's centre, window pixels from the bottom left
-    float dx = 0, dy = 0;   // unit direction from the window's centre toward the point
+    bool shown = false;    // the point lies off the window
+    float x = 0, y = 0;    // the marker's centre, window pixels from the bottom left
+    float dx = 0, dy = 0;  // unit direction from the window's centre toward the point
 };
 
 // The marker for a point at `clip` in a window of width x height pixels, its

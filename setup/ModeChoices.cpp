@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-const cDisplayMode kWindowSizes[6] = {
-    {800, 600, 0, 0}, {1024, 768, 0, 0}, {1280, 720, 0, 0}, {1366, 768, 0, 0}, {1600, 900, 0, 0}, {1920, 1080, 0, 0},
+const cDisplayMode kWindowSizes[8] = {
+    {640, 480, 0, 0},  {800, 600, 0, 0},  {1024, 576, 0, 0}, {1024, 768, 0, 0},
+    {1280, 720, 0, 0}, {1366, 768, 0, 0}, {1600, 900, 0, 0}, {1920, 1080, 0, 0},
 };
 
 namespace {
@@ -21,7 +22,7 @@ std::vector<cDisplayMode> BuildChoices(const cScreenModes& screen)
 {
     std::vector<cDisplayMode> choices;
     for (const cDisplayMode& size : kWindowSizes)
-        if (size.width < screen.width && size.height < screen.height)
+        if (WindowFitsOnScreen(size, screen.width, screen.height))
             choices.push_back(size);
 
     // Full-screen modes: the one in use in front, the rest in a stable order.

@@ -17,9 +17,9 @@ struct cScreenModes {
     int current = -1;  // index into modes of the mode in use, -1 when unknown
 };
 
-// The window sizes offered, smallest first; only those smaller than the screen
-// in both directions are listed, so the window and its frame fit.
-extern const cDisplayMode kWindowSizes[6];
+// The window sizes offered, smallest first; only those that fit on the screen
+// with its title bar and the desktop's panel (WindowFitsOnScreen) are listed.
+extern const cDisplayMode kWindowSizes[8];
 
 // Windows first (smallest first), then full-screen modes: the mode in use, then
 // the others by width, height and refresh rate, largest first. Modes the chooser

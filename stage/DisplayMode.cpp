@@ -103,22 +103,38 @@ void GameModeString(const char* text, const cDisplayMode& mode, char* out)
     }
 }
 
+void WindowRoom(int screenWidth, int screenHeight, int& roomWidth, int& roomHeight)
+{
+    roomWidth = std::max(screenWidth - kWindowRoomWidth, screenWidth / 2);
+    roomHeight = std::max(screenHeight - kWindowRoomHeight, screenHeight / 2);
+}
+
+bool WindowFitsOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight)
+{
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return true;
+    int roomWidth = 0, roomHeight = 0;
+    WindowRoom(screenWidth, screenHeight, roomWidth, roomHeight);
+    return mode.width <= roomWidth && mode.height <= roomHeight;
+}
+
 cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight)
 {
-    if (mode.bits != 0 || mode.width <= 0 || mode.height <= 0 || screenWidth <= 0 || screenHeight <= 0 ||
-        (mode.width <= screenWidth && mode.height <= screenHeight))
+    if (mode.bits != 0 || mode.width <= 0 || mode.height <= 0 || WindowFitsOnScreen(mode, screenWidth, screenHeight))
         return mode;
+    int roomWidth = 0, roomHeight = 0;
+    WindowRoom(screenWidth, screenHeight, roomWidth, roomHeight);
     // The side that overflows most sets the scale; the other follows it, so the
     // picture keeps its proportions. Whole numbers: no rounding can overflow.
     const long long w = mode.width;
     const long long h = mode.height;
     cDisplayMode fitted = mode;
-    if (w * screenHeight >= h * screenWidth) {
-        fitted.width = screenWidth;
-        fitted.height = static_cast<int>(std::max<long long>(1, h * screenWidth / w));
+    if (w * roomHeight >= h * roomWidth) {
+        fitted.width = roomWidth;
+        fitted.height = static_cast<int>(std::max<long long>(1, h * roomWidth / w));
     } else {
-        fitted.height = screenHeight;
-        fitted.width = static_cast<int>(std::max<long long>(1, w * screenHeight / h));
+        fitted.height = roomHeight;
+        fitted.width = static_cast<int>(std::max<long long>(1, w * roomHeight / h));
     }
     return fitted;
 }

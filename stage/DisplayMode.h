@@ -58,10 +58,24 @@ cDisplayMode ReadConfiguredMode(const char* path = kOptionsPath);
 // hold kResolutionBuffer characters; out may be text itself.
 void GameModeString(const char* text, const cDisplayMode& mode, char* out);
 
-// A window larger than the screen would open partly out of sight: such a mode
-// becomes the largest window of the same aspect that fits on the screen (sides
-// rounded down, at least 1). A window that fits, a full-screen mode, and a
-// screen of unknown size (a side of 0 or less) leave the mode as it is.
+// A window needs more of the screen than its own size: its title bar and frame,
+// and the desktop's panel (a bar at the top or bottom, a dock at one side). The
+// game and the chooser share this one rule: a window fits on a screen when it
+// fits in the screen less this room (at most half the screen either way).
+constexpr int kWindowRoomWidth = 64;
+constexpr int kWindowRoomHeight = 80;
+
+// The part of a screen of screenWidth x screenHeight a window may take.
+void WindowRoom(int screenWidth, int screenHeight, int& roomWidth, int& roomHeight);
+
+// A window of mode's size fits on the screen (WindowRoom). A screen of unknown
+// size (a side of 0 or less) takes any window.
+bool WindowFitsOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight);
+
+// A window that does not fit on the screen would open partly out of sight or
+// under a panel: such a mode becomes the largest window of the same aspect that
+// fits (sides rounded down, at least 1). A window that fits, a full-screen mode,
+// and a screen of unknown size leave the mode as it is.
 cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int screenHeight);
 
 // --- Checking and writing, as the companion writes ---------------------------

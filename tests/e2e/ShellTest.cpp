@@ -107,9 +107,10 @@ TEST(ShellTest, AWindowLargerThanTheScreenOpensAtTheLargestSizeThatFits)
     cGameRun game;
     int width = 0, height = 0;
     ASSERT_TRUE(StartWith(game, "2560x1600:0@0", width, height)) << game.ErrorOutput();
-    // The virtual display is 1280 x 1024; 16:10 is kept.
-    EXPECT_EQ(width, 1280);
-    EXPECT_EQ(height, 800);
+    // The virtual display is 1280 x 1024, less room for a title bar and a
+    // panel: 1216 x 944; 16:10 is kept.
+    EXPECT_EQ(width, 1216);
+    EXPECT_EQ(height, 760);
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
     EXPECT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=2560x1600:0@0"), std::string::npos)

@@ -15,7 +15,7 @@ std::vector<std::string> Texts(const std::vector<cDisplayMode>& modes)
     return texts;
 }
 
-TEST(ModeChoicesTest, WindowsSmallerThanTheScreenThenFullScreenModesInUseFirst)
+TEST(ModeChoicesTest, WindowsThatFitWithTheDesktopThenFullScreenModesInUseFirst)
 {
     const struct {
         const char* name;
@@ -24,31 +24,32 @@ TEST(ModeChoicesTest, WindowsSmallerThanTheScreenThenFullScreenModesInUseFirst)
     } cases[] = {
         {"the virtual display: one size, no rate",
          {1280, 1024, 32, {{1280, 1024, 32, 0}}, 0},
-         {"800x600:0@0", "1024x768:0@0", "1280x1024:32@0"}},
+         {"640x480:0@0", "800x600:0@0", "1024x576:0@0", "1024x768:0@0", "1280x1024:32@0"}},
         {"a full-HD screen at 60 Hz, others sorted largest first",
          {1920,
           1080,
           32,
           {{1280, 720, 32, 60}, {1920, 1080, 32, 50}, {1920, 1080, 32, 60}, {1024, 768, 32, 75}, {1920, 1080, 32, 30}},
           2},
-         {"800x600:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0", "1920x1080:32@60",
-          "1920x1080:32@50", "1920x1080:32@30", "1280x720:32@60", "1024x768:32@75"}},
+         {"640x480:0@0", "800x600:0@0", "1024x576:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0",
+          "1920x1080:32@60", "1920x1080:32@50", "1920x1080:32@30", "1280x720:32@60", "1024x768:32@75"}},
         {"a 4K screen holds every window size",
          {3840, 2160, 32, {{3840, 2160, 32, 60}}, 0},
-         {"800x600:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0", "1920x1080:0@0",
-          "3840x2160:32@60"}},
-        {"equal to the screen in one direction does not fit",
+         {"640x480:0@0", "800x600:0@0", "1024x576:0@0", "1024x768:0@0", "1280x720:0@0", "1366x768:0@0", "1600x900:0@0",
+          "1920x1080:0@0", "3840x2160:32@60"}},
+        {"a laptop's 768 lines hold no 720-line window under a title bar and a panel",
          {1366, 768, 16, {{1366, 768, 16, 60}}, 0},
-         {"800x600:0@0", "1280x720:0@0", "1366x768:16@60"}},
-        {"a tiny screen: no window, a mode too small to offer left out, repeats once",
+         {"640x480:0@0", "800x600:0@0", "1024x576:0@0", "1366x768:16@60"}},
+        {"an 800 x 600 screen: the smallest window, a mode too small to offer left out, repeats once",
          {800, 600, 32, {{800, 600, 32, 60}, {320, 240, 32, 60}, {640, 480, 32, 60}, {640, 480, 32, 60}}, 0},
-         {"800x600:32@60", "640x480:32@60"}},
+         {"640x480:0@0", "800x600:32@60", "640x480:32@60"}},
+        {"a screen too small for any window", {640, 480, 32, {{640, 480, 32, 60}}, 0}, {"640x480:32@60"}},
         {"mode in use unknown: all sorted",
          {1024, 768, 24, {{800, 600, 0, 60}, {1024, 768, 0, 60}}, -1},
-         {"800x600:0@0", "1024x768:24@60", "800x600:24@60"}},
+         {"640x480:0@0", "800x600:0@0", "1024x768:24@60", "800x600:24@60"}},
         {"rates beyond what may be written are left out",
          {1024, 768, 32, {{1024, 768, 32, 600}, {1024, 768, 32, 60}}, 0},
-         {"800x600:0@0", "1024x768:32@60"}},
+         {"640x480:0@0", "800x600:0@0", "1024x768:32@60"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Texts(BuildChoices(c.screen)), c.expected) << c.name;

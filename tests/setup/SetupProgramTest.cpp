@@ -345,10 +345,10 @@ TEST(SetupCommandLineTest, ListsWindowsThatFitThenTheScreensOwnMode)
         (mode.IsWindow() ? windows : fullScreen).push_back(mode);
     std::vector<cDisplayMode> fitting;
     for (const cDisplayMode& size : kWindowSizes)
-        if (size.width < width && size.height < height)
+        if (WindowFitsOnScreen(size, width, height))
             fitting.push_back(size);
     EXPECT_FALSE(fitting.empty());
-    EXPECT_EQ(windows, fitting) << "every window size smaller than " << width << "x" << height << ", no other";
+    EXPECT_EQ(windows, fitting) << "every window size that fits on " << width << "x" << height << ", no other";
     ASSERT_FALSE(fullScreen.empty());
     EXPECT_EQ(fullScreen.front().width, width) << "the screen's own mode first";
     EXPECT_EQ(fullScreen.front().height, height);

@@ -82,7 +82,10 @@ TEST(DisplayModeTest, GameModeStringKeepsTheTextAsReadWhenTheRefreshCounts)
     EXPECT_STREQ(out, "800x600:16@60 ");
 }
 
-TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
+// A window fits on a screen when it leaves room for a title bar and a panel
+// (80 pixels of the height, 64 of the width); one that does not is shrunk to
+// the largest of its aspect that does.
+TEST(DisplayModeTest, AWindowThatDoesNotFitShrinksWithItsAspectLeavingRoomForTheDesktop)
 {
     struct FitCase {
         cDisplayMode asked;
@@ -91,12 +94,16 @@ TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
     };
     const FitCase cases[] = {
         {{1024, 768, 0, 0}, 1280, 1024, 1024, 768},      // fits: unchanged
-        {{1280, 1024, 0, 0}, 1280, 1024, 1280, 1024},    // exactly the screen
-        {{1024, 768, 0, 0}, 800, 600, 800, 600},         // same aspect, smaller screen
-        {{2560, 1600, 0, 0}, 1280, 1024, 1280, 800},     // wider than the screen
-        {{1000, 2000, 0, 0}, 1280, 1024, 512, 1024},     // taller than the screen
-        {{1920, 1080, 0, 0}, 1366, 768, 1365, 768},      // rounded down, never over
-        {{16384, 1, 0, 0}, 1280, 1024, 1280, 1},         // a side never reaches 0
+        {{1216, 944, 0, 0}, 1280, 1024, 1216, 944},      // just fits
+        {{1280, 1024, 0, 0}, 1280, 1024, 1180, 944},     // the whole screen: under the title bar and panel
+        {{1024, 768, 0, 0}, 800, 600, 693, 520},         // same aspect, smaller screen
+        {{640, 480, 0, 0}, 800, 600, 640, 480},          // the smallest window fits an 800 x 600 screen
+        {{2560, 1600, 0, 0}, 1280, 1024, 1216, 760},     // wider than the screen
+        {{1000, 2000, 0, 0}, 1280, 1024, 472, 944},      // taller than the screen
+        {{1920, 1080, 0, 0}, 1366, 768, 1223, 688},      // rounded down, never over
+        {{1280, 720, 0, 0}, 1366, 768, 1223, 688},       // smaller than the screen, but not with a title bar
+        {{640, 480, 0, 0}, 100, 100, 50, 37},            // a tiny screen leaves half of itself at least
+        {{16384, 1, 0, 0}, 1280, 1024, 1216, 1},         // a side never reaches 0
         {{2560, 1600, 32, 60}, 1280, 1024, 2560, 1600},  // full screen: the toolkit's business
         {{2560, 1600, 0, 0}, 0, 0, 2560, 1600},          // screen size unknown
         {{0, 0, 0, 0}, 1280, 1024, 0, 0},
@@ -109,6 +116,10 @@ TEST(DisplayModeTest, AWindowLargerThanTheScreenShrinksToFitWithItsAspect)
         EXPECT_EQ(fitted.height, c.height);
         EXPECT_EQ(fitted.bits, c.asked.bits);
         EXPECT_EQ(fitted.refresh, c.asked.refresh);
+        // What the game opens, the chooser would offer.
+        if (c.asked.IsWindow() && c.screenWidth > 0 && c.asked.width > 0) {
+            EXPECT_TRUE(WindowFitsOnScreen(fitted, c.screenWidth, c.screenHeight));
+        }
     }
 }
 
