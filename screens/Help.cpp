@@ -65,23 +65,30 @@ void cHelp::AdvanceWave(int32_t now)
     lastTime = now;
 }
 
-// Column c takes the heights i and j = i + 1 at its left and right edges; both
-// advance by one per column and wrap from 89 to 0.
+// The sheet spans kWaveSpan steps of the table from the frame's first index i:
+// the surface 89 columns of one step each would give, a straight line
+// between the table's heights. Each edge of the columns drawn lies on it, at
+// i + kWaveSpan * e / kSheetCells steps, so the fewer, wider columns give that
+// picture to within a fraction of a pixel.
 void cHelp::ShapeSheet(int firstIndex)
 {
-    int i = firstIndex;
-    int j = i + 1 == kWaveSteps ? 0 : i + 1;
+    float edges[kSheetCells + 1];
+    for (int e = 0; e <= kSheetCells; ++e) {
+        const int steps = kWaveSpan * e;
+        const int whole = steps / kSheetCells;
+        const double part = static_cast<double>(steps % kSheetCells) / kSheetCells;
+        const int k = (firstIndex + whole) % kWaveSteps;
+        const int next = k + 1 == kWaveSteps ? 0 : k + 1;
+        edges[e] =
+            static_cast<float>(part == 0.0 ? waveHeights[k] : waveHeights[k] * (1.0 - part) + waveHeights[next] * part);
+    }
     float* v = sheet.data();
     for (int c = 0; c < kSheetCells; ++c) {
-        const float left = static_cast<float>(waveHeights[i]);
-        const float right = static_cast<float>(waveHeights[j]);
-        v[0 * kFloatsPerVertex + 4] = left;
-        v[1 * kFloatsPerVertex + 4] = right;
-        v[2 * kFloatsPerVertex + 4] = right;
-        v[3 * kFloatsPerVertex + 4] = left;
+        v[0 * kFloatsPerVertex + 4] = edges[c];
+        v[1 * kFloatsPerVertex + 4] = edges[c + 1];
+        v[2 * kFloatsPerVertex + 4] = edges[c + 1];
+        v[3 * kFloatsPerVertex + 4] = edges[c];
         v += 4 * kFloatsPerVertex;
-        i = i + 1 == kWaveSteps ? 0 : i + 1;
-        j = j + 1 == kWaveSteps ? 0 : j + 1;
     }
 }
 
@@ -243,14 +250,14 @@ void cHelp::Draw()
     FindCoveredPart();
     glPopMatrix();
 
-    // The background only around the sheet: drawing it whole, most of it
-    // hidden, cost as much again as the sheet.
+    // The background only around the sheet: drawn whole, hidden under it for
+    // the most part, it cost a software renderer nearly as much again.
     DrawBackgroundAround();
 
     // Opaque and white, with multisampling as everywhere else. Each column is
-    // one flat quad the height of the sheet, so the edges a software renderer
-    // works out per sample are the 88 lines between columns and the outline,
-    // not the sides of 7,921 tiny quads.
+    // one flat quad the height of the sheet: a software renderer pays for
+    // every block of pixels an edge crosses twice over, so few wide columns
+    // cost little more than one quad would.
     glPushMatrix();
     PlaceSheet();
     glDisable(GL_BLEND);

@@ -2,13 +2,15 @@
 // The help screen: the whole help text is one picture, shown as a sheet that
 // leans back and waves like a flag in front of the common background.
 //
-// The sheet is 89 columns over the unit square, each one flat quad from the
-// bottom to the top. Its height off the plane varies along x only (so a
-// column's quad is flat, and the picture is the one 89 x 89 smaller quads would
-// give): the left edge of column c lies at waveHeights[(i + c) mod
-// 90], where i is the frame's first index, the whole part of wavePhase. The phase
-// moves by 9 table steps per second, so the pattern runs right to left and
-// repeats every 10 s. The sheet is moved back and up just enough to fit
+// The sheet's height off its plane varies along x only, one period of the
+// sine across it: at q table steps in from the left edge it is the straight
+// line between waveHeights[(i + q) mod 90] and the next, the surface 89 column
+// quads of one step each would give (i is the frame's first index, the whole
+// part of wavePhase). It is drawn as 30 flat column quads from the bottom to
+// the top, each edge on that surface: the same picture to a fraction of a
+// pixel, at a third of what 89 thin columns cost a software renderer. The
+// phase moves by 9 table steps per second, so the pattern runs right to left
+// and repeats every 10 s. The sheet is moved back and up just enough to fit
 // inside the window with a margin, whatever the window's shape, and the
 // background is drawn only around it. Enter, space or Escape goes back to the
 // menu.
@@ -22,7 +24,8 @@
 class cHelp : public cStage {
 public:
     static constexpr int kWaveSteps = 90;       // one period of the sine
-    static constexpr int kSheetCells = 89;      // columns across the sheet
+    static constexpr int kWaveSpan = 89;        // table steps across the sheet
+    static constexpr int kSheetCells = 30;      // columns drawn across the sheet
     static constexpr int kFloatsPerVertex = 5;  // s, t, x, y, z
 
     cHelp(cAudioDevice device, float soundVolume);

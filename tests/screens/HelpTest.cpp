@@ -21,16 +21,26 @@ float SheetZ(const cHelp& help, int c, int v)
     return help.sheet[(static_cast<size_t>(c) * 4 + v) * cHelp::kFloatsPerVertex + 4];
 }
 
-// Every column's left edge at waveHeights[(i + c) mod 90], its right edge one step on.
+// The surface of one column per table step from index i: at q steps in, the
+// straight line between the table's heights around it.
+double SurfaceAt(const cHelp& help, int i, double q)
+{
+    const int whole = static_cast<int>(std::floor(q));
+    const double part = q - whole;
+    return help.waveHeights[(i + whole) % 90] * (1.0 - part) + help.waveHeights[(i + whole + 1) % 90] * part;
+}
+
+// Every column's edges lie on that surface, 89 steps across the sheet: its
+// left edge at both corners, its right edge one column on.
 void ExpectSheetFrom(const cHelp& help, int i)
 {
     for (int c = 0; c < cHelp::kSheetCells; ++c) {
-        const float left = static_cast<float>(help.waveHeights[(i + c) % 90]);
-        const float right = static_cast<float>(help.waveHeights[(i + c + 1) % 90]);
-        ASSERT_EQ(SheetZ(help, c, 0), left) << "column " << c;
-        ASSERT_EQ(SheetZ(help, c, 3), left) << "column " << c;
-        ASSERT_EQ(SheetZ(help, c, 1), right) << "column " << c;
-        ASSERT_EQ(SheetZ(help, c, 2), right) << "column " << c;
+        const double left = SurfaceAt(help, i, 89.0 * c / cHelp::kSheetCells);
+        const double right = SurfaceAt(help, i, 89.0 * (c + 1) / cHelp::kSheetCells);
+        ASSERT_NEAR(SheetZ(help, c, 0), left, 1e-6) << "column " << c;
+        ASSERT_NEAR(SheetZ(help, c, 3), left, 1e-6) << "column " << c;
+        ASSERT_NEAR(SheetZ(help, c, 1), right, 1e-6) << "column " << c;
+        ASSERT_NEAR(SheetZ(help, c, 2), right, 1e-6) << "column " << c;
     }
 }
 
@@ -55,7 +65,7 @@ TEST_F(HelpTest, FirstIndexInTheFirst111MsAndAt2500Ms)
         EXPECT_EQ(help.FirstIndex(), 0);
         ExpectSheetFrom(help, 0);
         EXPECT_EQ(SheetZ(help, 0, 0), static_cast<float>(0.1 * std::sin(6.283185308 / 90)));
-        EXPECT_EQ(SheetZ(help, 88, 1), static_cast<float>(help.waveHeights[89]));
+        EXPECT_EQ(SheetZ(help, cHelp::kSheetCells - 1, 1), static_cast<float>(help.waveHeights[89]));
         At(112);
         help.Draw();
         EXPECT_EQ(help.FirstIndex(), 1);
