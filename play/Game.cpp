@@ -172,8 +172,8 @@ void cGame::KeepPieceClips()
 void cGame::DrawEdgeMarkers(float width, float height, float unit)
 {
     const cBoard& board = session.Board();
-    const float length = unit * 0.6f;
-    const float inset = unit * 0.55f;
+    const float length = unit * 0.7f;
+    const float inset = unit * 0.6f;
     for (const bool ball : {true, false}) {
         if (!(ball ? board.hasBall : board.hasCube))
             continue;
@@ -192,15 +192,23 @@ void cGame::DrawEdgeMarkers(float width, float height, float unit)
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
+        // A dart: a long tip and a notch at the back, so that its way reads
+        // at a glance; the rim is the same dart grown by `rim`.
         const auto head = [](float rim) {
+            const float tip[2] = {0.6f + 2.4f * rim, 0.0f};
+            const float notch[2] = {-0.15f - rim, 0.0f};
+            const float wing = 0.38f + 1.8f * rim;
             glBegin(GL_TRIANGLES);
-            glVertex2f(0.5f + 1.8f * rim, 0.0f);
-            glVertex2f(-0.3f - rim, 0.45f + 1.6f * rim);
-            glVertex2f(-0.3f - rim, -0.45f - 1.6f * rim);
+            glVertex2fv(tip);
+            glVertex2f(-0.4f - 1.6f * rim, wing);
+            glVertex2fv(notch);
+            glVertex2fv(tip);
+            glVertex2fv(notch);
+            glVertex2f(-0.4f - 1.6f * rim, -wing);
             glEnd();
         };
         glColor4f(0.18f, 0.08f, 0.02f, 1.0f);
-        head(0.08f);
+        head(0.07f);
         glColor4f(1.0f, 0.88f, 0.25f, 1.0f);
         head(0.0f);
         glPopAttrib();

@@ -9,6 +9,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -213,24 +214,32 @@ void cHelp::DrawBackgroundAround()
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const double width = viewport[2], height = viewport[3];
+    // Four quads, each vertex s, t, x, y, z, drawn from an array like the sheet.
+    std::array<float, 16 * kFloatsPerVertex> pieces;
+    float* next = pieces.data();
     const auto vertex = [&](double px, double py) {
         const double x = ((px - viewport[0]) / width * 2.0 - 1.0) * halfWidth;
         const double y = ((py - viewport[1]) / height * 2.0 - 1.0) * halfHeight;
-        glTexCoord2d(x / (cover * kSide) + 0.5, y / (cover * kSide) + 0.5);
-        glVertex3d(x, y, -kBehind);
+        *next++ = static_cast<float>(x / (cover * kSide) + 0.5);
+        *next++ = static_cast<float>(y / (cover * kSide) + 0.5);
+        *next++ = static_cast<float>(x);
+        *next++ = static_cast<float>(y);
+        *next++ = static_cast<float>(-kBehind);
     };
     const double x0 = viewport[0], y0 = viewport[1], x1 = x0 + width, y1 = y0 + height;
     const double bottom = std::clamp(covered.bottom, y0, y1), top = std::clamp(covered.top, y0, y1);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
-    glBegin(GL_QUADS);
     // Below and above the covered part, the window's whole width.
     vertex(x0, y0), vertex(x1, y0), vertex(x1, bottom), vertex(x0, bottom);
     vertex(x0, top), vertex(x1, top), vertex(x1, y1), vertex(x0, y1);
     // Left and right of it, up to the sheet's slanting sides.
     vertex(x0, bottom), vertex(covered.leftAtBottom, bottom), vertex(covered.leftAtTop, top), vertex(x0, top);
     vertex(covered.rightAtBottom, bottom), vertex(x1, bottom), vertex(x1, top), vertex(covered.rightAtTop, top);
-    glEnd();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, backgroundTexture);
+    glInterleavedArrays(GL_T2F_V3F, 0, pieces.data());
+    glDrawArrays(GL_QUADS, 0, 16);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
 void cHelp::Draw()
