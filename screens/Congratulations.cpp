@@ -142,9 +142,22 @@ void cCongratulations::Draw()
     const int width = viewport[2];
     const int height = viewport[3];
 
+    // The painting kept in an offscreen buffer, drawn over and copied into the
+    // window; where that cannot be, copied into a texture after each frame
+    // and drawn back first in the next one.
+    const bool kept = keptFrame.Begin();
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawPainting(width, height);
+    if (!kept)
+        DrawPainting(width, height);
+    DrawOverPainting();
+    if (kept)
+        keptFrame.End();
+    else
+        KeepPainting(width, height);
+}
 
+void cCongratulations::DrawOverPainting()
+{
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 3.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
@@ -172,8 +185,6 @@ void cCongratulations::Draw()
     particles->Animate(true);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-
-    KeepPainting(width, height);
 }
 
 void cCongratulations::OnKey(unsigned char key, int /*x*/, int /*y*/)

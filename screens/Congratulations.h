@@ -6,13 +6,16 @@
 // sparks leave trails, and every place alternates between a brightening burst
 // and a darkening one that wipes part of the painting away. Only Escape leaves.
 //
-// The painting is kept in a texture of the screen's own, copied from the frame
-// after drawing and drawn back first in the next one, starting from black. The
-// back buffer is not relied on: many drivers hand back an older buffer, or one
-// with undefined content, after a swap.
+// The painting, black at first, is kept in an offscreen buffer that each frame
+// draws over and then copies into the window (KeptFrame.h). Where there is
+// none (a multisampled window, no framebuffer objects) it is kept in a texture
+// of the screen's own, copied from the frame after drawing and drawn back first
+// in the next one. The back buffer is not relied on: many drivers hand back an
+// older buffer, or one with undefined content, after a swap.
 
-#include "stage/Stage.h"
+#include "services/KeptFrame.h"
 #include "services/Texture.h"
+#include "stage/Stage.h"
 
 #include <cstdint>
 
@@ -38,8 +41,10 @@ public:
     cSound cannonSound;
     bool darkening;  // the blending of the bursts until the next one
 
-    // The painting so far: the texture, its size (powers of two) and the part of
-    // it that holds the window's frame; empty until the first frame is copied.
+    // The painting so far, in the offscreen buffer where it can be.
+    cKeptFrame keptFrame;
+    // Otherwise in a texture: its size (powers of two) and the part of it that
+    // holds the window's frame; empty until the first frame is copied.
     cTexture paintTexture;
     int paintTextureWidth;
     int paintTextureHeight;
@@ -47,6 +52,7 @@ public:
     int paintHeight;
 
 private:
+    void DrawOverPainting();
     void DrawPainting(int width, int height);
     void KeepPainting(int width, int height);
 };

@@ -88,13 +88,17 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     return true;
 }
 
+bool OffscreenCopiesUsable()
+{
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    return sampleBuffers == 0 && FramebuffersSupported();
+}
+
 bool cFrameCache::Usable()
 {
-    if (support == kUnchecked) {
-        GLint sampleBuffers = 0;
-        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-        support = sampleBuffers == 0 && FramebuffersSupported() ? kSupported : kUnsupported;
-    }
+    if (support == kUnchecked)
+        support = OffscreenCopiesUsable() ? kSupported : kUnsupported;
     return support == kSupported;
 }
 

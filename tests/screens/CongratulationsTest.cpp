@@ -137,41 +137,49 @@ TEST_F(CongratulationsTest, LeavesTheBlendFunctionAsItFoundIt)
     EXPECT_TRUE(depthWrites);
 }
 
+// Both ways of keeping the painting: the offscreen buffer, and the texture a
+// window without one (multisampled, a hardware renderer's) gets.
 TEST_F(CongratulationsTest, ThePaintingStartsBlackAndSurvivesASpoiltBackBuffer)
 {
-    cCongratulations screen(device, 1.0f);
-    SpoilBackBuffer();
-    screen.Draw();
-    const stagetest::cFrame first = stagetest::ReadFrame();
-    EXPECT_EQ(MagentaPixels(first), 0) << "the first frame starts from black";
-    EXPECT_LT(first.MeanLuma(0, 0, 16, 16), 1.0);
-
-    // The first burst paints its trails right of the floor.
-    for (int k = 0; k < 30; ++k) {
+    for (const bool buffer : {true, false}) {
+        SCOPED_TRACE(buffer ? "kept in a buffer" : "kept in a texture");
+        cCongratulations screen(device, 1.0f);
+        if (!buffer)
+            screen.keptFrame.Decline();
         SpoilBackBuffer();
-        DrawAfter(screen, 40);
-    }
-    const stagetest::cFrame painted = stagetest::ReadFrame();
-    EXPECT_EQ(MagentaPixels(painted), 0);
-    const int floorRight = painted.width / 2 + painted.height / 4 + 4;
-    ASSERT_GT(painted.MeanLuma(floorRight, 0, painted.width, painted.height), 2.0) << "no trails to keep";
+        screen.Draw();
+        EXPECT_EQ(screen.paintTexture.Empty(), buffer);
+        const stagetest::cFrame first = stagetest::ReadFrame();
+        EXPECT_EQ(MagentaPixels(first), 0) << "the first frame starts from black";
+        EXPECT_LT(first.MeanLuma(0, 0, 16, 16), 1.0);
 
-    // Long enough later that every spark has died: this frame only draws each
-    // one a last time where it stood (brightening, as the first burst does), so
-    // outside the floor nothing of the painting may be darker, and nothing of
-    // what the back buffer held may show.
-    SpoilBackBuffer();
-    DrawAfter(screen, 5000);
-    const stagetest::cFrame kept = stagetest::ReadFrame();
-    EXPECT_EQ(MagentaPixels(kept), 0);
-    int lost = 0;
-    for (int y = 0; y < kept.height; ++y)
-        for (int x = floorRight; x < kept.width; ++x) {
-            const gltest::Rgb a = painted.At(x, y);
-            const gltest::Rgb b = kept.At(x, y);
-            lost += b.r < a.r || b.g < a.g || b.b < a.b;
+        // The first burst paints its trails right of the floor.
+        for (int k = 0; k < 30; ++k) {
+            SpoilBackBuffer();
+            DrawAfter(screen, 40);
         }
-    EXPECT_EQ(lost, 0) << "pixels of the painting were lost";
+        const stagetest::cFrame painted = stagetest::ReadFrame();
+        EXPECT_EQ(MagentaPixels(painted), 0);
+        const int floorRight = painted.width / 2 + painted.height / 4 + 4;
+        ASSERT_GT(painted.MeanLuma(floorRight, 0, painted.width, painted.height), 2.0) << "no trails to keep";
+
+        // Long enough later that every spark has died: this frame only draws
+        // each one a last time where it stood (brightening, as the first burst
+        // does), so outside the floor nothing of the painting may be darker,
+        // and nothing of what the back buffer held may show.
+        SpoilBackBuffer();
+        DrawAfter(screen, 5000);
+        const stagetest::cFrame kept = stagetest::ReadFrame();
+        EXPECT_EQ(MagentaPixels(kept), 0);
+        int lost = 0;
+        for (int y = 0; y < kept.height; ++y)
+            for (int x = floorRight; x < kept.width; ++x) {
+                const gltest::Rgb a = painted.At(x, y);
+                const gltest::Rgb b = kept.At(x, y);
+                lost += b.r < a.r || b.g < a.g || b.b < a.b;
+            }
+        EXPECT_EQ(lost, 0) << "pixels of the painting were lost";
+    }
 }
 
 TEST_F(CongratulationsTest, ReviewFrames)
