@@ -244,7 +244,11 @@ void cHelp::DrawBackgroundAround()
 
 void cHelp::Draw()
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Drawn back to front without a depth test: the background's pieces, then
+    // the sheet, a surface that never folds over itself. A software renderer
+    // saves the depth buffer's reading and writing at every pixel.
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, 0, 4.375, 0, 0, 0, 0, 1, 0);
@@ -277,6 +281,7 @@ void cHelp::Draw()
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPopMatrix();
+    glEnable(GL_DEPTH_TEST);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

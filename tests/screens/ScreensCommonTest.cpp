@@ -51,7 +51,7 @@ TEST_F(ScreensCommonTest, IntroAndHelpLeaveOnEnterSpaceAndEscapeOnly)
     }
 }
 
-TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesCullingAndMultisampling)
+TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffTheDepthTestAndWritesCullingAndMultisampling)
 {
     const cMaker makers[] = {
         [](cAudioDevice d) { return std::make_unique<cIntro>(d, 1.0f); },
@@ -68,6 +68,7 @@ TEST_F(ScreensCommonTest, EveryFrameGivesBackBlendingOffDepthWritesCullingAndMul
             glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
             EXPECT_FALSE(glIsEnabled(GL_BLEND));
             EXPECT_TRUE(depthMask);
+            EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
             EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
             EXPECT_TRUE(glIsEnabled(GL_MULTISAMPLE));
             GLint mode = 0;
