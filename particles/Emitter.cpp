@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +208,7 @@ cEmitter::cEmitter(const char* newName)
     , texture(kNoTexture)
     , lastTime(0)
     , remaining(0)
+    , emitted(0)
     , next(nullptr)
     , name{}
 {
@@ -300,6 +302,7 @@ void cEmitter::Emit(cParticle*& freeList, int32_t now)
     const double endSize = RandomBetween(endSizeMin, endSizeMax);
 
     p->birthTime = now;
+    p->serial = emitted++;
     p->life = ToLife(RandomBetween(lifeMin, lifeMax));
     const double life = static_cast<double>(p->life);
 
@@ -319,9 +322,25 @@ void cEmitter::Emit(cParticle*& freeList, int32_t now)
     ++liveCount;
 }
 
-void cEmitter::Draw(const cParticle& p, const double* m) const
+void cEmitter::Draw(const cParticle& p, const double* m, const cParticleShare& share) const
 {
-    glColor4d(p.color.r, p.color.g, p.color.b, p.color.a);
+    double size = p.size;
+    if (share.stride > 1) {
+        if ((p.serial + static_cast<uint32_t>(share.offset)) % static_cast<uint32_t>(share.stride) != 0)
+            return;
+        // Standing in for `share.stride` particles over a square grow² times
+        // as large: the light or shade of stride / grow² of them.
+        const double count = share.stride / (share.grow * share.grow);
+        size *= share.grow;
+        if (share.darkening) {
+            const auto shade = [count](double c) { return 1.0 - std::pow(1.0 - std::clamp(c, 0.0, 1.0), count); };
+            glColor4d(shade(p.color.r), shade(p.color.g), shade(p.color.b), p.color.a);
+        } else {
+            glColor4d(p.color.r, p.color.g, p.color.b, std::min(1.0, p.color.a * count));
+        }
+    } else {
+        glColor4d(p.color.r, p.color.g, p.color.b, p.color.a);
+    }
     const cVector& c = p.position;
     if (texture == kNoTexture) {
         glVertex3d(c.x, c.y, c.z);
@@ -329,8 +348,8 @@ void cEmitter::Draw(const cParticle& p, const double* m) const
     }
     // The first two rows of the model-view's rotation are the viewer's right and
     // up directions in the emitter's frame.
-    const double rx = m[0] * p.size, ry = m[4] * p.size, rz = m[8] * p.size;
-    const double ux = m[1] * p.size, uy = m[5] * p.size, uz = m[9] * p.size;
+    const double rx = m[0] * size, ry = m[4] * size, rz = m[8] * size;
+    const double ux = m[1] * size, uy = m[5] * size, uz = m[9] * size;
     glTexCoord2d(0, 0);
     glVertex3d(c.x - rx - ux, c.y - ry - uy, c.z - rz - uz);
     glTexCoord2d(1, 0);
@@ -341,7 +360,7 @@ void cEmitter::Draw(const cParticle& p, const double* m) const
     glVertex3d(c.x - rx + ux, c.y - ry + uy, c.z - rz + uz);
 }
 
-void cEmitter::Animate(cParticle*& freeList, bool advance)
+void cEmitter::Animate(cParticle*& freeList, bool advance, const cParticleShare& share)
 {
     const int32_t now = ElapsedMilliseconds();
 
@@ -366,13 +385,13 @@ void cEmitter::Animate(cParticle*& freeList, bool advance)
         // Each particle emitted lowers the bound: a step pays out about half of
         // what is owed and carries the rest, which smooths bursts after long frames.
         if (owed >= 1) {
-            for (int emitted = 0;;) {
+            for (int emittedNow = 0;;) {
                 if (liveCount >= totalParticles || !freeList)
                     break;
                 Emit(freeList, now);
                 owed -= 1;
-                ++emitted;
-                if (emitted >= std::trunc(owed))
+                ++emittedNow;
+                if (emittedNow >= std::trunc(owed))
                     break;
             }
         }
@@ -405,7 +424,7 @@ void cEmitter::Animate(cParticle*& freeList, bool advance)
                 freeList = p;
                 --liveCount;
                 if (p->life >= 1)
-                    Draw(*p, modelView);
+                    Draw(*p, modelView, share);
                 continue;
             }
             const double t = static_cast<double>(age);
@@ -423,7 +442,7 @@ void cEmitter::Animate(cParticle*& freeList, bool advance)
             p->color.a = p->startColor.a + t * p->colorStep.a;
             p->size = p->startSize + t * p->sizeStep;
         }
-        Draw(*p, modelView);
+        Draw(*p, modelView, share);
         link = &p->next;
     }
 

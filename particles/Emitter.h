@@ -41,6 +41,23 @@ struct cParticle {
     double startSize;  // half the side of the square
     double sizeStep;   // per ms
     double size;       // at the last update
+    uint32_t serial;   // counts the emitter's emissions: which share draws it
+};
+
+// The part of an effect's particles one drawing shows, for an effect drawn at
+// so many places that drawing all of it at each would cost too much: every
+// stride-th particle by its emission (those whose serial + offset is a whole
+// multiple of stride), each standing in for stride of them. Each stands in by
+// being `grow` times larger and giving the light or shade of the particles it
+// stands for over its larger square: an added colour's alpha times stride /
+// grow², a darkening colour c as 1 - (1 - c)^(stride / grow²), the shade of
+// that many squares over each other. A stride of 1 draws every particle as it
+// is.
+struct cParticleShare {
+    int stride = 1;
+    int offset = 0;
+    double grow = 1.0;
+    bool darkening = false;  // the effect is drawn with the darkening blend
 };
 
 class cEmitter {
@@ -72,9 +89,10 @@ public:
     bool IsAlive() const;
 
     // One frame: with advance, emit (when running), age and retire particles;
-    // then draw every live particle under the current model-view matrix. Without
-    // advance nothing moves, dies or is emitted. freeList is the owning manager's.
-    void Animate(cParticle*& freeList, bool advance);
+    // then draw every live particle (or the share's) under the current
+    // model-view matrix. Without advance nothing moves, dies or is emitted.
+    // freeList is the owning manager's.
+    void Animate(cParticle*& freeList, bool advance, const cParticleShare& share = cParticleShare());
 
     // Running state.
     bool stopped;
@@ -85,6 +103,7 @@ public:
     unsigned int texture;  // kNoTexture: drawn as points
     int32_t lastTime;      // elapsed ms of the last emission step
     int32_t remaining;     // ms of emission left
+    uint32_t emitted;      // particles emitted so far: the next one's serial
     cEmitter* next;        // in the manager's list
     char name[kNameLength + 1];
 
@@ -110,5 +129,5 @@ public:
 
 private:
     void Emit(cParticle*& freeList, int32_t now);
-    void Draw(const cParticle& particle, const double* modelView) const;
+    void Draw(const cParticle& particle, const double* modelView, const cParticleShare& share) const;
 };

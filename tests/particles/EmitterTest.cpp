@@ -669,6 +669,74 @@ TEST_F(EmitterTest, PointsWithoutTextureInTheirColour)
     glPointSize(1);
 }
 
+// The colours of the points an emitter without a picture draws, read back
+// through GL's feedback mode, in drawing order (newest particle first).
+std::vector<std::vector<float>> DrawnPoints(cEmitter& e, cParticle*& freeList, const cParticleShare& share)
+{
+    std::vector<GLfloat> buffer(4096);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    e.Animate(freeList, false, share);
+    const GLint count = glRenderMode(GL_RENDER);
+    std::vector<std::vector<float>> points;
+    for (GLint at = 0; at + 7 < count + 1;) {
+        if (static_cast<int>(buffer[at]) != GL_POINT_TOKEN)
+            break;
+        points.push_back({buffer[at + 4], buffer[at + 5], buffer[at + 6], buffer[at + 7]});
+        at += 8;
+    }
+    return points;
+}
+
+// An effect drawn at many places may show a share of its particles at each:
+// every stride-th one by its emission, the offset choosing which, each
+// standing in for those it leaves out (a darkening colour shades as that many
+// would over each other, an added one's alpha adds up), or grown and then
+// worth less each.
+TEST_F(EmitterTest, AShareDrawsEveryStrideThParticleStandingInForTheOthers)
+{
+    cParticleManager pool(20);
+    cEmitter e("Share");
+    MakeFixed(e);
+    e.totalParticles = 12;
+    e.emitsPerMsMin = e.emitsPerMsMax = 1;
+    e.lifeMin = e.lifeMax = 100000;
+    e.startColorMin = e.startColorMax = e.endColorMin = e.endColorMax = {0.3, 0.3, 0.3, 0.2};
+    e.Start();
+    for (int k = 0; k < 12; ++k) {
+        AdvanceManualClock(1);
+        e.Animate(pool.freeList, true);
+    }
+    ASSERT_EQ(e.liveCount, 12);
+
+    EXPECT_EQ(DrawnPoints(e, pool.freeList, {}).size(), 12u) << "every particle without a share";
+    const struct {
+        const char* what;
+        cParticleShare share;
+        size_t drawn;
+        float grey, alpha;
+    } cases[] = {
+        {"one in three, darkening", {3, 1, 1.0, true}, 4, 1.0f - 0.7f * 0.7f * 0.7f, 0.2f},
+        {"one in two, added", {2, 0, 1.0, false}, 6, 0.3f, 0.4f},
+        {"one in four, added, twice the side", {4, 3, 2.0, false}, 3, 0.3f, 0.2f},
+        {"alpha stops at 1", {12, 0, 1.0, false}, 1, 0.3f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto points = DrawnPoints(e, pool.freeList, c.share);
+        EXPECT_EQ(points.size(), c.drawn);
+        for (const auto& point : points) {
+            EXPECT_NEAR(point[0], c.grey, 1e-3);
+            EXPECT_NEAR(point[3], c.alpha, 1e-3);
+        }
+    }
+    // Offsets 0, 1 and 2 of a stride of 3 share the particles out, each once.
+    size_t all = 0;
+    for (int offset = 0; offset < 3; ++offset)
+        all += DrawnPoints(e, pool.freeList, {3, offset, 1.0, true}).size();
+    EXPECT_EQ(all, 12u);
+}
+
 TEST_F(EmitterTest, EmitterWithoutParticlesTouchesNoState)
 {
     cEmitter e("Idle");
