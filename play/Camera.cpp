@@ -47,6 +47,25 @@ void SetKnown(float target[3], const float preset[3])
             target[i] = preset[i];
 }
 
+// One followed value a fraction t of the way to its goal, but at least
+// kSettleSpeed units a second (t is the frame's share of a second), so that it
+// ends on the goal instead of creeping toward it for ever: the camera holds
+// still a few seconds after each move, and the scene's still layers can then
+// be copied instead of drawn. The speed is where the easing slows to it, a
+// tenth of a cell a second, so the ease keeps its pace to the end.
+void Approach(float& value, float goal, float t)
+{
+    constexpr float kSettleSpeed = 0.1f;
+    const float distance = goal - value;
+    const float least = kSettleSpeed * t;
+    if (std::fabs(distance) <= least)
+        value = goal;
+    else if (std::fabs(t * distance) >= least)
+        value += t * distance;
+    else
+        value += distance > 0.0f ? least : -least;
+}
+
 }  // namespace
 
 void ApplyCameraPreset(int mode, float eye[3], float centre[3])
@@ -69,11 +88,11 @@ void FollowCamera(int mode, const cPiecePos& piece, float t, float eye[3], float
     if (!camera)
         return;
     if (camera->follow & kEyeAcross)
-        eye[0] += t * ((16.0f - piece.x) - eye[0]);
+        Approach(eye[0], 16.0f - piece.x, t);
     if (camera->follow & kEyeBehind)
-        eye[2] += t * ((piece.y + 12.0f) - eye[2]);
+        Approach(eye[2], piece.y + 12.0f, t);
     if (camera->follow & kLookAtPiece) {
-        centre[0] += t * (piece.x - centre[0]);
-        centre[2] += t * (piece.y - centre[2]);
+        Approach(centre[0], piece.x, t);
+        Approach(centre[2], piece.y, t);
     }
 }

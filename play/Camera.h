@@ -16,5 +16,6 @@ void ApplyCameraPreset(int mode, float eye[3], float centre[3]);
 void PlaceCameraAtStart(float eye[3], float centre[3]);
 
 // One frame of camera `mode` following `piece`: each followed value moves a
-// fraction t (0 to 1) of the way to its goal.
+// fraction t (0 to 1, the frame's share of a second) of the way to its goal,
+// but at least a tenth of a cell a second, so that it comes to rest on it.
 void FollowCamera(int mode, const cPiecePos& piece, float t, float eye[3], float centre[3]);

@@ -40,4 +40,33 @@ TEST(Camera, EveryLevelStartsFromTheOverview)
     EXPECT_TRUE(std::equal(centre, centre + 3, overviewCentre));
 }
 
+// Behind the piece (camera 1) the eye eases toward its place, a fraction of
+// the way each frame, and then comes to rest on it exactly a few seconds
+// later: never creeping on by ever smaller amounts, which would keep the
+// scene from holding still.
+TEST(Camera, TheFollowingCameraComesToRestOnItsGoal)
+{
+    float eye[3] = {8, 12, 18}, centre[3] = {8, 0.5f, 6};
+    const cPiecePos piece{2.0f, 0.0f};  // the eye's goal: x 14, z 12
+    FollowCamera(1, piece, 0.5f, eye, centre);
+    EXPECT_FLOAT_EQ(eye[0], 11.0f);  // half the way
+    EXPECT_FLOAT_EQ(eye[2], 15.0f);
+    int frames = 0;
+    float last = eye[0];
+    while ((eye[0] != 14.0f || eye[2] != 12.0f) && frames < 10000) {
+        FollowCamera(1, piece, 0.016f, eye, centre);
+        EXPECT_GE(eye[0], last) << "never past the goal and back";
+        EXPECT_LE(eye[0], 14.0f);
+        last = eye[0];
+        ++frames;
+    }
+    EXPECT_EQ(eye[0], 14.0f);
+    EXPECT_EQ(eye[2], 12.0f);
+    EXPECT_LT(frames * 16, 6000) << "at rest within six seconds of 16 ms frames";
+    EXPECT_GT(frames * 16, 3000) << "still an easing, not a jump";
+    // At rest it stays.
+    FollowCamera(1, piece, 0.016f, eye, centre);
+    EXPECT_EQ(eye[0], 14.0f);
+}
+
 }  // namespace
