@@ -277,6 +277,163 @@ void DrawFarSide(float h)
     glEnd();
 }
 
+// All smoke spots share one budget of puffs: a board of many spots, each a
+// plume of the whole effect, would otherwise ask for as many plumes of large,
+// blended squares, most of them over each other. Within the budget every
+// spot draws every puff; beyond it each spot draws one puff in `stride`, each
+// darker for those it stands in for, and each spot a different share, so the
+// haze over the board keeps its depth. The shipped levels, of six flames at
+// most, stay within it.
+constexpr int kSmokePuffBudget = 400;
+
+cParticleShare SmokeShare(const cEmitter* smoke, int spots)
+{
+    cParticleShare share;
+    share.darkening = true;
+    if (smoke != nullptr && spots > 0 && smoke->totalParticles > 0) {
+        const long long wanted = static_cast<long long>(spots) * smoke->totalParticles;
+        share.stride = static_cast<int>((wanted + kSmokePuffBudget - 1) / kSmokePuffBudget);
+    }
+    return share;
+}
+
+// The flame as one picture. Every burning cell shows the same tongues, so
+// they are drawn once a frame into a texture, seen as the camera sees them
+// (orthographically, about the flame's middle), and the texture is shown at
+// each cell as one quad facing the viewer, added to the frame as the tongues
+// would be. The floor's depth is drawn into it first, so the tongues sink into
+// the floor there as in the frame. The texture has the pixels a unit spans at
+// the nearest flame, so no flame shows it enlarged.
+class cFlamePicture {
+public:
+    // Draws the picture (advancing the effect): false when it cannot be, and
+    // the tongues are to be drawn at each cell.
+    bool Prepare(cBoardScene& scene, const cBoard& board, cParticle*& freeList)
+    {
+        if (scene.flameEmitter == nullptr || board.flames.empty())
+            return false;
+        double modelView[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        // The viewer's right and up, and the way it looks, in the board's frame.
+        for (int k = 0; k < 3; ++k) {
+            right[k] = modelView[k * 4 + 0];
+            up[k] = modelView[k * 4 + 1];
+            back[k] = modelView[k * 4 + 2];
+        }
+        // The room the tongues take about the flame's middle: each one's square
+        // as the last frame left it, and where new ones start, with a margin
+        // for this frame's motion.
+        const cEmitter& effect = *scene.flameEmitter;
+        double low[3] = {1e9, 1e9, 1e9}, high[3] = {-1e9, -1e9, -1e9};
+        const auto take = [&](double x, double y, double z, double size) {
+            const double d[3] = {x - 0.5, y - kMiddle, z - 0.5};
+            const double along[3] = {Dot(right, d), Dot(up, d), Dot(back, d)};
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], along[k] - size);
+                high[k] = std::max(high[k], along[k] + size);
+            }
+        };
+        const double birthSize = std::max(effect.startSizeMin, effect.startSizeMax) + kMargin;
+        const double birthRadius = std::max(std::fabs(effect.rMin), std::fabs(effect.rMax)) * std::sqrt(3.0);
+        take(effect.pos.x, effect.pos.y, effect.pos.z, birthRadius + birthSize);
+        for (const cParticle* p = effect.liveParticles; p != nullptr; p = p->next)
+            take(p->position.x, p->position.y, p->position.z, std::fabs(p->size) * std::sqrt(2.0) + kMargin);
+        // The pixels a unit spans at the nearest flame.
+        double pixels = 0.0;
+        for (const cCell& flame : board.flames) {
+            const double x = flame.column + 0.5, z = flame.row + 0.5;
+            const double depth = -(modelView[2] * x + modelView[6] * kMiddle + modelView[10] * z + modelView[14]);
+            if (depth > 0.0)
+                pixels = std::max(pixels, viewport[3] / 2.0 * projection[5] / depth);
+        }
+        if (pixels <= 0.0)
+            return false;
+        width = std::clamp(static_cast<int>(std::ceil((high[0] - low[0]) * pixels)), 8, kSide);
+        height = std::clamp(static_cast<int>(std::ceil((high[1] - low[1]) * pixels)), 8, kSide);
+        if (!scene.flamePicture.Begin(kSide, width, height))
+            return false;
+        left = low[0];
+        rightEdge = high[0];
+        bottom = low[1];
+        top = high[1];
+
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(left, rightEdge, bottom, top, -high[2] - 0.01, -low[2] + 0.01);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        // The viewer's turn, about the flame's middle.
+        double turn[16] = {};
+        for (int k = 0; k < 3; ++k) {
+            turn[k * 4 + 0] = right[k];
+            turn[k * 4 + 1] = up[k];
+            turn[k * 4 + 2] = back[k];
+        }
+        turn[15] = 1.0;
+        glLoadMatrixd(turn);
+        glTranslated(-0.5, -kMiddle, -0.5);
+        // The floor's depth, around the cell.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glDisable(GL_TEXTURE_2D);
+        glBegin(GL_QUADS);
+        glVertex3d(2.0, 0.0, -1.0);
+        glVertex3d(-1.0, 0.0, -1.0);
+        glVertex3d(-1.0, 0.0, 2.0);
+        glVertex3d(2.0, 0.0, 2.0);
+        glEnd();
+        glEnable(GL_TEXTURE_2D);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The tongues, added as in the frame.
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        scene.flameEmitter->Animate(freeList, true);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        scene.flamePicture.End();
+        return true;
+    }
+
+    // The picture at the flame of cell (column, row), under the frame's
+    // matrices, added to what the frame holds there.
+    void Show(const cBoardScene& scene, int column, int row) const
+    {
+        const double middle[3] = {column + 0.5, kMiddle, row + 0.5};
+        const double s = static_cast<double>(width) / scene.flamePicture.Side();
+        const double t = static_cast<double>(height) / scene.flamePicture.Side();
+        const auto corner = [&](double across, double upward, double ss, double tt) {
+            glTexCoord2d(ss, tt);
+            glVertex3d(middle[0] + right[0] * across + up[0] * upward, middle[1] + right[1] * across + up[1] * upward,
+                       middle[2] + right[2] * across + up[2] * upward);
+        };
+        glBegin(GL_QUADS);
+        corner(left, bottom, 0.0, 0.0);
+        corner(rightEdge, bottom, s, 0.0);
+        corner(rightEdge, top, s, t);
+        corner(left, top, 0.0, t);
+        glEnd();
+    }
+
+private:
+    static double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+    static constexpr int kSide = 512;        // the texture's side, in pixels
+    static constexpr double kMiddle = 0.45;  // the height the picture faces the viewer at
+    static constexpr double kMargin = 0.05;  // what a tongue moves in a frame, and more
+
+    double right[3] = {}, up[3] = {}, back[3] = {};
+    double left = 0, rightEdge = 0, bottom = 0, top = 0;
+    int width = 0, height = 0;
+};
+
 }  // namespace
 
 void cQuadricDeleter::operator()(GLUquadric* quadric) const
@@ -305,17 +462,17 @@ void SetUpScene(cBoardScene& scene)
     BuildRoom(scene);
 
     // The glow under a flame: two by two cells around the cell, just above the
-    // floor, drawn over whatever is there.
+    // floor. Drawn after the walls and depth-tested, so that what a wall hides
+    // costs nothing; nothing but the floor lies under it, so the picture is the
+    // one drawing it first, over everything, would give.
     scene.glowList = cDisplayLists::Generate(1);
     glNewList(scene.glowList, GL_COMPILE);
-    glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
     Vertex(1, 0, 1.5f, 0.1f, -0.5f);
     Vertex(0, 0, -0.5f, 0.1f, -0.5f);
     Vertex(0, 1, -0.5f, 0.1f, 1.5f);
     Vertex(1, 1, 1.5f, 0.1f, 1.5f);
     glEnd();
-    glEnable(GL_DEPTH_TEST);
     glEndList();
 
     // The ball: smooth normals and texture coordinates; its second, reflecting
@@ -464,12 +621,15 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
         },
         [&] { glCallList(scene.floorList); });
 
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glCallList(scene.wallList);
+
     // A glow under every flame, in a colour between the flame's end colours
     // drawn anew each frame, so that it flickers.
-    if (scene.flameEmitter != nullptr) {
+    if (scene.flameEmitter != nullptr && !board.flames.empty()) {
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glBindTexture(GL_TEXTURE_2D, scene.glowTexture);
         const cColor& low = scene.flameEmitter->endColorMin;
         const cColor& high = scene.flameEmitter->endColorMax;
         for (const cCell& flame : board.flames) {
@@ -480,14 +640,12 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
             const double bl = RandomBetween(low.b, high.b);
             const double al = RandomBetween(low.a, high.a);
             glColor4d(r, g, bl, al);
-            glBindTexture(GL_TEXTURE_2D, scene.glowTexture);
             glCallList(scene.glowList);
             glPopMatrix();
         }
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
     }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glCallList(scene.wallList);
 
     // A piece the level lacks has no place on the board and is not drawn.
     if (board.hasBall) {
@@ -510,12 +668,16 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
     // The effects, far rows first, smoke under the flames of its row. Each
     // effect is advanced at the first cell that shows it in this frame and only
     // drawn again, moved, at the others.
+    const cParticleShare smokeShare = SmokeShare(scene.smokeEmitter, static_cast<int>(board.smokes.size()));
+    cFlamePicture flamePicture;
+    const bool flameShown = flamePicture.Prepare(scene, board, freeList);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     auto smoke = board.smokes.begin();
     auto flame = board.flames.begin();
     bool smokeAdvanced = false;
-    bool flameAdvanced = false;
+    bool flameAdvanced = flameShown;
+    int smokeSpot = 0;
     for (int row = 0; row < kBoardRows; ++row) {
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         for (; smoke != board.smokes.end() && smoke->row == row; ++smoke) {
@@ -523,9 +685,20 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
                 continue;
             glPushMatrix();
             glTranslatef(smoke->column, 0.0f, smoke->row);
-            scene.smokeEmitter->Animate(freeList, !smokeAdvanced);
+            cParticleShare share = smokeShare;
+            share.offset = smokeSpot++;
+            scene.smokeEmitter->Animate(freeList, !smokeAdvanced, share);
             smokeAdvanced = true;
             glPopMatrix();
+        }
+        if (flameShown) {
+            // The picture holds the tongues' light already added up.
+            glBlendFunc(GL_ONE, GL_ONE);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glBindTexture(GL_TEXTURE_2D, scene.flamePicture.Texture());
+            for (; flame != board.flames.end() && flame->row == row; ++flame)
+                flamePicture.Show(scene, flame->column, flame->row);
+            continue;
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         for (; flame != board.flames.end() && flame->row == row; ++flame) {
@@ -538,6 +711,7 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
             glPopMatrix();
         }
     }
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }

@@ -11,6 +11,7 @@
 #include "play/History.h"
 #include "play/Solver.h"
 #include "services/FrameCache.h"
+#include "services/RenderTexture.h"
 #include "services/Texture.h"
 
 #include <cstdint>
@@ -36,6 +37,8 @@ struct cBoardScene {
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
     // The backdrop and the floor, copied while the camera holds still.
     cFrameCache sceneCache;
+    // The flame, drawn once a frame and shown at every burning cell.
+    cRenderTexture flamePicture;
     std::unique_ptr<GLUquadric, cQuadricDeleter> quadric;  // for the ball
     // The two effects, not owned (the screen's particle manager holds them);
     // null when the particle file lacks the section.

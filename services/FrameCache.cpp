@@ -88,6 +88,11 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     return true;
 }
 
+bool FramebufferObjectsAvailable()
+{
+    return FramebuffersSupported();
+}
+
 bool OffscreenCopiesUsable()
 {
     GLint sampleBuffers = 0;

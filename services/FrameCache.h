@@ -24,6 +24,10 @@
 #include <functional>
 #include <vector>
 
+// Whether the current context has framebuffer objects (drawing into offscreen
+// buffers and textures).
+bool FramebufferObjectsAvailable();
+
 // Whether the current context can draw into an offscreen buffer and copy it
 // into the window: framebuffer objects, and a window without multisampling.
 bool OffscreenCopiesUsable();

@@ -136,46 +136,132 @@ TEST_F(BoardSceneTest, SmokeWithoutFlamesIsAdvancedAndNoFlameNorGlowIs)
     EXPECT_EQ(draws, 1 + kDrawsPerParticle * born);
 }
 
+// Flame particles are the only yellow polygons.
+bool IsFlameYellow(const cPolygon::cVertex& v)
+{
+    return v.g > 0.4 && v.g < 0.95 && v.b < 0.2 && v.r > 0.95;
+}
+
+// Every flame shows the same particles, advanced once a frame: drawn once into
+// the flame's picture, which stands at each burning cell, or, where there is
+// no such picture (no framebuffer objects), drawn at each cell.
 TEST_F(BoardSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
 {
     WriteSet("Test", {{"BVVVVVVVVVVVVVVC", "", "", "", "", "VVFVVVVFV"}});
-    cGame game("Test", 0, cAudioDevice(), 0.0f);
-    game.OnKey('4', 0, 0);
-    ASSERT_EQ(game.Scene().flameEmitter->liveCount, 0);
+    for (const bool picture : {true, false}) {
+        SCOPED_TRACE(picture ? "the flame's picture" : "the tongues at each cell");
+        cGame game("Test", 0, cAudioDevice(), 0.0f);
+        if (!picture)
+            game.Scene().flamePicture.Decline();
+        game.OnKey('4', 0, 0);
+        ASSERT_EQ(game.Scene().flameEmitter->liveCount, 0);
 
-    SeedRandom(91);
-    Frame(game, 40);
-    const int draws = DrawsSince(91, NextRandom());
-    const int born = game.Scene().flameEmitter->liveCount;
-    ASSERT_GT(born, 0);
-    EXPECT_EQ(draws, 2 * kDrawsPerGlow + 1 + kDrawsPerParticle * born);
+        SeedRandom(91);
+        Frame(game, 40);
+        const int draws = DrawsSince(91, NextRandom());
+        const int born = game.Scene().flameEmitter->liveCount;
+        ASSERT_GT(born, 0);
+        EXPECT_EQ(draws, 2 * kDrawsPerGlow + 1 + kDrawsPerParticle * born);
 
-    // Drawn at both cells: the same particles, moved by the five columns
-    // between the flames. Flame particles are the only yellow polygons.
-    Frame(game, 40);
-    LookThrough(game);
-    const std::vector<cPolygon> polygons = CapturePolygons([&] {
-        glMatrixMode(GL_MODELVIEW);
-        DrawSceneOf(game);
-    });
-    glMatrixMode(GL_PROJECTION);
-    std::vector<std::vector<double>> at[2];
-    for (const cPolygon& p : polygons) {
-        const auto& v = p.vertices[0];
-        if (!(v.g > 0.4 && v.g < 0.95 && v.b < 0.2 && v.r > 0.95))
-            continue;
-        double cx = 0, cy = 0, cz = 0;
-        for (const auto& w : p.vertices)
-            cx += w.x, cy += w.y, cz += w.z;
-        const double n = static_cast<double>(p.vertices.size());
-        const int cell = cx / n < 5.0 ? 0 : 1;
-        at[cell].push_back(
-            {std::round((cx / n - 5.0 * cell) * 1000), std::round(cy / n * 1000), std::round(cz / n * 1000)});
+        Frame(game, 40);
+        LookThrough(game);
+        const std::vector<cPolygon> polygons = CapturePolygons([&] {
+            glMatrixMode(GL_MODELVIEW);
+            DrawSceneOf(game);
+        });
+        glMatrixMode(GL_PROJECTION);
+        // Each polygon's middle, by the cell it stands at, moved to the first
+        // one (the cells are five columns apart).
+        std::vector<std::vector<double>> at[2];
+        int yellow = 0;
+        for (const cPolygon& p : polygons) {
+            double cx = 0, cy = 0, cz = 0;
+            for (const auto& w : p.vertices)
+                cx += w.x, cy += w.y, cz += w.z;
+            const double n = static_cast<double>(p.vertices.size());
+            cx /= n, cy /= n, cz /= n;
+            const int cell = cx < 5.0 ? 0 : 1;
+            const auto& v = p.vertices[0];
+            if (IsFlameYellow(v))
+                ++yellow;
+            // The pictures: white quads about the flames' middles, above the
+            // glows; the tongues: yellow, at each cell.
+            const bool pictureQuad = v.r > 0.99 && v.g > 0.99 && v.b > 0.99 && cy > 0.2 && cy < 0.9 &&
+                                     std::fabs(cx - (cell == 0 ? 2.5 : 7.5)) < 0.7 && std::fabs(cz - 5.5) < 0.7;
+            if (picture ? pictureQuad : IsFlameYellow(v))
+                at[cell].push_back(
+                    {std::round((cx - 5.0 * cell) * 1000), std::round(cy * 1000), std::round(cz * 1000)});
+        }
+        ASSERT_FALSE(at[0].empty());
+        std::sort(at[0].begin(), at[0].end());
+        std::sort(at[1].begin(), at[1].end());
+        EXPECT_EQ(at[0], at[1]);
+        // Into the picture, each tongue once (as one quad, or two triangles).
+        const int live = game.Scene().flameEmitter->liveCount;
+        if (picture)
+            EXPECT_TRUE(yellow == live || yellow == 2 * live) << yellow << " of " << live;
+        else
+            EXPECT_TRUE(yellow == 2 * live || yellow == 4 * live) << yellow << " of " << live;
     }
-    ASSERT_FALSE(at[0].empty());
-    std::sort(at[0].begin(), at[0].end());
-    std::sort(at[1].begin(), at[1].end());
-    EXPECT_EQ(at[0], at[1]);
+}
+
+// All smoke spots share one budget of puffs: a few spots each draw the whole
+// plume, many draw a share each (darker, standing in for the rest), so that a
+// board of many spots draws no more puffs than the budget of 400 allows.
+TEST_F(BoardSceneTest, SmokeSpotsShareOneBudgetOfPuffs)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int spots;
+        bool shared;
+    } cases[] = {
+        {"four spots, whole plumes",
+         {"BFFFFWVVVVVVVVVV", "C", "", "", "", "", "", "", "", "", "", "VVVVVVVVVVF"},
+         4,
+         false},
+        {"fourteen spots, a share each",
+         {"BFFFFFFFFFFFFFFW", "C", "", "", "", "", "", "", "", "", "", "VVVVVVVVVVF"},
+         14,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSet("Test", {c.rows});
+        cGame game("Test", 0, cAudioDevice(), 0.0f);
+        game.OnKey('4', 0, 0);
+        game.OnSpecialKey(keys::kRight, 0, 0);
+        FramesUntilRest(game, 16);
+        ASSERT_EQ(static_cast<int>(game.Session().Board().smokes.size()), c.spots);
+        for (int k = 0; k < 250; ++k)
+            Frame(game, 16);
+        const int live = game.Scene().smokeEmitter->liveCount;
+        ASSERT_GT(live, 30) << "the plume at its full height";
+        LookThrough(game);
+        const std::vector<cPolygon> polygons = CapturePolygons([&] {
+            glMatrixMode(GL_MODELVIEW);
+            DrawSceneOf(game);
+        });
+        glMatrixMode(GL_PROJECTION);
+        // Puffs are the only grey polygons (the darkening colour, each of red,
+        // green and blue drawn between 0.28 and 0.34 and fading to 0).
+        // Each puff is one quad, or two triangles.
+        int corners = 0;
+        for (const cPolygon& p : polygons) {
+            const auto& v = p.vertices[0];
+            const double high = std::max({v.r, v.g, v.b}), low = std::min({v.r, v.g, v.b});
+            if (high < 0.7 && high - low < 0.1)
+                corners += p.vertices.size() == 4 ? 6 : 3;
+        }
+        const int quads = corners / 6;
+        if (!c.shared) {
+            EXPECT_EQ(quads, c.spots * live);
+        } else {
+            EXPECT_LE(quads, 400 + 2 * c.spots);
+            EXPECT_GE(quads, c.spots * live / 2 - 2 * c.spots);
+            EXPECT_LT(quads, c.spots * live);
+        }
+    }
 }
 
 // A level without the ball (or the cube) leaves that piece without a place:

@@ -498,9 +498,11 @@ std::vector<std::string> TextLines(const std::vector<cPolygon>& polygons,
         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
         for (const auto& v : p.vertices)
             x0 = std::min(x0, v.wx), x1 = std::max(x1, v.wx), y0 = std::min(y0, v.wy), y1 = std::max(y1, v.wy);
-        // The overlay's glyphs are upright squares on the window; a face of
-        // the scene seen in perspective is not.
-        if (std::fabs((x1 - x0) - (y1 - y0)) > 0.01 * (y1 - y0))
+        // The overlay's glyphs are upright squares on the window, drawn in
+        // front of the whole scene (its depth range is the middle of the
+        // window's); a face of the scene seen in perspective is not, nor the
+        // flame's picture, which faces the viewer but stands in the scene.
+        if (std::fabs((x1 - x0) - (y1 - y0)) > 0.01 * (y1 - y0) || p.vertices[0].wz > 0.75)
             continue;
         if (!seen.insert({std::lround(x0), std::lround(y0), Cell(p).first, Cell(p).second}).second)
             continue;

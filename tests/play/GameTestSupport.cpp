@@ -123,6 +123,7 @@ std::vector<cPolygon> CapturePolygons(const std::function<void()>& draw)
         v.t = buffer[at + 8] / q;
         v.wx = buffer[at];
         v.wy = buffer[at + 1];
+        v.wz = buffer[at + 2];
         v.r = buffer[at + 3];
         v.g = buffer[at + 4];
         v.b = buffer[at + 5];

@@ -62,6 +62,7 @@ struct cPolygon {
         double x, y, z;  // world
         double s, t;     // texture coordinates
         double wx, wy;   // window pixels
+        double wz;       // window depth, 0 (near) to 1 (far)
         double r, g, b;  // colour
     };
     std::vector<cVertex> vertices;
