@@ -4,6 +4,7 @@
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "app/Gamepad.h"
+#include "platform/Language.h"
 #include "stage/GlState.h"
 #include "platform/Paths.h"
 #include "play/Progress.h"
@@ -189,10 +190,14 @@ void KeepLargeBlocksApart()
 int RunGame(int argc, char** argv)
 {
     KeepLargeBlocksApart();
+    // The command line's messages speak the language asked for, or the system's.
+    const std::optional<eLanguage> asked = LanguageArgument(argc, argv);
+    UseLanguage(asked ? *asked : LanguageOfEnvironment(), LocaleFolder());
     const int early = HandleGameArguments(argc, argv);
     if (early >= 0)
         return early;
     EnterGameFolder();
+    StartInLanguage(asked);
     RemoveInterruptedSaves();
 
     char text[kResolutionBuffer] = {};

@@ -1,5 +1,6 @@
 #include "app/GameCommandLine.h"
 
+#include "platform/Language.h"
 #include "platform/Version.h"
 
 #include <cstdio>
@@ -30,20 +31,23 @@ const cToolkitOption* FindToolkitOption(const char* arg)
 
 std::string GameUsage()
 {
-    return "Usage : torvane [--help | --version] [options de freeglut]\n"
-           "Lance Torvane, jeu de réflexion en 3-D : faites glisser la bille et le cube\n"
-           "pour éteindre toutes les flammes.\n"
-           "\n"
-           "  --help      affiche cette aide\n"
-           "  --version   affiche la version\n"
-           "\n"
-           "Options de freeglut acceptées : -display NOM, -geometry LxH+X+Y, -direct,\n"
-           "-indirect, -iconic, -gldebug, -sync.\n"
-           "\n"
-           "Sans mode d'affichage enregistré, le jeu lance torvane-setup pour le choisir.\n"
-           "Ctrl+C, SIGTERM et SIGHUP ferment le jeu comme sa fenêtre (la progression est\n"
-           "enregistrée) ; il sort alors avec 128 + le numéro du signal.\n"
-           "Codes de sortie : 0 réussi, 2 option inconnue.\n";
+    return TrUtf8("Usage : torvane [--help | --version] [--language fr|en] [options de freeglut]\n"
+                  "Lance Torvane, jeu de réflexion en 3-D : faites glisser la bille et le cube\n"
+                  "pour éteindre toutes les flammes.\n"
+                  "\n"
+                  "  --help      affiche cette aide\n"
+                  "  --version   affiche la version\n"
+                  "  --language fr|en\n"
+                  "              joue en français ou en anglais (sinon Language= du fichier\n"
+                  "              des options, sinon la langue du système)\n"
+                  "\n"
+                  "Options de freeglut acceptées : -display NOM, -geometry LxH+X+Y, -direct,\n"
+                  "-indirect, -iconic, -gldebug, -sync.\n"
+                  "\n"
+                  "Sans mode d'affichage enregistré, le jeu lance torvane-setup pour le choisir.\n"
+                  "Ctrl+C, SIGTERM et SIGHUP ferment le jeu comme sa fenêtre (la progression est\n"
+                  "enregistrée) ; il sort alors avec 128 + le numéro du signal.\n"
+                  "Codes de sortie : 0 réussi, 2 option inconnue.\n");
 }
 
 int HandleGameArguments(int argc, const char* const* argv)
@@ -56,13 +60,20 @@ int HandleGameArguments(int argc, const char* const* argv)
             help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             version = true;
+        } else if (std::strcmp(arg, "--language") == 0 || std::strncmp(arg, "--language=", 11) == 0) {
+            const char* value = arg[10] == '=' ? arg + 11 : i + 1 < argc ? argv[++i] : nullptr;
+            eLanguage language = eLanguage::french;
+            if (!value || !ParseLanguage(value, language)) {
+                std::fputs(TrUtf8("torvane : --language attend fr ou en (--help pour l'aide)\n"), stderr);
+                return 2;
+            }
         } else if (const cToolkitOption* option = FindToolkitOption(arg)) {
             if (option->takesValue && ++i >= argc) {
-                std::fprintf(stderr, "torvane : %s attend une valeur (--help pour l'aide)\n", arg);
+                std::fprintf(stderr, TrUtf8("torvane : %s attend une valeur (--help pour l'aide)\n"), arg);
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "torvane : option inconnue : %s (--help pour l'aide)\n", arg);
+            std::fprintf(stderr, TrUtf8("torvane : option inconnue : %s (--help pour l'aide)\n"), arg);
             return 2;
         }
     }

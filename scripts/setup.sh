@@ -9,6 +9,7 @@ freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxrandr-dev
 libjpeg62-turbo-dev libstb-dev
 libsdl2-dev libopenmpt-dev libsndfile1-dev
 libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster
+gettext
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
 dpkg-dev file desktop-file-utils appstream man-db lintian

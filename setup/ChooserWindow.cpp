@@ -1,5 +1,6 @@
 #include "setup/ChooserWindow.h"
 
+#include "platform/Language.h"
 #include "stage/GlState.h"
 #include "platform/Multisampling.h"
 #include "services/QuitSignals.h"
@@ -28,8 +29,15 @@ void Finish()
     screen = nullptr;
 }
 
+// The language the window's title is in.
+eLanguage titleLanguage = eLanguage::french;
+
 void AfterInput()
 {
+    if (screen && screen->Language() != titleLanguage) {
+        titleLanguage = screen->Language();
+        glutSetWindowTitle(ChooserTitle().c_str());
+    }
     if (screen && screen->finished) {
         Finish();
         glutLeaveMainLoop();
@@ -98,6 +106,12 @@ void CloseCallback()
 
 }  // namespace
 
+std::string ChooserTitle()
+{
+    // The X window title is Latin-1, as the font's texts are.
+    return std::string("Torvane 1.2 - ") + Tr("Mode d'affichage");
+}
+
 cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
                                 const std::vector<cDisplayMode>& choices, int preselected, bool startsGame)
 {
@@ -111,7 +125,8 @@ cChooserResult RunChooserWindow(const char* programName, int screenWidth, int sc
     glutInitWindowSize(kWindowWidth, kWindowHeight);
     glutInitWindowPosition(std::max(0, (screenWidth - kWindowWidth) / 2),
                            std::max(0, (screenHeight - kWindowHeight) / 2));
-    glutCreateWindow(kChooserTitle);
+    titleLanguage = ShownLanguage();
+    glutCreateWindow(ChooserTitle().c_str());
 
     // The game's fixed state, so the screen draws as the game's screens do.
     SetFixedGlState();

@@ -5,12 +5,16 @@
 
 #include "setup/SetupScreen.h"
 
+#include <string>
+
 struct cChooserResult {
     cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::cancelled;
     cDisplayMode chosen;
 };
 
-constexpr const char* kChooserTitle = "Torvane 1.2 - Mode d'affichage";
+// "Torvane 1.2 - Mode d'affichage", in the language shown (the window's title
+// follows the language line).
+std::string ChooserTitle();
 
 // Opens the window and runs it to its end. Closing the window, and a signal
 // that asks the program to end (QuitSignals.h), count as leaving without a

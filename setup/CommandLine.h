@@ -9,11 +9,15 @@
 //   torvane-setup --multisampling on|off
 //                                 writes whether edges are smoothed, no window;
 //                                 goes with --set, which then writes both
+//   torvane-setup --language fr|en
+//                                 the window's language, with any of the above
 //   torvane-setup --help
 //   torvane-setup --version
 
+#include "platform/Language.h"
 #include "platform/Paths.h"
 
+#include <optional>
 #include <string>
 
 // Exit statuses.
@@ -27,10 +31,11 @@ struct cSetupRequest {
     std::string modeText;  // for set
     bool noStart = false;
     int multisampling = -1;  // -1 not given, 0 off, 1 on
+    std::optional<eLanguage> language;
 };
 
-// Reads the arguments (argv[0] is the program). Returns false, with a French
-// message in error, for an unknown option, a missing value or two actions.
+// Reads the arguments (argv[0] is the program). Returns false, with a message
+// in the language shown in error, for an unknown option, a missing value or two actions.
 bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& request, std::string& error);
 
 // The text --help prints, naming the options file the program writes.

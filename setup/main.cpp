@@ -4,6 +4,7 @@
 #include "setup/CommandLine.h"
 #include "stage/DisplayMode.h"
 #include "platform/GameFolder.h"
+#include "platform/Language.h"
 #include "setup/ModeChoices.h"
 #include "platform/Multisampling.h"
 #include "platform/Paths.h"
@@ -31,7 +32,7 @@ int SetMultisampling(int on)
     if (on < 0)
         return kExitOk;
     if (!SaveMultisampling(on == 1, kOptionsPath)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+        Complain(FillIn(TrUtf8("impossible d'écrire %s"), kOptionsPath));
         return kExitFailed;
     }
     std::printf("%s=%d\n", kMultisamplingKey, on);
@@ -47,7 +48,7 @@ int SetMode(const std::string& text, int multisampling)
         return kExitUsage;
     }
     if (!SaveDisplayMode(mode)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+        Complain(FillIn(TrUtf8("impossible d'écrire %s"), kOptionsPath));
         return kExitFailed;
     }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
@@ -73,11 +74,12 @@ int main(int argc, char** argv)
     LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
+    StartInLanguage(LanguageArgument(argc, argv));
 
     cSetupRequest request;
     std::string error;
     if (!ParseSetupArguments(argc, argv, request, error)) {
-        Complain(error + " (--help pour l'aide)");
+        Complain(error + TrUtf8(" (--help pour l'aide)"));
         return kExitUsage;
     }
     switch (request.action) {
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
     // Beside the game's data in a build, beside this program once installed.
     const std::string game = ProgramPath("torvane");
     if (!StartProgram(game)) {
-        Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé");
+        Complain(FillIn(TrUtf8("le mode est enregistré, mais %s ne peut pas être lancé"), game));
         return kExitFailed;
     }
     return kExitOk;
