@@ -197,7 +197,7 @@ int RunGame(int argc, char** argv)
     if (early >= 0)
         return early;
     EnterGameFolder();
-    StartInLanguage(asked);
+    const eLanguage language = StartInLanguage(asked);
     RemoveInterruptedSaves();
 
     char text[kResolutionBuffer] = {};
@@ -213,6 +213,7 @@ int RunGame(int argc, char** argv)
         return 0;
     }
 
+    Trace("language %s", LanguageCode(language));
     CatchQuitSignals();
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);

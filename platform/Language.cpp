@@ -3,7 +3,6 @@
 #include "platform/GameFolder.h"
 #include "platform/Paths.h"
 #include "platform/Profile.h"
-#include "platform/Trace.h"
 
 #include <libintl.h>
 #include <locale.h>
@@ -292,7 +291,6 @@ eLanguage StartInLanguage(std::optional<eLanguage> asked)
     if (!UseLanguage(language, folder))
         std::fprintf(stderr, "%s: no %s catalogue in %s, the texts stay French\n", program_invocation_short_name,
                      LanguageCode(language), folder.c_str());
-    Trace("language %s", LanguageCode(ShownLanguage()));
     return ShownLanguage();
 }
 

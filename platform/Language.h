@@ -71,8 +71,9 @@ bool UseLanguage(eLanguage language, const std::string& localeFolder);
 
 // What a program of the game does at start, once it is in its game folder:
 // chooses the language (ChooseLanguage with the options file), serves it from
-// LocaleFolder, says on the standard error stream when its catalogue is missing,
-// and traces "language fr" or "language en": the language really shown.
+// LocaleFolder and says on the standard error stream when its catalogue is
+// missing. Gives the language really shown, which the programs trace
+// ("language fr", "language en") once they run.
 eLanguage StartInLanguage(std::optional<eLanguage> asked);
 
 // The language the texts are served in.
@@ -85,7 +86,8 @@ eLanguage ShownLanguage();
 const char* Tr(const char* french) __attribute__((format_arg(1)));
 // The same for a text whose French and English change with a count: one for a
 // count of 1, many for any other count (xgettext takes both).
-const char* TrPlural(const char* one, const char* many, unsigned long count) __attribute__((format_arg(1), format_arg(2)));
+const char* TrPlural(const char* one, const char* many, unsigned long count)
+    __attribute__((format_arg(1), format_arg(2)));
 // Marks a text for the catalogue where it is written down, in a table of texts
 // that are looked up later, with Tr, where they are shown.
 constexpr const char* TrMark(const char* french)

@@ -12,6 +12,7 @@
 #include "setup/ScreenQuery.h"
 #include "platform/PlayerFolders.h"
 #include "platform/Spawn.h"
+#include "platform/Trace.h"
 #include "platform/Version.h"
 
 #include <cstdio>
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
-    StartInLanguage(LanguageArgument(argc, argv));
+    const eLanguage language = StartInLanguage(LanguageArgument(argc, argv));
 
     cSetupRequest request;
     std::string error;
@@ -115,6 +116,7 @@ int main(int argc, char** argv)
     // Before the window opens its audio: Ctrl+C, kill and a logout close the
     // window without a change, and the program ends with 128 + the signal.
     CatchQuitSignals();
+    Trace("language %s", LanguageCode(language));
     const cChooserResult result =
         RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
     if (const int signal = PendingQuitSignal())

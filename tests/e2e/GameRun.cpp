@@ -232,7 +232,13 @@ bool cGameRun::Exists(const std::string& name) const
     return fs::exists(dir / name);
 }
 
-bool cGameRun::Start(const std::string& program, const std::string& workingFolder)
+void cGameRun::SetEnvironment(const std::string& name, const char* value)
+{
+    environment.emplace_back(name, value ? value : "\x01");
+}
+
+bool cGameRun::Start(const std::string& program, const std::string& workingFolder,
+                     const std::vector<std::string>& arguments)
 {
     if (display.empty())
         return false;
@@ -249,6 +255,16 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", AudioFile().c_str(), 1);
         setenv("TORVANE_TRACE", TraceFile().c_str(), 1);
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(variable);
+        if (const char* language = std::getenv("TORVANE_E2E_LANGUAGE"))
+            setenv("LANGUAGE", language, 1);
+        for (const auto& [name, value] : environment) {
+            if (value == "\x01")
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
         const int out = open((dir / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
@@ -262,6 +278,7 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
                 words.push_back(word);
         }
         words.push_back(path);
+        words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());

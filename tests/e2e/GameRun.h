@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -40,8 +41,16 @@ public:
     bool Exists(const std::string& name) const;
 
     // Starts program (relative to the folder, default "./torvane") with the
-    // folder as working folder, or `workingFolder` when given.
-    bool Start(const std::string& program = "./torvane", const std::string& workingFolder = std::string());
+    // folder as working folder, or `workingFolder` when given, and arguments.
+    bool Start(const std::string& program = "./torvane", const std::string& workingFolder = std::string(),
+               const std::vector<std::string>& arguments = {});
+
+    // The language the programs find in their environment: none (LANGUAGE,
+    // LC_ALL, LC_MESSAGES and LANG unset, so they speak French whatever the
+    // runner's locale), or LANGUAGE=$TORVANE_E2E_LANGUAGE when that is set
+    // (scripts/screenshots.sh takes the English pictures so), then what is set
+    // here (nullptr unsets) for the next starts.
+    void SetEnvironment(const std::string& name, const char* value);
 
     // The window titled title that belongs to the game, 0 when none shows up in time.
     unsigned long WaitForWindow(int timeoutMs = kLongWait, const std::string& title = "Torvane 1.2");
@@ -92,6 +101,7 @@ private:
     unsigned long FindWindow(const std::string& title, int timeoutMs, bool whileRunning);
 
     cTempDir dir;
+    std::vector<std::pair<std::string, std::string>> environment;  // name, value ("\x01" unsets)
     std::string display;
     pid_t xvfb = -1;
     pid_t pid = -1;

@@ -181,8 +181,8 @@ TEST_F(LanguageTest, TranslationsBeyondLatin1ReachTheFontInItsForms)
                        "msgid \"Le but\"\nmsgstr \"The player\xE2\x80\x99s \xE2\x80\x9Cgoal\xE2\x80\x9D \xE2\x80\x94 "
                        "\xC3\x89t\xC3\xA9 \xC5\x93uvre \xE2\x86\x92\xE2\x80\xA6\"\n");
     const std::string mo = dir / "locale/en/LC_MESSAGES/torvane.mo";
-    const std::string command = "mkdir -p '" + dir.Path() + "/locale/en/LC_MESSAGES' && msgfmt -o '" + mo + "' '" +
-                                (dir / "en.po") + "'";
+    const std::string command =
+        "mkdir -p '" + dir.Path() + "/locale/en/LC_MESSAGES' && msgfmt -o '" + mo + "' '" + (dir / "en.po") + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     ASSERT_TRUE(UseLanguage(eLanguage::english, dir / "locale"));
     EXPECT_STREQ(Tr("Le but"), "The player's \"goal\" - \xC9t\xE9 oeuvre ?...");

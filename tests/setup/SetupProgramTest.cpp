@@ -148,6 +148,9 @@ public:
             dup2(o, 1);
             dup2(e, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The French window whatever the runner's locale.
+            for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+                unsetenv(variable);
             if (display && !*display)
                 unsetenv("DISPLAY");
             else if (display)
