@@ -4,6 +4,7 @@
 // Nothing here needs a display: DISPLAY is removed, so a program that tried to
 // open a window (torvane --help opening the game) would fail with status 1.
 
+#include "tests/support/FreshGame.h"
 #include "tests/support/TempDir.h"
 #include "platform/Version.h"
 
@@ -74,6 +75,48 @@ TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
     const cRun toolkit = RunIn(dir, TORVANE_GAME_DIR "/torvane -iconic -display :0 -geometry 640x480+0+0 --version");
     EXPECT_EQ(toolkit.status, 0) << toolkit.err;
     EXPECT_EQ(toolkit.out, "torvane " TORVANE_VERSION "\n");
+}
+
+// The game and the companion speak to the terminal in the language chosen as
+// on the screen: --language, else (for the companion, once in its folder) the
+// options' Language=, else the locale, installed on this machine or not.
+TEST(CommandLinesTest, TheProgramsSpeakTheLanguageChosen)
+{
+    cTempDir dir;
+    CopyFreshGame(dir.Path(), {"torvane", "torvane-setup", "F", "locale"});
+    const std::string bare = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ";
+    const std::string game = "./torvane", setup = "./torvane-setup";
+    const struct {
+        std::string command;
+        int status;
+        const char* text;  // on standard output, or standard error for a mistake
+    } cases[] = {
+        {bare + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=C " + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=fr_FR.UTF-8 " + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --help", 0, "Starts Torvane"},
+        {bare + "LANG=fr_FR.UTF-8 " + game + " --language en --help", 0, "Starts Torvane"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --help --language=fr", 0, "Lance Torvane"},
+        {bare + setup + " --help", 0, "Choisit le mode"},
+        {bare + "LANGUAGE=en " + setup + " --help", 0, "Chooses Torvane's display mode"},
+        {bare + setup + " --language en --help", 0, "--language fr|en"},
+        {bare + game + " --language de", 2, "--language attend fr ou en"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --language", 2, "--language expects fr or en"},
+        {bare + setup + " --language=xx", 2, "--language attend fr ou en, pas \"xx\""},
+        {bare + "LANG=en_US.UTF-8 " + setup + " --set 12x", 2, "unreadable mode: \"12x\""},
+        {bare + setup + " --set 12x", 2, "mode illisible : \"12x\""},
+    };
+    for (const auto& c : cases) {
+        const cRun run = RunIn(dir, c.command);
+        EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.err;
+        const std::string& said = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(said.find(c.text), std::string::npos) << c.command << ": " << said;
+    }
+    // Language= in the companion's options file counts; the game's --help is
+    // read before its folder is, so only the command line and the locale count.
+    dir.Write("F/I/Options.ini", "[Options]\nResolution=0x0:0@0\nLanguage=en\n");
+    EXPECT_NE(RunIn(dir, bare + setup + " --help").out.find("Chooses"), std::string::npos);
+    EXPECT_NE(RunIn(dir, bare + setup + " --language fr --help").out.find("Choisit"), std::string::npos);
 }
 
 TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)

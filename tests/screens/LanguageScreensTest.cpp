@@ -110,7 +110,8 @@ public:
                 alternatives += "|" + Pattern(form);
         }
         // The languages are named in their own: "Français" on an English screen too.
-        englishWords.insert("fran\xC3\xA7" "ais");
+        englishWords.insert("fran\xC3\xA7"
+                            "ais");
         englishWords.insert("francais");
         for (const std::string& word : frenchWords)
             if (!englishWords.count(word))
@@ -118,7 +119,8 @@ public:
         // Besides the catalogue's texts: blanks, figures and signs between
         // them, the version, a folder, the names of the two languages, and the
         // accents the companion lays over its letters.
-        const std::string glue = "|[ 0-9=/.,:()x+-]+|v[0-9.]+|~?/[^ ]*|Fran\xC3\xA7" "ais|Francais|English|[`^.,'\"]+";
+        const std::string glue = "|[ 0-9=/.,:()x+-]+|v[0-9.]+|~?/[^ ]*|Fran\xC3\xA7"
+                                 "ais|Francais|English|[`^.,'\"]+";
         whole = std::regex("^(?:" + alternatives.substr(1) + glue + ")+$");
     }
 
@@ -305,12 +307,26 @@ TEST_P(LanguageScreensTest, Companion)
     Check("companion's problem", CaptureTexts([&] { setup.Draw(); }), {});
 }
 
-// The screens in pictures: their English frames differ from the French ones
-// where words are drawn, as the same moment in French shows.
-TEST_P(LanguageScreensTest, PicturesWithWordsInTheLanguage)
+INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageScreensTest, ::testing::Values(eLanguage::french, eLanguage::english),
+                         [](const ::testing::TestParamInfo<eLanguage>& param) {
+                             return std::string(param.param == eLanguage::english ? "English" : "French");
+                         });
+
+// The screens in pictures: at the same moment, their English frames differ
+// from the French ones where the pictures hold words.
+class LanguagePicturesTest : public GlTest {
+protected:
+    void TearDown() override
+    {
+        UseLanguage(eLanguage::french, kGameLocale);
+        UseRealClock();
+    }
+    stagetest::cGameCopy game;
+    cAudioDevice device = screentest::OfflineDevice();
+};
+
+TEST_F(LanguagePicturesTest, PicturesWithWordsShowTheLanguage)
 {
-    if (GetParam() == eLanguage::french)
-        GTEST_SKIP() << "the French frames are the reference";
     const struct {
         const char* name;
         std::function<std::unique_ptr<cStage>(cAudioDevice)> make;
@@ -328,10 +344,12 @@ TEST_P(LanguageScreensTest, PicturesWithWordsInTheLanguage)
         stagetest::cFrame frames[2];
         for (int k = 0; k < 2; ++k) {
             ASSERT_TRUE(UseLanguage(k == 0 ? eLanguage::french : eLanguage::english, kGameLocale));
-            Frame(320, 240);
-            std::unique_ptr<cStage> stage = screen.make(device);
+            stagetest::PrepareFrame(320, 240);
+            std::unique_ptr<cStage> stage;
             for (int t = 0; t <= screen.ms; t += 16) {
-                At(t);
+                stagetest::SetTime(100000 + t);
+                if (!stage)
+                    stage = screen.make(device);
                 stage->Draw();
             }
             frames[k] = stagetest::ReadFrame();
@@ -344,10 +362,5 @@ TEST_P(LanguageScreensTest, PicturesWithWordsInTheLanguage)
             << "the same picture in both languages";
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(BothLanguages, LanguageScreensTest, ::testing::Values(eLanguage::french, eLanguage::english),
-                         [](const ::testing::TestParamInfo<eLanguage>& param) {
-                             return std::string(param.param == eLanguage::english ? "English" : "French");
-                         });
 
 }  // namespace
