@@ -40,6 +40,13 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "game"; }
+    // The congratulations after the set's last level, else back to the choice.
+    cSuccessor Successor() const override
+    {
+        return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
+    }
+    bool MovesPieces() const override { return true; }
 
     // Loads the current level (keepLevel) or the next one and builds its scene.
     // When the next level cannot be loaded the set is completed and the screen
