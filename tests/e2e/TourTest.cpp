@@ -333,7 +333,9 @@ class HelpSheetTest : public TourTest, public ::testing::WithParamInterface<int>
 TEST_P(HelpSheetTest, ShowsItsPictureAtFullBrightness)
 {
     const int multisampling = GetParam();
-    ASSERT_EQ(e2e::Run("convert -size 1024x1024 xc:white '" + (game / "F/T/Texte.jpg") + "' 2>&1"), "");
+    // The sheet of either language.
+    for (const char* sheet : {"F/T/Texte.jpg", "F/T/en/Texte.jpg"})
+        ASSERT_EQ(e2e::Run("convert -size 1024x1024 xc:white '" + (game / sheet) + "' 2>&1"), "");
     game.WriteOptions("[Options]\nResolution=640x480:0@0\nMultisampling=" + std::to_string(multisampling) +
                       "\n\n[Music]\nVolume=0\n\n[Sound]\nVolume=0\n");
     ASSERT_TRUE(game.Start());
