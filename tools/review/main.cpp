@@ -2,9 +2,9 @@
 // 1024 x 768, written as PNG pictures for looking at by eye: the intro, the
 // menu at rest and turning, the help sheet, the level-set choice, the options,
 // the congratulations, the play screen in each camera and in a few random
-// looks, and the companion's window. --language en draws them in English. The screens run on a copy of GAMEDIR (F and Levels) in a temporary
-// folder, so nothing a player keeps there changes; the clock is stepped by hand,
-// so every run draws the same pictures.
+// looks, and the companion's window. --language en draws them in English. The screens run on a copy of GAMEDIR (F and
+// Levels) in a temporary folder, so nothing a player keeps there changes; the clock is stepped by hand, so every run
+// draws the same pictures.
 
 #include "screens/Congratulations.h"
 #include "play/Game.h"
@@ -218,8 +218,7 @@ void ReviewScreens(cAudioDevice device)
     }
     // The companion's window, its list of modes with the chosen one.
     Review<cSetupScreen>([](cSetupScreen& setup) { Shoot(setup, "companion", 0, {0}); }, device, 1.0f,
-                         std::vector<cDisplayMode>{{800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}}, 1,
-                         true);
+                         std::vector<cDisplayMode>{{800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}}, 1, true);
 }
 
 }  // namespace
