@@ -108,7 +108,11 @@ constexpr int kPageUp = 104;
 constexpr int kPageDown = 105;
 constexpr int kHome = 106;
 constexpr int kEnd = 107;
+constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
+// The toolkit gives Ctrl+letter as the letter's control code.
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kCtrlZ = 26;
 }  // namespace keys

@@ -137,7 +137,12 @@ int main(int argc, char** argv)
             std::snprintf(choice->setName, sizeof choice->setName, "%s", busiestSet.c_str());
             choice->level = busiestLevel;
         });
-        step([] { static_cast<cGame*>(currentStage.get())->completed = true; });
+        step([] {
+            // Moved on level after level to the end of the set: completed.
+            cGame* game = static_cast<cGame*>(currentStage.get());
+            while (!game->Completed())
+                game->StartLevel(false);
+        });
         step([] {});
         step([] { static_cast<cGameChoice*>(currentStage.get())->startGame = false; });
         step([] { static_cast<cMenu*>(currentStage.get())->selected = 1; });
