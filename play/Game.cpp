@@ -1,5 +1,6 @@
 #include "play/Game.h"
 
+#include "platform/Language.h"
 #include "play/Camera.h"
 #include "play/Progress.h"
 #include "play/Records.h"
@@ -19,8 +20,12 @@ namespace {
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
 
-// The way out of a dead end, in the font's Latin-1 codes ("arrière").
-constexpr const char* kDeadEndText = "Impasse : Retour arri\xe8re pour annuler, F2 pour recommencer";
+// The way out of a dead end.
+const char* DeadEndText()
+{
+    // TRANSLATORS: Retour arrière is the Backspace key.
+    return Tr("Impasse : Retour arrière pour annuler, F2 pour recommencer");
+}
 
 }  // namespace
 
@@ -175,7 +180,7 @@ void cGame::DrawOverlay()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     char text[24];
-    std::snprintf(text, sizeof text, "Niveau %d", static_cast<int>(level));
+    std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
     glPushMatrix();
     glTranslatef(s / 2.0f, height - s, 0.0f);
     glScalef(s, s, s);
@@ -212,14 +217,15 @@ void cGame::DrawAssistOverlay(float width, float height, float unit)
     // Under "Niveau N", smaller: the moves so far and, once known, the par.
     const float small = unit * 0.6f;
     char text[32];
-    std::snprintf(text, sizeof text, "Coups %d", session.MoveCount());
+    // TRANSLATORS: the moves played so far on the level.
+    std::snprintf(text, sizeof text, Tr("Coups %d"), session.MoveCount());
     glPushMatrix();
     glTranslatef(unit / 2.0f, height - unit * 1.8f, 0.0f);
     glScalef(small, small, small);
     font->Print(text, 1, false);
     glPopMatrix();
     if (session.Par() >= 0) {
-        std::snprintf(text, sizeof text, "Par %d", session.Par());
+        std::snprintf(text, sizeof text, Tr("Par %d"), session.Par());
         glPushMatrix();
         glTranslatef(unit / 2.0f, height - unit * 2.5f, 0.0f);
         glScalef(small, small, small);
@@ -228,12 +234,13 @@ void cGame::DrawAssistOverlay(float width, float height, float unit)
     }
     if (session.Verdict() == cPlaySession::eVerdict::deadEnd) {
         // Along the bottom, as wide as the window allows.
-        const float length = static_cast<float>(std::strlen(kDeadEndText)) * cFont::kPenAdvance;
+        const char* deadEnd = DeadEndText();
+        const float length = static_cast<float>(std::strlen(deadEnd)) * cFont::kPenAdvance;
         const float size = std::min(unit * 0.5f, width * 0.94f / length);
         glPushMatrix();
         glTranslatef(width / 2.0f, size * 1.5f, 0.0f);
         glScalef(size, size, size);
-        font->Print(kDeadEndText, 1, true);
+        font->Print(deadEnd, 1, true);
         glPopMatrix();
     }
 }

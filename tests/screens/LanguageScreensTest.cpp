@@ -19,6 +19,7 @@
 #include "tests/screens/ScreenFixture.h"
 #include "tests/support/Catalogue.h"
 #include "tests/support/GlyphCapture.h"
+#include "tests/support/LevelRows.h"
 
 #include "platform/Clock.h"
 #include "platform/Language.h"
@@ -33,6 +34,7 @@
 #include <cstring>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <set>
@@ -287,8 +289,32 @@ TEST_P(LanguageScreensTest, Options)
 
 TEST_P(LanguageScreensTest, PlayScreen)
 {
-    cGame play("Apprentissage", 0, device, 1.0f);
-    Check("play", TextsAt(play, 0, 1500), {Say("Niveau 0", "Level 0")});
+    // A level where the ball's first move up leaves it unsolvable.
+    std::vector<std::string> rows = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW"};
+    rows.resize(12, "WWWWWWWWWWWWWWWW");
+    std::ofstream("Levels/Test.niv", std::ios::binary) << MakeRecord(rows);
+    cGame play("Test", 0, device, 1.0f);
+    Check("play", TextsAt(play, 0, 1500), {Say("Niveau 0", "Level 0"), Say("Coups 0", "Moves 0")});
+
+    // The solver works on a thread of its own: frames until it has said so.
+    int ms = 1500;
+    auto until = [&](const std::function<bool()>& done) {
+        for (int k = 0; k < 1000 && !done(); ++k) {
+            At(ms += 16);
+            play.Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return play.Session().Par() >= 0; }));
+    if (!play.Session().Board().ballActive)
+        play.OnKey(keys::kEnter, 0, 0);
+    play.OnSpecialKey(keys::kUp, 0, 0);
+    ASSERT_TRUE(until([&] { return play.Session().Verdict() == cPlaySession::eVerdict::deadEnd; }));
+    Check("dead end", TextsAt(play, ms, ms + 16),
+          {Say("Coups 1", "Moves 1"), "Par 3",
+           Say("Impasse : Retour arrière pour annuler, F2 pour recommencer",
+               "Dead end: Backspace to undo, F2 to restart")});
 }
 
 TEST_P(LanguageScreensTest, Companion)
