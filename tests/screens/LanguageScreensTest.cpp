@@ -184,13 +184,16 @@ protected:
     }
 
     // Every text read, in the language shown, and the ones expected among them.
+    // A player's own name (data) is no text of the catalogue.
     void Check(const std::string& screen, const std::vector<cDrawnText>& drawn,
-               const std::vector<std::string>& expected)
+               const std::vector<std::string>& expected, const std::string& playersName = std::string())
     {
         SCOPED_TRACE(screen);
         std::set<std::string> shown;
         for (const cDrawnText& text : drawn) {
             shown.insert(text.text);
+            if (text.text == playersName)
+                continue;
             EXPECT_TRUE(texts->Reads(text.text)) << "\"" << Latin1ToUtf8(text.text) << "\" is no text of the "
                                                  << LanguageCode(GetParam()) << " catalogue";
             if (GetParam() == eLanguage::english)
@@ -260,6 +263,16 @@ TEST_P(LanguageScreensTest, LevelSetChoice)
     }
     EXPECT_TRUE(withPar) << "the par never came";
     Check("level stage", drawn, {Say("Apprentissage", "Apprentice")});
+}
+
+// A player's set named with accented capitals shows them: "Été", "Ça et là".
+TEST_P(LanguageScreensTest, AccentedCapitalsOfASetsName)
+{
+    for (const fs::directory_entry& set : fs::directory_iterator("Levels"))
+        fs::remove(set.path());
+    std::ofstream("Levels/\xC3\x89t\xC3\xA9.niv", std::ios::binary) << MakeRecord({"BVFVC"});
+    cGameChoice choice(device, 1.0f);
+    Check("accented set", TextsAt(choice, 0, 1000), {"\xC9t\xE9"}, "\xC9t\xE9");
 }
 
 TEST_P(LanguageScreensTest, LevelSetChoiceWithoutSets)
