@@ -1,8 +1,8 @@
 // Frame times of the play screen on the busiest shipped level (the most flames,
 // then the most walls), on the level the solver searches longest and on a kept
 // level of 52 flames (bench/play/ManyFlames.txt) at 1024 x 768 (or
-// TORVANE_BENCH_SIZE), each in a series with its references (FrameTimes.h). The screen runs in a private copy of the built game folder,
-// so the progress it records on leaving never touches the player's.
+// TORVANE_BENCH_SIZE), each in a series with its references (FrameTimes.h). The screen runs in a private copy of the
+// built game folder, so the progress it records on leaving never touches the player's.
 //
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so

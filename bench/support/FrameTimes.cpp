@@ -169,8 +169,7 @@ cFrameReferences TimeFrameReferences(int frames)
     return references;
 }
 
-cFrameStats MeasureSeries(const std::string& name, const std::function<void()>& draw, int frames,
-                          int referenceFrames)
+cFrameStats MeasureSeries(const std::string& name, const std::function<void()>& draw, int frames, int referenceFrames)
 {
     const cFrameReferences references = TimeFrameReferences(referenceFrames > 0 ? referenceFrames : frames);
     const cFrameStats screen = TimeFrames(draw, frames);
