@@ -109,8 +109,8 @@ std::string RendererName()
         const Window root = RootWindow(display, visual->screen);
         XSetWindowAttributes set{};
         set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-        const Window window = XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual,
-                                            CWColormap, &set);
+        const Window window =
+            XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual, CWColormap, &set);
         if (GLXContext context = glXCreateContext(display, visual, nullptr, True)) {
             if (glXMakeCurrent(display, window, context)) {
                 if (const GLubyte* text = glGetString(GL_RENDERER))

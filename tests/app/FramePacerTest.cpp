@@ -33,8 +33,7 @@ TEST(FrameScheduleTest, HoldsTheLimitHiddenWindowsAndNoLimit)
         int frames;  // in 2 s, asked every millisecond
     };
     const cCase cases[] = {
-        {60, false, 120}, {30, false, 60}, {144, false, 288},
-        {60, true, 4},    {0, true, 4},    {0, false, 2000},
+        {60, false, 120}, {30, false, 60}, {144, false, 288}, {60, true, 4}, {0, true, 4}, {0, false, 2000},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.limit) + (c.hidden ? " hidden" : ""));
@@ -81,10 +80,10 @@ TEST(FramePacerTest, TheLimitComesFromTheCommandLineTheOptionsOrTheDisplay)
         int limit;
     };
     const cCase cases[] = {
-        {-1, nullptr, 75, 75},      {-1, nullptr, 0, 60},         {-1, "MaxFps=0", 60, 0},
-        {-1, "MaxFps=30", 60, 30},  {-1, "MaxFps=1000", 60, 1000}, {-1, "MaxFps=1001", 60, 60},
-        {-1, "MaxFps=-5", 60, 60},  {-1, "MaxFps=3O", 60, 60},     {-1, "MaxFps=", 144, 144},
-        {0, "MaxFps=30", 60, 0},    {120, "MaxFps=30", 60, 120},
+        {-1, nullptr, 75, 75},     {-1, nullptr, 0, 60},          {-1, "MaxFps=0", 60, 0},
+        {-1, "MaxFps=30", 60, 30}, {-1, "MaxFps=1000", 60, 1000}, {-1, "MaxFps=1001", 60, 60},
+        {-1, "MaxFps=-5", 60, 60}, {-1, "MaxFps=3O", 60, 60},     {-1, "MaxFps=", 144, 144},
+        {0, "MaxFps=30", 60, 0},   {120, "MaxFps=30", 60, 120},
     };
     for (const cCase& c : cases) {
         SCOPED_TRACE(std::string(c.options ? c.options : "(no file)") + " argument " + std::to_string(c.argument));
