@@ -171,7 +171,7 @@ private:
     std::size_t capacity = 0;
 };
 
-// Open addressing over the keys themselves, at most three quarters full. The
+// Open addressing over the keys themselves, at most half full. The
 // memory is kept from one search to the next (up to kKeptSize slots), and a
 // search starts at the size the last one on its thread ended with: the play
 // screen asks about one position of a level after another, whose searches are
@@ -194,7 +194,7 @@ public:
             spare.Free();
         }
         int start = kFirstBits;
-        while (start < kKeptBits && used * 4 > (std::size_t{1} << start) * 3)
+        while (start < kKeptBits && used * 2 > (std::size_t{1} << start))
             ++start;
         bits = start;
         size = std::size_t{1} << bits;
@@ -211,7 +211,7 @@ public:
     // False when the key (whose Hash is hash) was already there; else inserts it.
     bool Insert(const Key& key, std::uint64_t hash)
     {
-        if ((used + 1) * 4 > size * 3)
+        if ((used + 1) * 2 > size)
             Grow();
         Key* slots = table.Data();
         const std::size_t mask = size - 1;
