@@ -37,7 +37,7 @@ if [ "${1:-}" = "smoke" ]; then
             *" $name "*) run "$b" 3 >/dev/null ;;
             *)
                 case "$name" in
-                    switch_bench|startup_bench) run "$b" 1 >/dev/null ;;
+                    switch_bench|startup_bench|capped_cpu_bench) run "$b" 1 >/dev/null ;;
                     *) run "$b" --benchmark_min_time=0.001 >/dev/null ;;
                 esac
                 ;;
@@ -49,7 +49,7 @@ fi
 if [ "${1:-}" != "frames" ]; then
     for b in "$BENCH"/*; do
         [ -x "$b" ] || continue
-        case " $FRAME_BENCHES startup_bench switch_bench " in
+        case " $FRAME_BENCHES startup_bench switch_bench capped_cpu_bench " in
             *" $(basename "$b") "*) continue ;;
         esac
         run "$b" "$@"
