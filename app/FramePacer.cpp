@@ -264,8 +264,11 @@ void FrameShown()
         }
         pacer.frameCpu.clear();
         pacer.framesThisSecond = 0;
-        // This frame opens the next second.
-        pacer.secondStart = now;
+        // Seconds of the clock, so that a frame on the edge of one is not
+        // counted in both; after a long frame the next second starts now.
+        pacer.secondStart += std::chrono::seconds(1);
+        if (now - pacer.secondStart >= std::chrono::seconds(1))
+            pacer.secondStart = now;
     }
     pacer.frameCpu.push_back(cpu);
     ++pacer.framesThisSecond;
