@@ -69,9 +69,11 @@ void Measure(const cScreen& screen, int seconds)
             return;
         }
     }
+    // A second to settle; a hidden window two, as the second it was hidden in
+    // is traced up to half a second after its end.
     if (screen.hide)
         game.OnDisplay("xdotool windowunmap " + std::to_string(game.Window()));
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::this_thread::sleep_for(std::chrono::seconds(screen.hide ? 2 : 1));
     const std::size_t from = game.TraceLines().size();
     const double cpuStart = CpuSeconds(game.Pid());
     const auto start = std::chrono::steady_clock::now();
