@@ -456,8 +456,7 @@ int CommandGrade(std::vector<std::string> args)
     grading.stateLimit = options.stateLimit;
     std::vector<cGradedSet> sets;
     bool allRead = true;
-    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe", "random",
-                "difficulty");
+    std::fputs(GradeTableHeading().c_str(), stdout);
     for (const std::string& path : args) {
         cLoadedSet set;
         if (!LoadSet(path, set, error)) {
@@ -471,23 +470,14 @@ int CommandGrade(std::vector<std::string> args)
         for (std::size_t i = 0; i < set.records.size(); ++i) {
             const cGrade g = GradeLevel(set.records[i], grading);
             graded.grades.push_back(g);
-            const std::string where = set.name + " " + std::to_string(i);
-            if (!g.solved) {
-                std::printf("%-24s unsolvable (or past the state limit)\n", where.c_str());
-            } else if (!g.complete) {
-                std::printf("%-24s %4d %8llu+ past the state limit (raise --max-states)\n", where.c_str(), g.par,
-                            static_cast<unsigned long long>(g.positions));
-            } else {
-                const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
-                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %9.3g%% %10.2f\n", where.c_str(), g.par,
-                            static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
-                            g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
-            }
+            std::fputs(GradeTableLine(set.name + " " + std::to_string(i), g).c_str(), stdout);
         }
         sets.push_back(graded);
     }
     if (!allRead)
         return kExitBadInput;
+    for (const std::string& line : SetSummaries(sets))
+        std::printf("# %s\n", line.c_str());
     if (!rules)
         return 0;
     const std::vector<std::string> problems = CheckSetRules(sets);
@@ -633,6 +623,13 @@ int CommandSearch(const std::vector<std::string>& args)
             return kExitBadInput;
         }
         const std::string value = args[++i];
+        std::string fault;
+        if (TakeSearchOption(name, value, options, fault)) {
+            if (fault.empty())
+                continue;
+            std::fprintf(stderr, "torvane-levels: %s\n", fault.c_str());
+            return kExitBadInput;
+        }
         // Every option but these three takes a whole number, digits only.
         unsigned long long whole = 0;
         const bool numeric = name != "--symmetry" && name != "--flames" && name != "--walls";
@@ -692,9 +689,9 @@ int CommandSearch(const std::vector<std::string>& args)
         std::printf("# require: cube\n");
     for (const cFoundLevel& level : levels) {
         const cGrade& g = level.grade;
-        std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n%s", g.par,
-                    static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare, g.cubeNeeded ? "yes" : "no",
-                    g.difficulty, g.par, LevelRowsText(level.cells).c_str());
+        std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f, effort %.1f\n# moves: %d\n%s",
+                    g.par, static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
+                    g.cubeNeeded ? "yes" : "no", g.difficulty, g.effort, g.par, LevelRowsText(level.cells).c_str());
     }
     if (static_cast<int>(levels.size()) < options.count) {
         std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
