@@ -43,15 +43,16 @@ void Usage(std::FILE* out = stderr)
                "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
                "  check [--sources DIR] FILE...  solve and validate every level\n"
                "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
-               "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
+               "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty, effort\n"
                "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
                "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
                "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
                "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
                "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
+               "         [--motif islands|sweep|rooms|corridors|maze|field] [--effort MIN-MAX]\n"
                "FILE is a level set file (.niv) or its text form (.txt).\n"
                "solve and check accept --max-states N (default 4000000); grade walks at most\n"
-               "200000 positions a level unless told; --rules checks the sets, first set first.\n"
+               "200000 positions a level unless told; --rules checks the sets in the game's order.\n"
                "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
                "a usage mistake, 3 the solver gave up.\n",
                out);
