@@ -195,8 +195,8 @@ bool ToggleDoor(std::string& cells, cRandom& random)
         const char code = cells[i];
         if (code != kCellWall && code != kCellEmpty)
             continue;
-        const bool across = IsWallAt(cells, c - 1, r) && IsWallAt(cells, c + 1, r) && At(cells, c, r - 1) != kCellWall &&
-                            At(cells, c, r + 1) != kCellWall;
+        const bool across = IsWallAt(cells, c - 1, r) && IsWallAt(cells, c + 1, r) &&
+                            At(cells, c, r - 1) != kCellWall && At(cells, c, r + 1) != kCellWall;
         const bool down = IsWallAt(cells, c, r - 1) && IsWallAt(cells, c, r + 1) && At(cells, c - 1, r) != kCellWall &&
                           At(cells, c + 1, r) != kCellWall;
         if (across || down) {
