@@ -11,35 +11,30 @@
 
 namespace {
 
+// Names with accents are written as they are in UTF-8, as the file system
+// spells them; Latin-1, as the game holds them, byte by byte.
+const char* const kLatin1Defis = "D\xE9"
+                                 "fis";
+
 TEST(NameOrder, ComparesWithoutCaseAndAccentsThenByThem)
 {
     struct {
         const char* a;
         const char* b;
     } before[] = {
-        {"D\xC3\xA9"
-         "fis",
-         "Duo"},  // UTF-8, as on disk
-        {"D\xE9"
-         "fis",
-         "Duo"},  // Latin-1, as the game holds it
-        {"Echecs", "\xC3\x89nigmes"},
-        {"\xC3\x89nigmes", "Expert"},
-        {"\xC9nigmes", "Tr\xE8s longue"},
-        {"Defis", "D\xC3\xA9"
-                  "fis"},  // equal without accents: the plain letter first
-        {"D\xC3\xA8"
-         "fis",
-         "D\xC3\xA9"
-         "fis"},  // then the accents by their letters
-        {"D\xC3\xA9"
-         "fis",
-         "Defit"},                           // the letters decide before the accent
+        {"Défis", "Duo"},
+        {kLatin1Defis, "Duo"},
+        {"Echecs", "Énigmes"},
+        {"Énigmes", "Expert"},
+        {"\xC9nigmes", "Tr\xE8s longue"},    // Latin-1
+        {"Defis", "Défis"},                  // equal without accents: the plain letter first
+        {"Dèfis", "Défis"},                  // then the accents by their letters
+        {"Défis", "Defit"},                  // the letters decide before the accent
         {"apprentissage", "Apprentissage"},  // equal without case: small letters first
         {"Apprentissage", "classique"},
         {"ABC", "abd"},
-        {"Oeil", "\xC5\x92uvre"},  // the ligature as its two letters
-        {"\xC5\x92uvre", "Ogre"},
+        {"Oeil", "Œuvre"},  // the ligature as its two letters
+        {"Œuvre", "Ogre"},
         {"Aa essai", "Apprentissage"},
         {"Duo", "Duo 2"},
         {"Niveau 2", "Niveau 9"},
@@ -49,45 +44,20 @@ TEST(NameOrder, ComparesWithoutCaseAndAccentsThenByThem)
         EXPECT_TRUE(LessByName(c.a, c.b));
         EXPECT_FALSE(LessByName(c.b, c.a));
     }
-    for (const char* same : {"Duo", "",
-                             "D\xC3\xA9"
-                             "fis",
-                             "D\xE9"
-                             "fis"})
+    for (const char* same : {"Duo", "", "Défis", kLatin1Defis})
         EXPECT_FALSE(LessByName(same, same)) << same;
 
-    // The same name in either encoding sorts next to itself, never apart.
-    EXPECT_NE(LessByName("D\xE9"
-                         "fis",
-                         "D\xC3\xA9"
-                         "fis"),
-              LessByName("D\xC3\xA9"
-                         "fis",
-                         "D\xE9"
-                         "fis"));
+    // The same name in either encoding: one of the two comes first, always the same.
+    EXPECT_NE(LessByName(kLatin1Defis, "Défis"), LessByName("Défis", kLatin1Defis));
 }
 
 TEST(NameOrder, SortsAListOfSetNames)
 {
-    std::vector<std::string> names = {"Expert",
-                                      "Duo",
-                                      "Tr\xC3\xA8s longue",
-                                      "\xC3\x89nigmes",
-                                      "D\xC3\xA9"
-                                      "fis",
-                                      "apprentissage",
-                                      "Classique",
-                                      "Defis"};
+    std::vector<std::string> names = {"Expert", "Duo",           "Très longue", "Énigmes",
+                                      "Défis",  "apprentissage", "Classique",   "Defis"};
     std::sort(names.begin(), names.end(), LessByName);
-    const std::vector<std::string> expected = {"apprentissage",
-                                               "Classique",
-                                               "Defis",
-                                               "D\xC3\xA9"
-                                               "fis",
-                                               "Duo",
-                                               "\xC3\x89nigmes",
-                                               "Expert",
-                                               "Tr\xC3\xA8s longue"};
+    const std::vector<std::string> expected = {"apprentissage", "Classique", "Defis",  "Défis",
+                                               "Duo",           "Énigmes",   "Expert", "Très longue"};
     EXPECT_EQ(names, expected);
 }
 

@@ -71,21 +71,13 @@ TEST_F(PathsTest, ListsMatchingFilesSortedWithoutCaseOrAccents)
 
     // Accented names (UTF-8 on disk, Latin-1 in the listing) among the plain
     // ones: "Défis" after "Defis", before "Duo"; "Énigmes" among the E's.
-    dir.Write("Levels/D\xC3\xA9"
-              "fis.niv",
-              "7");
+    dir.Write("Levels/Défis.niv", "7");
     dir.Write("Levels/Duo.niv", "8");
-    dir.Write("Levels/\xC3\x89nigmes.niv", "9");
-    dir.Write("Levels/Tr\xC3\xA8s longue.niv", "10");
-    expected = {"apprentissage.NIV",
-                "Classique.niv",
-                "Defis.niv",
-                "D\xE9"
-                "fis.niv",
-                "Duo.niv",
-                "\xC9nigmes.niv",
-                "Expert.niv",
-                "Tr\xE8s longue.niv"};
+    dir.Write("Levels/Énigmes.niv", "9");
+    dir.Write("Levels/Très longue.niv", "10");
+    const std::string latin1Defis = std::string("D\xE9") + "fis.niv";
+    expected = {"apprentissage.NIV", "Classique.niv",  "Defis.niv",  latin1Defis,
+                "Duo.niv",           "\xC9nigmes.niv", "Expert.niv", "Tr\xE8s longue.niv"};
     EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
 }
 

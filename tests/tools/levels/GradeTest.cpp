@@ -182,14 +182,7 @@ TEST(Grade, SolutionShapesIgnoreTurnsAndMirrors)
 // Seven sets of twenty levels that keep every rule; each case breaks one. Their
 // names list in this order only without accents ("Éa" before "Eb", both before
 // "Expert"), so the rules must take them in the game's order, not by bytes.
-const char* const kSetNames[] = {"Apprentissage",
-                                 "\xC3\x89"
-                                 "a",
-                                 "Eb",
-                                 "Ec",
-                                 "Ed",
-                                 "Ee",
-                                 "Expert"};
+const char* const kSetNames[] = {"Apprentissage", "Éa", "Eb", "Ec", "Ed", "Ee", "Expert"};
 
 // A board of its own for level `number`: an L of walls in the top left corner
 // (no left-right symmetry, and no other board mirrored or turned has it there)
@@ -272,8 +265,7 @@ TEST(Grade, SetRulesHoldOrSayWhichOneBreaks)
          }},
         {"no set where every level needs both pieces", [](auto& sets) { sets[6].grades[3].cubeNeeded = false; }},
         {"Ed 5: par 25 but not the hardest of its set", [](auto& sets) { sets[4].grades[5].par = 25; }},
-        {"Ed 9: the same solution shape as \xC3\x89"
-         "a 2",
+        {"Ed 9: the same solution shape as Éa 2",
          [](auto& sets) {
              // A second optimal solution of Ed 9 is Éa 2's, mirrored.
              std::vector<cSolverMove> moves = sets[1].grades[2].solution;
@@ -349,11 +341,7 @@ TEST(Grade, SetSummariesGiveTheBandAndTheSymmetryShare)
     sets[1].records[0] = std::string(192, 'V');  // symmetric
     const std::vector<std::string> lines = SetSummaries(sets);
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[1].rfind("\xC3\x89"
-                             "a: 20 levels; effort 40.0 to 80.0, quartiles 50.0 60.0 70.0;",
-                             0),
-              0u)
-        << lines[1];
+    EXPECT_EQ(lines[1].rfind("Éa: 20 levels; effort 40.0 to 80.0, quartiles 50.0 60.0 70.0;", 0), 0u) << lines[1];
     EXPECT_NE(lines[1].find("; 19 of 20 layouts without left-right symmetry"), std::string::npos) << lines[1];
     EXPECT_TRUE(HasMirrorSymmetry(std::string(192, 'V')));
     EXPECT_FALSE(HasMirrorSymmetry(NumberedRecord(5)));
