@@ -47,25 +47,12 @@ bool BlockFits(const std::string& cells, int column, int row, int w, int h)
 enum class eBlock {
     small,   // one to two cells a side, two cells at least
     island,  // two to four cells a side, its corners now and then cut round
-    stroke,  // a straight wall of two to five cells, now and then bent into an L
 };
 
 // The cells of a new block of that kind, at the origin.
 std::vector<std::pair<int, int>> BlockShape(eBlock kind, cRandom& random)
 {
     std::vector<std::pair<int, int>> shape;
-    if (kind == eBlock::stroke) {
-        const int length = 2 + random.Below(4);
-        const bool across = random.Below(2) == 0;
-        for (int k = 0; k < length; ++k)
-            shape.emplace_back(across ? k : 0, across ? 0 : k);
-        if (length >= 3 && random.Below(3) == 0) {
-            const int bend = 1 + random.Below(2);
-            for (int k = 1; k <= bend; ++k)
-                shape.emplace_back(across ? length - 1 : k, across ? k : length - 1);
-        }
-        return shape;
-    }
     const int low = kind == eBlock::island ? 2 : 1, high = kind == eBlock::island ? 4 : 2;
     int w = low + random.Below(high - low + 1), h = low + random.Below(high - low + 1);
     if (w * h < 2)
