@@ -12,3 +12,9 @@
 // connection. A server without the extension reports its own size as its one
 // full-screen mode, without a rate.
 bool QueryScreenModes(cScreenModes& screen, std::string& error);
+
+// The multisampling the chooser window would save: the options file's own
+// value when it has one, else the choice for the renderer (Multisampling.h)
+// that a context on the display named by DISPLAY reports: 1 on, 0 off; -1
+// when neither is known (no display, or no OpenGL there).
+int ChooserMultisampling();

@@ -140,8 +140,8 @@ TEST_F(LanguageTest, EnglishIsServedWhateverTheLocale)
     EXPECT_STREQ(TrPlural("%d niveau", "%d niveaux", 1), "%d level");
     EXPECT_STREQ(TrPlural("%d niveau", "%d niveaux", 0), "%d levels");
     EXPECT_EQ(SetNameShown("D\xE9"
-                           "fis"),
-              "Challenges");
+                           "dale"),
+              "Daedalus");
     EXPECT_EQ(SetNameShown("Mes niveaux"), "Mes niveaux") << "a player's set keeps its name";
     // A text of the code that has no translation shows as it is.
     EXPECT_STREQ(Tr("Un texte que le catalogue n'a pas"), "Un texte que le catalogue n'a pas");
@@ -150,9 +150,9 @@ TEST_F(LanguageTest, EnglishIsServedWhateverTheLocale)
     ASSERT_TRUE(UseLanguage(eLanguage::french, kGameLocale));
     EXPECT_STREQ(Tr("Volume des sons"), "Volume des sons");
     EXPECT_EQ(SetNameShown("D\xE9"
-                           "fis"),
+                           "dale"),
               "D\xE9"
-              "fis");
+              "dale");
 }
 
 // French is the texts of the code, given to the font as Latin-1 bytes; UTF-8
