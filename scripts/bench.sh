@@ -24,6 +24,9 @@ run() {
 }
 
 if [ "${1:-}" = "smoke" ]; then
+    # Nobody listens to the smoke run: SDL's dummy driver plays the sound
+    # nowhere, and a machine without a sound card prints no driver's complaints.
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     for b in "$BENCH"/*; do
         [ -x "$b" ] && [ -f "$b" ] || continue
         name=$(basename "$b")
