@@ -10,8 +10,9 @@
 #include "services/QuitSignals.h"
 #include "platform/Random.h"
 #include "services/Settings.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
 #include "stage/Stage.h"
+#include "stage/ToolkitStart.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
 
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 
@@ -48,6 +50,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
 constexpr const char* kCompanion = "torvane-setup";
+constexpr int kCompanionFailedStatus = 1;  // no display mode, and the companion could not be run
 constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
 
 // The toolkit's display mode: multisampled unless the options file turns it off.
@@ -199,17 +202,20 @@ int RunGame(int argc, char** argv)
     ReadResolutionText(text);
     const cDisplayMode mode = ReadDisplayMode(text);
     if (mode.width == 0) {
-        // No display mode yet: the companion program chooses one and starts the game again.
-        // An installed game keeps it beside its own executable, apart from the data.
+        // No display mode yet: the companion program chooses one and starts the
+        // game again, in this same process, so the terminal, a script waiting
+        // for the game, Ctrl+C and the exit status follow the game from the
+        // first start on. An installed game keeps the companion beside its own
+        // executable, apart from the data.
         const std::string companion = ProgramPath(kCompanion);
-        if (!StartProgram(companion))
-            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n",
-                         companion.c_str());
-        return 0;
+        const int error = ExecProgram(companion);
+        std::fprintf(stderr, "torvane : aucun mode d'affichage n'est choisi, et %s ne peut pas être lancé : %s\n",
+                     companion.c_str(), std::strerror(error));
+        return kCompanionFailedStatus;
     }
 
     CatchQuitSignals();
-    glutInit(&argc, argv);
+    StartToolkit("torvane", &argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(WindowDisplayMode());
     if (mode.bits == 0)

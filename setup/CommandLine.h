@@ -18,7 +18,7 @@
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;  // no display, or the options file could not be written
+constexpr int kExitFailed = 1;  // no display, the options file could not be written, or the game could not be run
 constexpr int kExitUsage = 2;   // an invalid mode or an unknown option; nothing written
 
 struct cSetupRequest {

@@ -10,10 +10,11 @@
 #include "services/QuitSignals.h"
 #include "setup/ScreenQuery.h"
 #include "platform/PlayerFolders.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
 #include "platform/Version.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -97,33 +98,35 @@ int main(int argc, char** argv)
         break;
     }
 
-    cScreenModes screen;
-    if (!QueryScreenModes(screen, error)) {
-        Complain(error);
-        return kExitFailed;
-    }
-    const std::vector<cDisplayMode> choices = BuildChoices(screen);
     if (request.action == cSetupRequest::eAction::list) {
-        for (const cDisplayMode& mode : choices)
+        cScreenModes screen;
+        if (!QueryScreenModes(screen, error)) {
+            Complain(error);
+            return kExitFailed;
+        }
+        for (const cDisplayMode& mode : BuildChoices(screen))
             std::printf("%s\n", FormatDisplayMode(mode).c_str());
         return kExitOk;
     }
 
-    const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    error = MissingDisplayMessage();
+    if (!error.empty()) {
+        Complain(error);
+        return kExitFailed;
+    }
     // Before the window opens its audio: Ctrl+C, kill and a logout close the
     // window without a change, and the program ends with 128 + the signal.
     CatchQuitSignals();
-    const cChooserResult result =
-        RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    const cChooserResult result = RunChooserWindow(argv[0], ReadConfiguredMode(), !request.noStart);
     if (const int signal = PendingQuitSignal())
         return QuitExitStatus(signal);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
+    // The game takes over this process, as this program took over the game's
+    // when it had no mode: whoever started either waits for the game to end.
     // Beside the game's data in a build, beside this program once installed.
     const std::string game = ProgramPath("torvane");
-    if (!StartProgram(game)) {
-        Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé");
-        return kExitFailed;
-    }
-    return kExitOk;
+    const int failure = ExecProgram(game);
+    Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé : " + std::strerror(failure));
+    return kExitFailed;
 }
