@@ -4,6 +4,7 @@
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "app/Gamepad.h"
+#include "app/SaveNotice.h"
 #include "stage/GlState.h"
 #include "platform/Paths.h"
 #include "play/Progress.h"
@@ -277,6 +278,7 @@ void DisplayCallback()
     if (closing || !currentStage)
         return;
     currentStage->Draw();
+    DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
     // The trace says when each screen's first frame is on its way to the
     // screen, so that tests take their pictures of the screen they expect.

@@ -155,10 +155,8 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     startGame = false;
     level = -1;
 
-    // Sets whose names the play screen cannot open are not offered at all.
-    for (const std::string& file : ListFiles(std::string(kLevelFolder) + "*.niv"))
-        if (file.size() > kExtensionLength && IsPlayableSetName(file.substr(0, file.size() - kExtensionLength)))
-            setFiles.push_back(file);
+    // Sets the play screen cannot open, or that are no sets, are not offered at all.
+    setFiles = ListSetFiles();
     levelFolderText = LevelFolderShown();
     RestartListing();
 

@@ -31,10 +31,10 @@ int SetMultisampling(int on)
 {
     if (on < 0)
         return kExitOk;
-    if (!SaveMultisampling(on == 1, kOptionsPath)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+    // A save that fails says so itself, naming the file and the reason
+    // (SaveFailure.h).
+    if (!SaveMultisampling(on == 1, kOptionsPath))
         return kExitFailed;
-    }
     std::printf("%s=%d\n", kMultisamplingKey, on);
     return kExitOk;
 }
@@ -47,10 +47,8 @@ int SetMode(const std::string& text, int multisampling)
         Complain(error);
         return kExitUsage;
     }
-    if (!SaveDisplayMode(mode)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+    if (!SaveDisplayMode(mode))
         return kExitFailed;
-    }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
     return SetMultisampling(multisampling);
 }

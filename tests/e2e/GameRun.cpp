@@ -275,19 +275,8 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
 
 unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 {
-    return FindWindow(title, timeoutMs, true);
-}
-
-unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
-{
-    return FindWindow(title, timeoutMs, false);
-}
-
-unsigned long cGameRun::FindWindow(const std::string& title, int timeoutMs, bool whileRunning)
-{
-    // Waiting on the program gives up once it has ended; an adopted window
-    // belongs to another process, so only the deadline ends that wait.
-    const auto gone = [&] { return whileRunning && !Running(); };
+    // Waiting gives up once the program has ended.
+    const auto gone = [&] { return !Running(); };
     window = 0;
     WaitUntil(
         [&] {

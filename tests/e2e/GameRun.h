@@ -43,12 +43,11 @@ public:
     // folder as working folder, or `workingFolder` when given.
     bool Start(const std::string& program = "./torvane", const std::string& workingFolder = std::string());
 
-    // The window titled title that belongs to the game, 0 when none shows up in time.
+    // The window titled title that belongs to the game, 0 when none shows up in
+    // time or the program ends first. The companion's window is the game's
+    // process's too: the game runs it in its own place.
     unsigned long WaitForWindow(int timeoutMs = kLongWait, const std::string& title = "Torvane 1.2");
     unsigned long Window() const { return window; }
-    // The same for a window of another process of the game (one the program
-    // started detached): waits for the title whether or not the program runs.
-    unsigned long AdoptWindow(const std::string& title, int timeoutMs = kLongWait);
 
     // The trace so far, one entry per line.
     std::vector<std::string> TraceLines() const;
@@ -89,7 +88,6 @@ public:
 
 private:
     bool StartDisplay();
-    unsigned long FindWindow(const std::string& title, int timeoutMs, bool whileRunning);
 
     cTempDir dir;
     std::string display;

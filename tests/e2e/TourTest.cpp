@@ -394,9 +394,7 @@ TEST(BadOptionsTest, AnEmptyOrGarbageOptionsFileLeadsToTheCompanion)
         game.WriteFile("torvane-setup", "#!/bin/sh\necho ran > companion-ran\n", true);
         ASSERT_TRUE(game.Start());
         EXPECT_EQ(game.WaitForExit(), 0);
-        for (int k = 0; k < 250 && !game.Exists("companion-ran"); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(game.Exists("companion-ran"));
+        EXPECT_TRUE(game.Exists("companion-ran")) << "the companion ran in the game's place";
     }
 }
 
