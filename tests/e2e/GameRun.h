@@ -107,6 +107,10 @@ double MeanBrightness(const std::string& png, double x0 = 0, double y0 = 0, doub
 // The resident memory of a process (this one for pid 0), in kB; 0 when gone.
 long ResidentKilobytes(int pid = 0);
 
+// For the command lines of the campaign tools: text of digits only, read as a
+// number within [low, high].
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value);
+
 // Root-mean-square level of samples, 0..1.
 double Loudness(const std::vector<short>& samples, size_t from = 0, size_t to = static_cast<size_t>(-1));
 
