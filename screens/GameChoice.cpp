@@ -264,6 +264,17 @@ void cGameChoice::Draw()
     } else {
         DrawSetName(t);
     }
+    // "panel N" once a whole frame of the level stage at level N, its record
+    // line settled, has been swapped to the screen (the frame after the first
+    // that drew it so), for pictures of it.
+    const int32_t whole = setFiles.empty() || levelRecord.Waiting() ? -1 : level;
+    if (whole >= 0 && panelDrawn == whole && panelTraced != whole) {
+        Trace("panel %d", static_cast<int>(whole));
+        panelTraced = whole;
+    }
+    panelDrawn = whole;
+    if (level < 0)
+        panelTraced = -1;
 
     if (explosion && !explosion->IsAlive()) {
         const int spot = RandomIndex(4);

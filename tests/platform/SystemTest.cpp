@@ -4,6 +4,7 @@
 #include "platform/GameFolder.h"
 #include "platform/Random.h"
 #include "platform/Exec.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,19 @@ TEST(RandomTest, AnIndexIsTheDrawScaledToTheCountAndStaysBelowIt)
         }
         for (int n : seen)
             EXPECT_GT(n, 2000 / count / 2) << "every index turns up about as often";
+    }
+}
+
+TEST(RandomTest, ScreensSeedFromTheClockUnlessTorvaneSeedGivesANumber)
+{
+    const struct {
+        const char* seed;  // nullptr: unset
+        unsigned int expected;
+    } cases[] = {{nullptr, 1234}, {"42", 42}, {"0", 0}, {"4294967295", 4294967295u},
+                 {"", 1234},      {"x", 1234}, {"-1", 1234}, {"12x", 1234}, {"4294967296", 1234}};
+    for (const auto& c : cases) {
+        cScopedEnv seed("TORVANE_SEED", c.seed);
+        EXPECT_EQ(ScreenSeed(1234), c.expected) << (c.seed ? c.seed : "(unset)");
     }
 }
 
