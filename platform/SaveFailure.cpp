@@ -28,9 +28,10 @@ void NoteSaveFailure(const std::string& realPath, int error)
                      ? realPath
                      : std::string(here) + "/" + (realPath.rfind("./", 0) == 0 ? realPath.substr(2) : realPath);
     first.error = error;
-    const char* reason = error != 0 ? std::strerror(error) : "le fichier en place ne peut pas être lu, il est gardé tel quel";
-    std::fprintf(stderr, "%s : sauvegarde impossible de %s : %s\n", program_invocation_short_name,
-                 first.path.c_str(), reason);
+    const char* reason =
+        error != 0 ? std::strerror(error) : "le fichier en place ne peut pas être lu, il est gardé tel quel";
+    std::fprintf(stderr, "%s : sauvegarde impossible de %s : %s\n", program_invocation_short_name, first.path.c_str(),
+                 reason);
 }
 
 bool TakeSaveFailure(cSaveFailure& failure)

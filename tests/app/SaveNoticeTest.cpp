@@ -89,8 +89,12 @@ TEST_F(SaveNoticeTest, TheWordsNameTheFileAndTheReason)
         EXPECT_EQ(text.reason, c.reason) << c.error;
     }
     // The game's font is Latin-1: an accented name is converted.
-    EXPECT_EQ(SaveNoticeText({"/p/F/I/Pr\xC3\xA9" "f\xC3\xA9rences.ini", ENOSPC}).title,
-              "Sauvegarde impossible : Pr\xE9" "f\xE9rences.ini");
+    EXPECT_EQ(SaveNoticeText({"/p/F/I/Pr\xC3\xA9"
+                              "f\xC3\xA9rences.ini",
+                              ENOSPC})
+                  .title,
+              "Sauvegarde impossible : Pr\xE9"
+              "f\xE9rences.ini");
 }
 
 TEST_F(SaveNoticeTest, ShowsAtTheBottomForAFewSecondsOnceARun)

@@ -68,8 +68,7 @@ cChildRun SaveTwiceInAChild(const std::function<void()>& prepare, const char* pa
         const bool taken = TakeSaveFailure(failure);
         const bool again = TakeSaveFailure(failure);
         const std::string line = std::to_string(first) + " " + std::to_string(second) + " " + std::to_string(taken) +
-                                 " " + std::to_string(again) + " " + std::to_string(failure.error) + " " +
-                                 failure.path;
+                                 " " + std::to_string(again) + " " + std::to_string(failure.error) + " " + failure.path;
         if (write(report[1], line.data(), line.size()) < 0)
             _exit(4);
         _exit(0);

@@ -63,8 +63,8 @@ TEST(RandomTest, ScreensSeedFromTheClockUnlessTorvaneSeedGivesANumber)
     const struct {
         const char* seed;  // nullptr: unset
         unsigned int expected;
-    } cases[] = {{nullptr, 1234}, {"42", 42}, {"0", 0}, {"4294967295", 4294967295u},
-                 {"", 1234},      {"x", 1234}, {"-1", 1234}, {"12x", 1234}, {"4294967296", 1234}};
+    } cases[] = {{nullptr, 1234}, {"42", 42},   {"0", 0},      {"4294967295", 4294967295u}, {"", 1234},
+                 {"x", 1234},     {"-1", 1234}, {"12x", 1234}, {"4294967296", 1234}};
     for (const auto& c : cases) {
         cScopedEnv seed("TORVANE_SEED", c.seed);
         EXPECT_EQ(ScreenSeed(1234), c.expected) << (c.seed ? c.seed : "(unset)");
