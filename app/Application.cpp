@@ -9,21 +9,13 @@
 #include "platform/Paths.h"
 #include "play/Progress.h"
 #include "services/QuitSignals.h"
-#include "platform/Random.h"
 #include "services/Settings.h"
 #include "platform/Exec.h"
 #include "stage/Stage.h"
 #include "stage/ToolkitStart.h"
+#include "app/StageSwitch.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
-
-#include "screens/Congratulations.h"
-#include "play/Game.h"
-#include "screens/GameChoice.h"
-#include "screens/Help.h"
-#include "screens/Intro.h"
-#include "screens/Menu.h"
-#include "screens/Options.h"
 
 #include "platform/Clock.h"
 #include "platform/Multisampling.h"
@@ -37,14 +29,15 @@
 #include <malloc.h>
 
 // Defined in this order so that, when the process ends, the sounds are released
-// before the device they play on.
+// before the device they play on, and a screen (the options hold the settings)
+// before the settings.
 cAudioDevice audioDevice;
 cSound music;
 cSound switchSound;
 
-cStage* currentStage = nullptr;
+std::unique_ptr<cSettings> settings;
+std::unique_ptr<cStage> currentStage;
 bool closing = false;
-cSettings* settings = nullptr;
 std::string musicName;
 
 namespace {
@@ -71,76 +64,12 @@ int ToolkitClock()
     return glutGet(GLUT_ELAPSED_TIME);
 }
 
-template <class tScreen>
-bool IsScreen(const cStage* stage)
-{
-    return dynamic_cast<const tScreen*>(stage) != nullptr;
-}
-
-// Every screen with the name the trace gives it, in the order StageSwitch tests
-// the types. A new screen is a line here and its case in StageSwitch.
-struct cScreenName {
-    bool (*is)(const cStage*);
-    const char* name;
-};
-const cScreenName kScreenNames[] = {
-    {IsScreen<cIntro>, "intro"},
-    {IsScreen<cMenu>, "menu"},
-    {IsScreen<cGameChoice>, "choice"},
-    {IsScreen<cGame>, "game"},
-    {IsScreen<cCongratulations>, "congratulations"},
-    {IsScreen<cOptions>, "options"},
-    {IsScreen<cHelp>, "help"},
-};
-
-const char* StageName(const cStage* stage)
-{
-    for (const cScreenName& screen : kScreenNames)
-        if (screen.is(stage))
-            return screen.name;
-    return "none";
-}
-
-float SoundVolume()
-{
-    return settings ? settings->GetSoundVolume() : 1.0f;
-}
-
-// "./F/M/" + 0..3 + ".it" for play, "./F/M/victoire" + 0..1 + ".xm" for a victory:
-// the number is RandomIndex(choices) of the program's one generator.
-void RandomMusic(const char* prefix, int choices, const char* extension)
-{
-    char name[33];
-    const int number = RandomIndex(choices);
-    std::snprintf(name, sizeof name, "%s%d%s", prefix, number, extension);
-    ChangeMusic(name);
-}
-
-// Counts the screens made current. A new screen may be allocated where the one
-// just deleted was, so its address cannot tell whether it has been drawn yet.
-unsigned long stageSerial = 0;
-
 // A save killed between its temporary file and the rename leaves that file
 // beside the options or the progress; nothing else ever removes it.
 void RemoveInterruptedSaves()
 {
     RemoveStaleTemporaryFiles(cSettings::kOptionsFile);
     RemoveStaleTemporaryFiles(kProgressFile);
-}
-
-// The screen just deleted freed its pictures (the driver keeps a copy of each
-// texture in the heap): give those pages back to the system now rather than
-// leave them counted against the game until the heap's top happens to shrink.
-void ReturnFreedMemory()
-{
-    malloc_trim(0);
-}
-
-void SetStage(cStage* stage)
-{
-    currentStage = stage;
-    ++stageSerial;
-    Trace("stage %s", StageName(stage));
 }
 
 void OpenWindow(const cDisplayMode& mode)
@@ -251,10 +180,9 @@ void InitApplication()
     cAudioDevice opened = cAudioDevice::Open();
     if (opened.mixer != audioDevice.mixer)
         audioDevice = opened;
-    settings = new cSettings;
+    settings = std::make_unique<cSettings>();
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
-    SetStage(new cIntro(audioDevice, settings->GetSoundVolume()));
-    ChangeMusic("./F/M/intro.it");
+    ShowFirstStage();
 }
 
 void ReshapeCallback(int, int)
@@ -282,16 +210,16 @@ void DisplayCallback()
     glutSwapBuffers();
     // The trace says when each screen's first frame is on its way to the
     // screen, so that tests take their pictures of the screen they expect.
-    // A screen is known by the serial number SetStage gave it (and by its
+    // A screen is known by the serial number the switch gave it (and by its
     // address, for a screen made current some other way).
     static const cStage* drawn = nullptr;
     static unsigned long drawnSerial = 0;
-    if (TraceEnabled() && (drawn != currentStage || drawnSerial != stageSerial)) {
+    if (TraceEnabled() && (drawn != currentStage.get() || drawnSerial != StageSerial())) {
         if (!drawn)
             Trace("frame first");
-        drawn = currentStage;
-        drawnSerial = stageSerial;
-        Trace("drawn %s", StageName(currentStage));
+        drawn = currentStage.get();
+        drawnSerial = StageSerial();
+        Trace("drawn %s", currentStage->Name());
     }
     StageSwitch();
 }
@@ -300,7 +228,7 @@ void GamepadPress(ePadAction action)
 {
     bool special = false;
     int key = 0;
-    if (!currentStage || closing || !GamepadKey(action, dynamic_cast<cGame*>(currentStage) != nullptr, special, key))
+    if (!currentStage || closing || !GamepadKey(action, currentStage->MovesPieces(), special, key))
         return;
     if (special)
         SpecialCallback(key, 0, 0);
@@ -322,92 +250,6 @@ void SpecialCallback(int key, int x, int y)
         return;
     currentStage->OnSpecialKey(key, x, y);
     StageSwitch();
-}
-
-// The successors:
-//   intro                      -> menu, menu music
-//   menu: play, options, help  -> level-set choice, options, help; music kept
-//   menu: quit                 -> the end of the program
-//   choice, a level chosen     -> play, a random play music (the menu music stops
-//                                 before the play screen is built)
-//   choice, left               -> menu, music kept
-//   play, set completed        -> congratulations, a random victory music
-//   play, left                 -> choice, menu music from its start
-//   congratulations            -> choice, menu music
-//   options, help              -> menu, music kept
-// The old screen is destroyed before its successor is created, so the play
-// screen has written the progress before the next screen reads it; only the
-// play screen is built first, from the choice screen's set name and level.
-void StageSwitch()
-{
-    cStage* stage = currentStage;
-    if (!stage || !stage->finished)
-        return;
-    // The options may have changed the sound volume since the switch sound was
-    // opened: it follows the volume of now, silent at 0.
-    const float volume = SoundVolume();
-    switchSound.SetVolume(volume);
-    Replay(switchSound, false);
-
-    if (dynamic_cast<cIntro*>(stage)) {
-        delete stage;
-        currentStage = nullptr;
-        SetStage(new cMenu(audioDevice, volume));
-        ChangeMusic("./F/M/menu.xm");
-    } else if (cMenu* menu = dynamic_cast<cMenu*>(stage)) {
-        const int selected = menu->selected;
-        delete stage;
-        currentStage = nullptr;
-        switch (selected) {
-        case cMenu::kPlay:
-            SetStage(new cGameChoice(audioDevice, volume));
-            break;
-        case cMenu::kOptions:
-            SetStage(new cOptions(audioDevice, settings, music, volume));
-            break;
-        case cMenu::kHelp:
-            SetStage(new cHelp(audioDevice, volume));
-            break;
-        default:
-            Trace("stage quit");
-            Shutdown();
-            break;
-        }
-    } else if (cGameChoice* choice = dynamic_cast<cGameChoice*>(stage)) {
-        if (choice->startGame) {
-            music.Release();
-            musicName.clear();
-            cStage* game = new cGame(choice->setName, choice->level, audioDevice, volume);
-            delete stage;
-            SetStage(game);
-            RandomMusic("./F/M/", 4, ".it");
-        } else {
-            delete stage;
-            currentStage = nullptr;
-            SetStage(new cMenu(audioDevice, volume));
-        }
-    } else if (cGame* game = dynamic_cast<cGame*>(stage)) {
-        const bool completed = game->completed;
-        delete stage;
-        currentStage = nullptr;
-        if (completed) {
-            SetStage(new cCongratulations(audioDevice, volume));
-            RandomMusic("./F/M/victoire", 2, ".xm");
-        } else {
-            SetStage(new cGameChoice(audioDevice, volume));
-            ChangeMusic("./F/M/menu.xm");
-        }
-    } else if (dynamic_cast<cCongratulations*>(stage)) {
-        delete stage;
-        currentStage = nullptr;
-        SetStage(new cGameChoice(audioDevice, volume));
-        ChangeMusic("./F/M/menu.xm");
-    } else {
-        delete stage;
-        currentStage = nullptr;
-        SetStage(new cMenu(audioDevice, volume));
-    }
-    ReturnFreedMemory();
 }
 
 bool EndOnQuitSignal()
@@ -436,10 +278,7 @@ void ShutdownWithStatus(int status)
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     }
     closing = true;
-    if (currentStage) {
-        delete currentStage;
-        currentStage = nullptr;
-    }
+    currentStage.reset();
     CloseGamepads();
     glutLeaveMainLoop();
     Trace("exit %d", status);

@@ -6,20 +6,22 @@
 // One thread does everything inside the toolkit's callbacks. The display
 // callback is also the idle callback, so frames are drawn as fast as the loop
 // allows; after every callback StageSwitch looks whether the current screen has
-// finished and, if so, replaces it by its successor and changes the music.
+// finished and, if so, replaces it by its successor and changes the music
+// (StageSwitch.h).
 
 #include "services/Audio.h"
 #include "app/Gamepad.h"
+#include "app/StageSwitch.h"
 #include "services/Settings.h"
+#include "stage/Stage.h"
 
+#include <memory>
 #include <string>
 
-class cStage;
-
 // The application's globals, one each for the whole run.
-extern cStage* currentStage;  // owned; null only before start-up and after Shutdown
-extern bool closing;          // set when Shutdown begins
-extern cSettings* settings;   // lives until the process ends
+extern std::unique_ptr<cStage> currentStage;  // null only before start-up and after Shutdown
+extern bool closing;                          // set when Shutdown begins
+extern std::unique_ptr<cSettings> settings;   // from start-up until the process ends
 extern cAudioDevice audioDevice;
 extern cSound music;           // the music that plays
 extern cSound switchSound;     // played at every screen switch
@@ -46,10 +48,6 @@ void GamepadPress(ePadAction action);
 // apart from the heap, so memory freed on a switch leaves the process. The game
 // calls it first; a program that runs the screens itself may too.
 void KeepLargeBlocksApart();
-
-// Replaces the current screen when it has finished (see Application.cpp for the
-// table of successors). At most one switch per call.
-void StageSwitch();
 
 // Leaves game mode, destroys the screen, leaves the main loop and ends the
 // process with 0. A second call while shutting down does nothing.

@@ -191,8 +191,8 @@ bool GamepadKey(ePadAction action, bool playScreen, bool& special, int& key)
         key = keys::kSpace;
         return playScreen;
     case ePadAction::undo:
-        key = 8;
-        return playScreen;  // Backspace
+        key = keys::kBackspace;
+        return playScreen;
     case ePadAction::restart:
         special = true;
         key = keys::kF2;

@@ -32,14 +32,6 @@ std::string StartingLevel()
     return cells;
 }
 
-int CountNodes(const cCellNode* node)
-{
-    int n = 0;
-    for (; node; node = node->next)
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,9 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool loaded = board.Load("Fuzz.niv", level, ball, cube);
     const bool inside = level >= 0 && static_cast<size_t>(level) * kBoardCells < file.size();
     FUZZ_CHECK(loaded == inside);
-    FUZZ_CHECK(board.smokes == nullptr);
+    FUZZ_CHECK(board.smokes.empty());
     if (!loaded) {
-        FUZZ_CHECK(board.flames == nullptr && board.flameCount == 0);
+        FUZZ_CHECK(board.flames.empty() && board.FlameCount() == 0);
         FUZZ_CHECK(std::memcmp(board.cells, old.cells, kBoardCells) == 0);
         FUZZ_CHECK(board.ballActive == old.ballActive);
         FUZZ_CHECK(board.hasBall == old.hasBall && board.hasCube == old.hasCube);
@@ -94,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         lastBall = board.cells[i] == kCellBall ? i : lastBall;
         lastCube = board.cells[i] == kCellCube ? i : lastCube;
     }
-    FUZZ_CHECK(board.flameCount == flames && CountNodes(board.flames) == flames);
+    FUZZ_CHECK(board.FlameCount() == flames);
     int previous = -1;
-    for (const cCellNode* node = board.flames; node; node = node->next) {
-        const int at = node->row * kBoardColumns + node->column;
-        FUZZ_CHECK(at > previous && board.GetCell(node->column, node->row) == kCellFlame);
+    for (const cCell& flame : board.flames) {
+        const int at = flame.row * kBoardColumns + flame.column;
+        FUZZ_CHECK(at > previous && board.GetCell(flame.column, flame.row) == kCellFlame);
         previous = at;
     }
     FUZZ_CHECK(board.hasBall == (lastBall >= 0) && board.hasCube == (lastCube >= 0));

@@ -236,6 +236,7 @@ std::vector<std::string> ListFolder(const std::string& realFolder, const std::st
 
 void (*beforeReplaceHook)() = nullptr;
 void (*replaceStepHook)(eReplaceStep) = nullptr;
+void (*readStepHook)(std::size_t) = nullptr;
 
 void ReplaceStep(eReplaceStep step)
 {
@@ -562,6 +563,8 @@ eFileRead ReadRegularFile(const std::string& path, std::string& contents, std::s
         if (n == 0)
             break;
         contents.append(chunk, static_cast<std::size_t>(n));
+        if (readStepHook)
+            readStepHook(contents.size());
         if (contents.size() > maxBytes) {
             ReportRefusedFile(real, ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
             result = eFileRead::refused;
@@ -644,4 +647,9 @@ void LetOversizedWritesFail()
 void SetReplaceStepHook(void (*hook)(eReplaceStep))
 {
     replaceStepHook = hook;
+}
+
+void SetReadStepHook(void (*hook)(std::size_t bytesSoFar))
+{
+    readStepHook = hook;
 }

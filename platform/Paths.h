@@ -130,3 +130,8 @@ enum class eReplaceStep {
 // For tests: a function called at each step of every atomic replace. Pass
 // nullptr to remove it.
 void SetReplaceStepHook(void (*hook)(eReplaceStep));
+
+// For tests: a function called each time ReadRegularFile has taken a piece of
+// a file, with the bytes taken so far (a test can make the file grow there).
+// Pass nullptr to remove it.
+void SetReadStepHook(void (*hook)(std::size_t bytesSoFar));

@@ -3,70 +3,15 @@
 #include "play/LevelFile.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-namespace {
-
-void FreeList(cCellNode*& head)
-{
-    while (head != nullptr) {
-        cCellNode* next = head->next;
-        delete head;
-        head = next;
-    }
-}
-
-cCellNode* CopyList(const cCellNode* head)
-{
-    cCellNode* first = nullptr;
-    cCellNode** tail = &first;
-    for (const cCellNode* node = head; node != nullptr; node = node->next) {
-        *tail = new cCellNode{node->column, node->row, nullptr};
-        tail = &(*tail)->next;
-    }
-    return first;
-}
-
-}  // namespace
-
-cBoard::cBoard(const cBoard& other)
-    : flameCount(other.flameCount)
-    , ballActive(other.ballActive)
-    , flames(CopyList(other.flames))
-    , smokes(CopyList(other.smokes))
-    , hasBall(other.hasBall)
-    , hasCube(other.hasCube)
-{
-    std::memcpy(cells, other.cells, sizeof cells);
-}
-
-cBoard& cBoard::operator=(const cBoard& other)
-{
-    if (this != &other) {
-        Clear();
-        std::memcpy(cells, other.cells, sizeof cells);
-        flameCount = other.flameCount;
-        ballActive = other.ballActive;
-        flames = CopyList(other.flames);
-        smokes = CopyList(other.smokes);
-        hasBall = other.hasBall;
-        hasCube = other.hasCube;
-    }
-    return *this;
-}
-
-void cBoard::Clear()
-{
-    FreeList(flames);
-    FreeList(smokes);
-    flameCount = 0;
-}
-
 bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos& cubePos)
 {
-    Clear();
+    flames.clear();
+    smokes.clear();
     // A set name of more than 28 characters is not a set the game knows.
     if (fileName == nullptr || std::strlen(fileName) > static_cast<std::size_t>(kMaxSetFileName) || level < 0) {
         return false;
@@ -82,7 +27,9 @@ bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos
         char record[kBoardCells];
         got = std::fread(record, 1, sizeof record, file);
         // A record cut short by the end of the file replaces only the start of
-        // the cells; the rest keep what they held.
+        // the cells; the rest keep what they held (on the play screen, the
+        // level before as the player left it). Set files made that way are
+        // still played as they always were; this is the one place that says so.
         std::memcpy(cells, record, got);
     }
     std::fclose(file);
@@ -94,14 +41,14 @@ bool cBoard::Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos
 
 void cBoard::LoadCells(const char* record, cPiecePos& ballPos, cPiecePos& cubePos)
 {
-    Clear();
+    flames.clear();
+    smokes.clear();
     std::memcpy(cells, record, sizeof cells);
     ScanCells(ballPos, cubePos);
 }
 
 void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos)
 {
-    cCellNode** tail = &flames;
     hasBall = false;
     hasCube = false;
     for (int i = 0; i < kBoardCells; ++i) {
@@ -109,9 +56,7 @@ void cBoard::ScanCells(cPiecePos& ballPos, cPiecePos& cubePos)
         const int row = i / kBoardColumns;
         switch (cells[i]) {
         case kCellFlame:
-            *tail = new cCellNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), nullptr};
-            tail = &(*tail)->next;
-            ++flameCount;
+            flames.push_back({static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
             break;
         case kCellCube:
             // With several 'C' cells the last one is the cube; the others stay
@@ -143,15 +88,10 @@ char cBoard::GetCell(int column, int row) const
 
 void cBoard::RemoveFlame(int column, int row)
 {
-    for (cCellNode** link = &flames; *link != nullptr; link = &(*link)->next) {
-        cCellNode* node = *link;
-        if (node->column == column && node->row == row) {
-            *link = node->next;
-            delete node;
-            --flameCount;
-            return;
-        }
-    }
+    const auto flame = std::find(flames.begin(), flames.end(),
+                                 cCell{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
+    if (flame != flames.end())
+        flames.erase(flame);
 }
 
 void cBoard::SetCellEmpty(const cPiecePos& pos)
@@ -166,11 +106,9 @@ void cBoard::SetCellEmpty(const cPiecePos& pos)
 void cBoard::AddSmoke(int column, int row)
 {
     // Ascending row order, the newest spot first within its row: insert before
-    // the first node whose row is not lower.
-    cCellNode** link = &smokes;
-    while (*link != nullptr && (*link)->row < row)
-        link = &(*link)->next;
-    *link = new cCellNode{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row), *link};
+    // the first spot whose row is not lower.
+    const auto at = std::find_if(smokes.begin(), smokes.end(), [row](const cCell& spot) { return spot.row >= row; });
+    smokes.insert(at, {static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
 }
 
 bool cBoard::SwitchActivePiece()

@@ -2,13 +2,15 @@
 // The level being played: its 16 x 12 cells, the flames still burning, the smoke
 // spots left where the ball put flames out, and which piece the player moves.
 //
-// A board is a plain value held by the play screen. The piece positions live in
-// the play screen too (cPiecePos); Load fills them and Slide moves them.
+// A board is a plain value: copying it copies the level in play (an undo step is
+// such a copy). The piece positions are kept beside it (cPiecePos, held by the
+// play session); Load fills them and Slide moves them.
 //
 // Cell codes: 'W' wall, 'F' flame, 'B' the ball, 'C' the cube, 'V' empty floor.
 // Any other byte behaves as empty floor for moving and drawing.
 
 #include <cstdint>
+#include <vector>
 
 constexpr int kBoardColumns = 16;
 constexpr int kBoardRows = 12;
@@ -34,11 +36,11 @@ struct cMoveSpeed {
     float y = 0.0f;
 };
 
-// One node of the flame or smoke list.
-struct cCellNode {
+// A cell of the flame or smoke list.
+struct cCell {
     std::uint8_t column = 0;
     std::uint8_t row = 0;
-    cCellNode* next = nullptr;
+    bool operator==(const cCell& other) const { return column == other.column && row == other.row; }
 };
 
 // Bits of the result of Slide.
@@ -47,34 +49,27 @@ constexpr int kSlidePutOut = 2;  // at least one flame was put out in this frame
 
 class cBoard {
 public:
-    cBoard() = default;
-    ~cBoard() { Clear(); }
-    // The lists own their nodes: a copy duplicates them.
-    cBoard(const cBoard& other);
-    cBoard& operator=(const cBoard& other);
-
-    // Frees every node of both lists and sets flameCount to 0. The cells and
-    // ballActive keep their values.
-    void Clear();
-
     // Loads level `level` (0-based record index) of the set file "./Levels/" +
-    // fileName (the folder the level-set choice lists). Returns false, with both lists empty, when the file cannot be
-    // read, the record lies beyond its end, the level number is negative or the
-    // file name is longer than 32 characters; the cells, ballActive, hasBall,
-    // hasCube and both positions then keep their former values. A record cut
-    // short by the end of the file replaces only the start of the cells.
+    // fileName (the folder the level-set choice lists). Returns false, with both
+    // lists empty, when the file cannot be read, the record lies beyond its end,
+    // the level number is negative or the file name is longer than 32
+    // characters; the cells, ballActive, hasBall, hasCube and both positions
+    // then keep their former values. A record cut short by the end of the file
+    // replaces only the start of the cells: the rest keep what the board held.
     bool Load(const char* fileName, int level, cPiecePos& ballPos, cPiecePos& cubePos);
 
-    // Same as Load, from 192 bytes in memory (the level tool and the tests).
+    // Same as Load, from 192 bytes in memory (the play session, the level tool
+    // and the tests).
     void LoadCells(const char* record, cPiecePos& ballPos, cPiecePos& cubePos);
 
     // The code at (column, row); 'V' outside the grid.
     char GetCell(int column, int row) const;
 
-    bool IsSolved() const { return flameCount == 0; }
+    bool IsSolved() const { return flames.empty(); }
+    int FlameCount() const { return static_cast<int>(flames.size()); }
 
-    // Unlinks and frees the first flame node at (column, row) and lowers
-    // flameCount. Does nothing when there is no such node.
+    // Takes the flame at (column, row) off the flame list. Does nothing when
+    // there is no such flame.
     void RemoveFlame(int column, int row);
 
     // Writes 'V' into the cell of the position (coordinates truncated toward zero).
@@ -94,10 +89,13 @@ public:
     bool ActivePiecePresent() const { return ballActive ? hasBall : hasCube; }
 
     char cells[kBoardCells] = {};
-    std::uint8_t flameCount = 0;
     std::uint8_t ballActive = 1;
-    cCellNode* flames = nullptr;
-    cCellNode* smokes = nullptr;
+    // The flames still burning, by row then column, as the cells list them when
+    // the level is loaded.
+    std::vector<cCell> flames;
+    // One spot per flame put out since the level was loaded: by row, the newest
+    // spot first within its row (the order the smoke is drawn in).
+    std::vector<cCell> smokes;
     // Whether the last loaded level has a 'B' (a 'C') cell. A level without one of
     // them leaves that piece unplaced: it can be neither selected nor moved.
     bool hasBall = false;

@@ -8,12 +8,11 @@
 // of the simulation does not grow with the number of flames or smoke spots.
 
 #include "play/BoardScene.h"
-#include "play/Game.h"
 
-#include "platform/Clock.h"
-#include "platform/Random.h"
+#include "particles/Emitter.h"
 #include "particles/RandomBetween.h"
-#include "services/Texture.h"
+#include "platform/Random.h"
+#include "play/Slide.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -280,18 +279,35 @@ void DrawFarSide(float h)
 
 }  // namespace
 
-void SetUpScene(cGame& game)
+void cQuadricDeleter::operator()(GLUquadric* quadric) const
 {
-    game.shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
-    game.glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
-    game.envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
-    game.brickTexture = cTexture::Load("F/T/Brick.jpg", true, false);
-    BuildRoom(game);
+    gluDeleteQuadric(quadric);
+}
+
+void cBoardScene::DeleteLevel()
+{
+    floorTexture.Reset();
+    wallTexture.Reset();
+    ballTexture.Reset();
+    cubeTexture.Reset();
+    wallList.Reset();
+    floorList.Reset();
+    ballList.Reset();
+    cubeList.Reset();
+}
+
+void SetUpScene(cBoardScene& scene)
+{
+    scene.shadeTexture = cTexture::Load("F/T/Smoke.jpg", true, false);
+    scene.glowTexture = cTexture::Load("F/T/lightmap.jpg", true, false);
+    scene.envTexture = cTexture::Load("F/T/Envroll.jpg", true, false);
+    scene.brickTexture = cTexture::Load("F/T/Brick.jpg", true, false);
+    BuildRoom(scene);
 
     // The glow under a flame: two by two cells around the cell, just above the
     // floor, drawn over whatever is there.
-    game.glowList = cDisplayLists::Generate(1);
-    glNewList(game.glowList, GL_COMPILE);
+    scene.glowList = cDisplayLists::Generate(1);
+    glNewList(scene.glowList, GL_COMPILE);
     glDisable(GL_DEPTH_TEST);
     glBegin(GL_QUADS);
     Vertex(1, 0, 1.5f, 0.1f, -0.5f);
@@ -304,20 +320,20 @@ void SetUpScene(cGame& game)
 
     // The ball: smooth normals and texture coordinates; its second, reflecting
     // pass generates them by sphere mapping, switched on inside ballList only.
-    game.quadric = gluNewQuadric();
-    if (game.quadric != nullptr) {
-        gluQuadricNormals(game.quadric, GLU_SMOOTH);
-        gluQuadricTexture(game.quadric, GL_TRUE);
+    scene.quadric.reset(gluNewQuadric());
+    if (scene.quadric) {
+        gluQuadricNormals(scene.quadric.get(), GLU_SMOOTH);
+        gluQuadricTexture(scene.quadric.get(), GL_TRUE);
     }
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 }
 
-void BuildRoom(cGame& game)
+void BuildRoom(cBoardScene& scene)
 {
     static const char* const names[4] = {"F/T/left.jpg", "F/T/right.jpg", "F/T/down.jpg", "F/T/front.jpg"};
     for (int k = 0; k < 4; ++k)
-        game.roomTextures[k] = cTexture::Load(names[k], false, true);
+        scene.roomTextures[k] = cTexture::Load(names[k], false, true);
     const float n = kRoomSide;
     // (s, t, x, y, z) of each face, seen from inside the box.
     const float front[4][5] = {{1, 1, 0, n, 0}, {1, 0, 0, 0, 0}, {0, 0, n, 0, 0}, {0, 1, n, n, 0}};
@@ -328,44 +344,44 @@ void BuildRoom(cGame& game)
     // The backdrop lies far behind everything else. It is drawn after the floor,
     // depth-tested but writing no depth, so the renderer skips the part the floor
     // hides; the picture is the one drawing it first would give.
-    game.roomList = cDisplayLists::Generate(1);
-    glNewList(game.roomList, GL_COMPILE);
+    scene.roomList = cDisplayLists::Generate(1);
+    glNewList(scene.roomList, GL_COMPILE);
     glDepthMask(GL_FALSE);
     glPushMatrix();
     glRotatef(-25.0f, 1.0f, 0.0f, 0.0f);
     glTranslatef(-n / 2.0f, -n / 2.0f, -n / 2.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    RoomFace(game.roomTextures[3], front);
-    RoomFace(game.roomTextures[0], left);
-    RoomFace(game.roomTextures[1], right);
-    RoomFace(game.roomTextures[2], down);
+    RoomFace(scene.roomTextures[3], front);
+    RoomFace(scene.roomTextures[0], left);
+    RoomFace(scene.roomTextures[1], right);
+    RoomFace(scene.roomTextures[2], down);
     glPopMatrix();
     glDepthMask(GL_TRUE);
     glEndList();
 }
 
-void BuildLevelScene(cGame& game)
+void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[16])
 {
     const double angle = RandomBetween(0.0, 180.0);
     const double a = RandomBetween(-1.0, 1.0);
     const double b = RandomBetween(-1.0, 1.0);
     const double c = RandomBetween(-1.0, 1.0);
-    RotationMatrix(angle, a, b, c, game.ballMatrix);
+    RotationMatrix(angle, a, b, c, ballMatrix);
 
     // The floor picture repeats every four cells; a brick border runs down the
     // three sides the cameras see.
-    game.floorTexture = LoadRandomPicture("Floor", kFloorPictures);
-    game.floorList = cDisplayLists::Generate(1);
-    glNewList(game.floorList, GL_COMPILE);
+    scene.floorTexture = LoadRandomPicture("Floor", kFloorPictures);
+    scene.floorList = cDisplayLists::Generate(1);
+    glNewList(scene.floorList, GL_COMPILE);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, game.floorTexture);
+    glBindTexture(GL_TEXTURE_2D, scene.floorTexture);
     glBegin(GL_QUADS);
     Vertex(0, 0, 16, 0, 0);
     Vertex(4, 0, 0, 0, 0);
     Vertex(4, 3, 0, 0, 12);
     Vertex(0, 3, 16, 0, 12);
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, game.brickTexture);
+    glBindTexture(GL_TEXTURE_2D, scene.brickTexture);
     glBegin(GL_QUADS);
     Vertex(0, 1, 0, -0.5f, 0);  // left edge
     Vertex(3, 1, 0, -0.5f, 12);
@@ -382,24 +398,24 @@ void BuildLevelScene(cGame& game)
     glEnd();
     glEndList();
 
-    game.wallTexture = LoadRandomPicture("Wall", kWallPictures);
-    game.ballTexture = LoadRandomPicture("Ball", kBallPictures);
+    scene.wallTexture = LoadRandomPicture("Wall", kWallPictures);
+    scene.ballTexture = LoadRandomPicture("Ball", kBallPictures);
 
     // The ball, then the same sphere again with the reflection picture mapped
     // on by the view direction and added on top (the blend function in force
     // when the list is called).
-    game.ballList = cDisplayLists::Generate(1);
-    glNewList(game.ballList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, game.ballTexture);
-    if (game.quadric != nullptr)
-        gluSphere(game.quadric, 0.5, 20, 10);
-    glBindTexture(GL_TEXTURE_2D, game.envTexture);
+    scene.ballList = cDisplayLists::Generate(1);
+    glNewList(scene.ballList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, scene.ballTexture);
+    if (scene.quadric)
+        gluSphere(scene.quadric.get(), 0.5, 20, 10);
+    glBindTexture(GL_TEXTURE_2D, scene.envTexture);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
-    if (game.quadric != nullptr)
-        gluSphere(game.quadric, 0.5, 20, 10);
+    if (scene.quadric)
+        gluSphere(scene.quadric.get(), 0.5, 20, 10);
     glDisable(GL_TEXTURE_GEN_S);
     glDisable(GL_TEXTURE_GEN_T);
     glDepthMask(GL_TRUE);
@@ -407,10 +423,10 @@ void BuildLevelScene(cGame& game)
     glEndList();
 
     // The cube: four sides and a top, no bottom.
-    game.cubeTexture = LoadRandomPicture("Cube", kCubePictures);
-    game.cubeList = cDisplayLists::Generate(1);
-    glNewList(game.cubeList, GL_COMPILE);
-    glBindTexture(GL_TEXTURE_2D, game.cubeTexture);
+    scene.cubeTexture = LoadRandomPicture("Cube", kCubePictures);
+    scene.cubeList = cDisplayLists::Generate(1);
+    glNewList(scene.cubeList, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, scene.cubeTexture);
     DrawLeftSide(1.0f);
     DrawRightSide(1.0f);
     DrawFarSide(1.0f);
@@ -423,71 +439,71 @@ void BuildLevelScene(cGame& game)
     glEnd();
     glEndList();
 
-    game.sceneCache.Invalidate();
-    game.wallList = cDisplayLists::Generate(1);
-    glNewList(game.wallList, GL_COMPILE);
-    DrawWalls(game.board, game.wallTexture, game.shadeTexture);
+    scene.sceneCache.Invalidate();
+    scene.wallList = cDisplayLists::Generate(1);
+    glNewList(scene.wallList, GL_COMPILE);
+    DrawWalls(board, scene.wallTexture, scene.shadeTexture);
     glEndList();
 
-    if (game.flameEmitter != nullptr)
-        game.flameEmitter->Start(-1);
-    if (game.smokeEmitter != nullptr)
-        game.smokeEmitter->Start(-1);
-    game.lastFrameTime = ElapsedMilliseconds();
+    if (scene.flameEmitter != nullptr)
+        scene.flameEmitter->Start(-1);
+    if (scene.smokeEmitter != nullptr)
+        scene.smokeEmitter->Start(-1);
 }
 
-void DrawScene(cGame& game)
+void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ballMatrix[16], cParticle*& freeList)
 {
+    const cBoard& board = position.board;
     // The backdrop and the floor change only with the camera and the level.
     // Copied, the floor's depth is drawn again (flames and smoke sink into it).
-    game.sceneCache.Draw(
+    scene.sceneCache.Draw(
         {},
         [&] {
-            glCallList(game.floorList);
-            glCallList(game.roomList);
+            glCallList(scene.floorList);
+            glCallList(scene.roomList);
         },
-        [&] { glCallList(game.floorList); });
+        [&] { glCallList(scene.floorList); });
 
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     // A glow under every flame, in a colour between the flame's end colours
     // drawn anew each frame, so that it flickers.
-    if (game.flameEmitter != nullptr) {
-        const cColor& low = game.flameEmitter->endColorMin;
-        const cColor& high = game.flameEmitter->endColorMax;
-        for (const cCellNode* node = game.board.flames; node != nullptr; node = node->next) {
+    if (scene.flameEmitter != nullptr) {
+        const cColor& low = scene.flameEmitter->endColorMin;
+        const cColor& high = scene.flameEmitter->endColorMax;
+        for (const cCell& flame : board.flames) {
             glPushMatrix();
-            glTranslatef(node->column, 0.0f, node->row);
+            glTranslatef(flame.column, 0.0f, flame.row);
             const double r = RandomBetween(low.r, high.r);
             const double g = RandomBetween(low.g, high.g);
             const double bl = RandomBetween(low.b, high.b);
             const double al = RandomBetween(low.a, high.a);
             glColor4d(r, g, bl, al);
-            glBindTexture(GL_TEXTURE_2D, game.glowTexture);
-            glCallList(game.glowList);
+            glBindTexture(GL_TEXTURE_2D, scene.glowTexture);
+            glCallList(scene.glowList);
             glPopMatrix();
         }
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    glCallList(game.wallList);
+    glCallList(scene.wallList);
 
     // A piece the level lacks has no place on the board and is not drawn.
-    if (game.board.hasBall) {
+    if (board.hasBall) {
         glPushMatrix();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glTranslatef(game.ballPos.x + 0.5f, 0.5f, game.ballPos.y + 0.5f);
-        glMultMatrixf(game.ballMatrix);
-        glCallList(game.ballList);
+        glTranslatef(position.ballPos.x + 0.5f, 0.5f, position.ballPos.y + 0.5f);
+        glMultMatrixf(ballMatrix);
+        glCallList(scene.ballList);
         glPopMatrix();
     }
 
-    if (game.board.hasCube) {
+    if (board.hasCube) {
         glPushMatrix();
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        glTranslatef(game.cubePos.x, 0.0f, game.cubePos.y);
-        glCallList(game.cubeList);
+        glTranslatef(position.cubePos.x, 0.0f, position.cubePos.y);
+        glCallList(scene.cubeList);
         glPopMatrix();
     }
 
@@ -496,32 +512,72 @@ void DrawScene(cGame& game)
     // drawn again, moved, at the others.
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    const cCellNode* smoke = game.board.smokes;
-    const cCellNode* flame = game.board.flames;
+    auto smoke = board.smokes.begin();
+    auto flame = board.flames.begin();
     bool smokeAdvanced = false;
     bool flameAdvanced = false;
     for (int row = 0; row < kBoardRows; ++row) {
         glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
-        for (; smoke != nullptr && smoke->row == row; smoke = smoke->next) {
-            if (game.smokeEmitter == nullptr)
+        for (; smoke != board.smokes.end() && smoke->row == row; ++smoke) {
+            if (scene.smokeEmitter == nullptr)
                 continue;
             glPushMatrix();
             glTranslatef(smoke->column, 0.0f, smoke->row);
-            game.smokeEmitter->Animate(game.particles->freeList, !smokeAdvanced);
+            scene.smokeEmitter->Animate(freeList, !smokeAdvanced);
             smokeAdvanced = true;
             glPopMatrix();
         }
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        for (; flame != nullptr && flame->row == row; flame = flame->next) {
-            if (game.flameEmitter == nullptr)
+        for (; flame != board.flames.end() && flame->row == row; ++flame) {
+            if (scene.flameEmitter == nullptr)
                 continue;
             glPushMatrix();
             glTranslatef(flame->column, 0.0f, flame->row);
-            game.flameEmitter->Animate(game.particles->freeList, !flameAdvanced);
+            scene.flameEmitter->Animate(freeList, !flameAdvanced);
             flameAdvanced = true;
             glPopMatrix();
         }
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void DrawHintArrow(const cSolverMove& hint, const cPiecePos& piece, int32_t timeMs)
+{
+    // A flat arrow hovering beside the piece, its tail at the piece's edge so
+    // that it hides none of it, bobbing along the way to go; nearly two cells
+    // long and rimmed in dark brown, so that it stands out on light floors as
+    // on dark ones.
+    const float bob = 0.15f * std::sin(static_cast<float>(timeMs) * 0.006f);
+    glPushMatrix();
+    glTranslatef(piece.x + 0.5f, 1.3f, piece.y + 0.5f);
+    glRotatef(hint.dx > 0 ? 0.0f : hint.dx < 0 ? 180.0f : hint.dy < 0 ? 90.0f : -90.0f, 0.0f, 1.0f, 0.0f);
+    constexpr float kSize = 1.9f;
+    glTranslatef(0.45f + 0.45f * kSize + bob, 0.0f, 0.0f);
+    glScalef(kSize, kSize, kSize);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    // The rim is the same arrow grown by `rim` on every side, under the gold one.
+    const auto shape = [](float rim, float y) {
+        // Pointing along +x, lying in the floor's plane.
+        glBegin(GL_TRIANGLES);
+        glVertex3f(0.45f + 1.6f * rim, y, 0.0f);
+        glVertex3f(-rim, y, -0.35f - 1.9f * rim);
+        glVertex3f(-rim, y, 0.35f + 1.9f * rim);
+        glEnd();
+        glBegin(GL_QUADS);
+        glVertex3f(0.0f, y, -0.14f - rim);
+        glVertex3f(0.0f, y, 0.14f + rim);
+        glVertex3f(-0.45f - rim, y, 0.14f + rim);
+        glVertex3f(-0.45f - rim, y, -0.14f - rim);
+        glEnd();
+    };
+    glColor4f(0.18f, 0.08f, 0.02f, 1.0f);
+    shape(0.06f, 0.0f);
+    glColor4f(1.0f, 0.88f, 0.25f, 1.0f);
+    shape(0.0f, 0.01f);
+    glPopAttrib();
+    glPopMatrix();
 }

@@ -1,26 +1,69 @@
 #pragma once
 // The board scene of the play screen: the backdrop, the floor, the walls, the
-// glows, the ball, the cube, the flames and the smoke.
+// glows, the ball, the cube, the flames and the smoke, and the hint's arrow.
 //
-// The scene keeps its pictures, display lists and emitters in the play screen's
-// members (Game.h), which the screen frees; these functions build them and draw
-// them. The play screen calls SetUpScene once, BuildLevelScene after each newly
-// loaded level (not on a restart) and DrawScene every frame.
+// The scene's pictures, display lists and effects are one value, cBoardScene,
+// which the play screen holds; these functions build it and draw a position in
+// play with it. The play screen calls SetUpScene once, BuildLevelScene after
+// each newly loaded level (not on a restart) and DrawScene every frame.
 
-class cGame;
+#include "play/Board.h"
+#include "play/History.h"
+#include "play/Solver.h"
+#include "services/FrameCache.h"
+#include "services/Texture.h"
+
+#include <cstdint>
+#include <memory>
+
+class cEmitter;
+struct cParticle;
+struct GLUquadric;
+
+// Frees a GLU quadric.
+struct cQuadricDeleter {
+    void operator()(GLUquadric* quadric) const;
+};
+
+// Everything the scene draws with. Pictures are empty (kNoTexture) where one
+// could not be (or was not yet) loaded, lists empty (0) where none was compiled
+// yet. The screen's own go with the value, the level's with each level
+// (DeleteLevel).
+struct cBoardScene {
+    cTexture floorTexture, wallTexture, ballTexture, cubeTexture;
+    cTexture roomTextures[4];  // left, right, down, front
+    cTexture shadeTexture, glowTexture, envTexture, brickTexture;
+    cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
+    // The backdrop and the floor, copied while the camera holds still.
+    cFrameCache sceneCache;
+    std::unique_ptr<GLUquadric, cQuadricDeleter> quadric;  // for the ball
+    // The two effects, not owned (the screen's particle manager holds them);
+    // null when the particle file lacks the section.
+    cEmitter* flameEmitter = nullptr;
+    cEmitter* smokeEmitter = nullptr;
+
+    // Frees the level's pictures and lists (floor, walls, ball, cube).
+    void DeleteLevel();
+};
 
 // The resources of the whole screen: the shade, glow, reflection and brick
 // pictures, the backdrop (BuildRoom), glowList, the ball's quadric and the
 // sphere-map mode of its reflection.
-void SetUpScene(cGame& game);
+void SetUpScene(cBoardScene& scene);
 
 // The four backdrop pictures (roomTextures) and roomList.
-void BuildRoom(cGame& game);
+void BuildRoom(cBoardScene& scene);
 
-// The pictures and lists of the loaded level, the ball's random orientation,
-// both emitters started again and lastFrameTime taken from the clock.
-void BuildLevelScene(cGame& game);
+// The pictures and lists of the level loaded on `board`, both emitters started
+// again, and a new random orientation of the ball (ballMatrix, 16 values).
+void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[16]);
 
-// One frame of the scene, the camera already applied to the model-view matrix;
-// advances each effect once, at the first cell that shows it.
-void DrawScene(cGame& game);
+// One frame of the scene showing `position` with the ball turned by
+// ballMatrix, the camera already applied to the model-view matrix; advances
+// each effect once, at the first cell that shows it. freeList is the particle
+// manager's that holds the emitters.
+void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ballMatrix[16], cParticle*& freeList);
+
+// The hint's arrow over the board, beside `piece`, pointing the way of `hint`
+// and bobbing with `timeMs`.
+void DrawHintArrow(const cSolverMove& hint, const cPiecePos& piece, int32_t timeMs);

@@ -1,14 +1,10 @@
 #include "play/Game.h"
 
-#include "play/BoardScene.h"
 #include "play/Camera.h"
-
-#include "platform/Trace.h"
+#include "play/Progress.h"
+#include "play/Records.h"
 
 #include "platform/Clock.h"
-#include "platform/Paths.h"
-#include "play/Progress.h"
-#include "services/Texture.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -20,13 +16,11 @@
 
 namespace {
 
-// The keys of undo and redo: the toolkit gives Ctrl+letter as control codes.
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kCtrlY = 25;
-constexpr unsigned char kCtrlZ = 26;
-
 // The overlay's unit: the level text's height and the icon's size, in pixels.
 constexpr float kOverlayScale = 0.075f;
+
+// The way out of a dead end, in the font's Latin-1 codes ("arrière").
+constexpr const char* kDeadEndText = "Impasse : Retour arri\xe8re pour annuler, F2 pour recommencer";
 
 }  // namespace
 
@@ -34,19 +28,9 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     : cStage(newDevice, soundVolume)
     , level(newLevel)
     , setName{}
-    , cameraMode(1)
-    , quadric(nullptr)
     , eye{}
     , centre{}
-    , lastFrameTime(0)
-    , flameEmitter(nullptr)
-    , smokeEmitter(nullptr)
-    , completed(false)
-    , levelLoaded(false)
 {
-    // Until a level is loaded the ball has no look of its own.
-    SetIdentity(ballMatrix);
-
     OpenSound(device, "./F/W/ball.wav", soundVolume, ballSound);
     OpenSound(device, "./F/W/cube.wav", soundVolume, cubeSound);
     OpenSound(device, "./F/W/Torvane.wav", soundVolume, flameSound);
@@ -60,61 +44,50 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     setName[kSetNameSize - 1] = '\0';
 
     particles->Load("F/I/Game.ini", "");
-    flameEmitter = particles->Find("Torvane");
-    smokeEmitter = particles->Find("Smoke");
+    scene.flameEmitter = particles->Find("Torvane");
+    scene.smokeEmitter = particles->Find("Smoke");
 
-    SetUpScene(*this);
+    SetUpScene(scene);
 
     PlaceCameraAtStart(eye, centre);
     cameraMode = 1;
-    completed = false;
-    move.startSoundPending = false;
 
     StartLevel(true);
 }
 
 cGame::~cGame()
 {
-    if (quadric != nullptr)
-        gluDeleteQuadric(quadric);
-    quadric = nullptr;
-
     // A screen whose first level could not be loaded played nothing, so it
     // leaves the progress as it was: recording the level before the one asked
     // for could raise "Max" above every level the player has reached.
     if (levelLoaded)
         RecordProgress(setName, level);
-
-    // The solver's thread ends before the sounds and the board go.
-    solver.reset();
-    undoSound.Release();
-    applauseSound.Release();
-    changeSound.Release();
-    flameSound.Release();
-    cubeSound.Release();
-    ballSound.Release();
-    board.Clear();
 }
 
-void cGame::DeleteLevelScene()
+bool cGame::IsPlaying(eSound sound) const
 {
-    floorTexture.Reset();
-    wallTexture.Reset();
-    ballTexture.Reset();
-    cubeTexture.Reset();
-    wallList.Reset();
-    floorList.Reset();
-    ballList.Reset();
-    cubeList.Reset();
+    switch (sound) {
+    case eSound::ball:
+        return ballSound.IsPlaying();
+    case eSound::cube:
+        return cubeSound.IsPlaying();
+    case eSound::flame:
+        return flameSound.IsPlaying();
+    case eSound::change:
+        return changeSound.IsPlaying();
+    case eSound::applause:
+        return applauseSound.IsPlaying();
+    case eSound::undo:
+        return undoSound.IsPlaying();
+    }
+    return false;
 }
 
 void cGame::StartLevel(bool keepLevel)
 {
-    const std::string fileName = std::string(setName) + ".niv";
-    move.moving = false;
     if (!keepLevel)
         ++level;
-    if (!board.Load(fileName.c_str(), level, ballPos, cubePos)) {
+    if (!session.Start(setName, level)) {
         --level;
         // Only a set whose levels were played through is completed. When the
         // screen's very first level cannot be read (the file vanished or shrank
@@ -125,23 +98,17 @@ void cGame::StartLevel(bool keepLevel)
         return;
     }
     levelLoaded = true;
-    loadedBoard = board;
     // Recorded as each level begins, not only when the screen ends, so that a
     // crash in the middle of a set keeps the levels solved so far.
     RecordProgress(setName, level);
     if (!keepLevel) {
-        DeleteLevelScene();
+        scene.DeleteLevel();
         Replay(applauseSound, false);
     }
-    BuildLevelScene(*this);
-    // The game holds set names in Latin-1; the trace is read as UTF-8 text.
-    Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
-    AssistLevelStarted();
-}
-
-void cGame::FollowCamera(float t)
-{
-    ::FollowCamera(cameraMode, board.ballActive ? ballPos : cubePos, t, eye, centre);
+    float ballMatrix[16];
+    BuildLevelScene(scene, session.Board(), ballMatrix);
+    session.SetBallOrientation(ballMatrix);
+    lastFrameTime = ElapsedMilliseconds();
 }
 
 void cGame::Draw()
@@ -154,30 +121,34 @@ void cGame::Draw()
     const int32_t now = ElapsedMilliseconds();
     const int32_t elapsedMs = now - lastFrameTime;
     lastFrameTime = now;
-    const cMoveFrame frame = StepMove(board, move, ballPos, cubePos, elapsedMs, ballMatrix);
-    if (frame.playBallStart)
+    const cPlayStep step = session.Step(elapsedMs);
+    if (step.move.playBallStart)
         Replay(ballSound, true);
-    if (frame.playCubeStart)
+    if (step.move.playCubeStart)
         Replay(cubeSound, true);
-    if (frame.playFlame)
+    if (step.move.playFlame)
         Replay(flameSound, false);
-    if (frame.slide & kSlideAtRest)
-        AssistMoveRested();
-    PollSolver();
+    // A level solved without help keeps its fewest moves.
+    if (step.solved && !session.HintUsed())
+        RecordBest(setName, level, session.MoveCount());
+    session.Poll();
 
     // The camera moves a fraction t of the way to its goal; a frame of a second
     // or more gets there at once. A clock that went back does not move it.
     const float t = std::clamp(static_cast<float>(elapsedMs) / 1000.0f, 0.0f, 1.0f);
-    FollowCamera(t);
+    FollowCamera(cameraMode, session.ActivePos(), t, eye, centre);
     gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
 
-    DrawScene(*this);
-    DrawHintArrow();
+    DrawScene(scene, session.Position(), session.BallOrientation(), particles->freeList);
+    if (session.HintShown() && !session.Moving()) {
+        const cSolverMove& hint = session.Hint();
+        DrawHintArrow(hint, hint.ball ? session.BallPos() : session.CubePos(), lastFrameTime);
+    }
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
     // starts nothing more.
-    if (!finished && !move.moving && board.IsSolved())
+    if (!finished && !session.Moving() && session.IsSolved())
         StartLevel(false);
 }
 
@@ -213,6 +184,7 @@ void cGame::DrawOverlay()
     DrawAssistOverlay(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
+    const cBoard& board = session.Board();
     glPushMatrix();
     glTranslatef(width - s, height - s, 0.0f);
     glScalef(s, s, s);
@@ -220,10 +192,10 @@ void cGame::DrawOverlay()
     if (!board.ActivePiecePresent()) {
         // A level with neither piece: nothing for the arrows to move.
     } else if (board.ballActive) {
-        glCallList(ballList);
+        glCallList(scene.ballList);
     } else {
         glTranslatef(-0.5f, -0.5f, -0.5f);
-        glCallList(cubeList);
+        glCallList(scene.cubeList);
     }
     glPopMatrix();
 
@@ -235,77 +207,81 @@ void cGame::DrawOverlay()
     glPopMatrix();
 }
 
+void cGame::DrawAssistOverlay(float width, float height, float unit)
+{
+    // Under "Niveau N", smaller: the moves so far and, once known, the par.
+    const float small = unit * 0.6f;
+    char text[32];
+    std::snprintf(text, sizeof text, "Coups %d", session.MoveCount());
+    glPushMatrix();
+    glTranslatef(unit / 2.0f, height - unit * 1.8f, 0.0f);
+    glScalef(small, small, small);
+    font->Print(text, 1, false);
+    glPopMatrix();
+    if (session.Par() >= 0) {
+        std::snprintf(text, sizeof text, "Par %d", session.Par());
+        glPushMatrix();
+        glTranslatef(unit / 2.0f, height - unit * 2.5f, 0.0f);
+        glScalef(small, small, small);
+        font->Print(text, 1, false);
+        glPopMatrix();
+    }
+    if (session.Verdict() == cPlaySession::eVerdict::deadEnd) {
+        // Along the bottom, as wide as the window allows.
+        const float length = static_cast<float>(std::strlen(kDeadEndText)) * cFont::kPenAdvance;
+        const float size = std::min(unit * 0.5f, width * 0.94f / length);
+        glPushMatrix();
+        glTranslatef(width / 2.0f, size * 1.5f, 0.0f);
+        glScalef(size, size, size);
+        font->Print(kDeadEndText, 1, true);
+        glPopMatrix();
+    }
+}
+
 void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (key >= '1' && key <= '7') {
-        cameraMode = static_cast<std::uint8_t>(key - '0');
+        cameraMode = key - '0';
         ApplyCameraPreset(cameraMode, eye, centre);
         return;
     }
     if (key == keys::kEnter || key == keys::kSpace) {
         // A level without one of the pieces keeps the other selected.
-        if (!move.moving && board.SwitchActivePiece())
+        if (session.SwitchPiece())
             Replay(changeSound, true);
         return;
     }
     if (key == keys::kEscape)
         finished = true;
     // Backspace or Ctrl+Z undoes, Ctrl+Y redoes, H shows a hint.
-    if (key == kBackspace || key == kCtrlZ)
-        UndoMove();
-    if (key == kCtrlY)
-        RedoMove();
+    if ((key == keys::kBackspace || key == keys::kCtrlZ) && session.Undo())
+        Replay(undoSound, true);
+    if (key == keys::kCtrlY && session.Redo())
+        Replay(undoSound, true);
     if (key == 'h' || key == 'H')
-        AskHint();
+        session.AskHint();
 }
 
 void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
 {
-    if (move.moving)
-        return;
-    move.moveDx = 0;
-    move.moveDy = 0;
-    std::int8_t dx = 0;
-    std::int8_t dy = 0;
     switch (key) {
-    case keys::kF2: {
-        // The level is read into a scratch board first: a read that fails (the
-        // set file vanished meanwhile) leaves the level as it was, instead of a
-        // board without flames that would count as solved. The scratch board
-        // starts from the level as it was loaded: a last record cut short keeps
-        // the cells that its first load kept from the level before, pieces
-        // included, so the restart gives the very same level.
-        const std::string fileName = std::string(setName) + ".niv";
-        cBoard fresh = loadedBoard;
-        cPiecePos freshBall = ballPos;
-        cPiecePos freshCube = cubePos;
-        if (fresh.Load(fileName.c_str(), level, freshBall, freshCube)) {
-            const cPlayPosition before = CurrentPosition();
-            board = fresh;
-            ballPos = freshBall;
-            cubePos = freshCube;
-            AssistRestart(before);
-        }
+    case keys::kF2:
+        // Refused during a slide, like every other change of the position.
+        session.Restart();
         return;
-    }
     case keys::kLeft:
-        dx = -1;
-        break;
+        session.Move(-1, 0);
+        return;
     case keys::kUp:
-        dy = -1;
-        break;
+        session.Move(0, -1);
+        return;
     case keys::kRight:
-        dx = 1;
-        break;
+        session.Move(1, 0);
+        return;
     case keys::kDown:
-        dy = 1;
-        break;
+        session.Move(0, 1);
+        return;
     default:
         return;
-    }
-    // The history keeps the position from before the piece leaves its cell.
-    const cPlayPosition before = CurrentPosition();
-    if (StartMove(board, move, dx, dy, ballPos, cubePos)) {
-        AssistMoveStarted(before);
     }
 }

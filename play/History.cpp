@@ -29,7 +29,7 @@ bool cPlayHistory::MoveEnded(const cPlayPosition& after)
     if (!moveStarted)
         return false;
     moveStarted = false;
-    const bool changed = after.board.flameCount != starting.board.flameCount ||
+    const bool changed = after.board.FlameCount() != starting.board.FlameCount() ||
                          CellOf(after.ballPos) != CellOf(starting.ballPos) ||
                          CellOf(after.cubePos) != CellOf(starting.cubePos);
     if (changed)

@@ -1,9 +1,9 @@
 #pragma once
-// Undo and redo of the play screen: the positions before each move and restart.
+// Undo and redo of the play session: the positions before each move and restart.
 //
 // A position is what a move or a restart changes: the board (cells, flames,
 // smoke spots, the active piece), both piece positions and the move count. The
-// play screen tells the history when a move starts and when it comes to rest; a
+// play session tells the history when a move starts and when it comes to rest; a
 // move that changed nothing (a piece pushed against a wall) leaves no trace. A
 // restart is kept like a move, so undoing it brings the level back as it was.
 // A new move or restart after undos drops what could have been redone. The

@@ -26,6 +26,8 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "congratulations"; }
+    cSuccessor Successor() const override { return eSuccessor::choiceAfterGame; }
 
     cTexture titleTexture;
     cTexture floorTexture;

@@ -227,6 +227,13 @@ void cGameChoice::StartGame()
     finished = true;
 }
 
+cSuccessor cGameChoice::Successor() const
+{
+    if (!startGame)
+        return eSuccessor::menu;
+    return {eSuccessor::play, setName, level};
+}
+
 void cGameChoice::Draw()
 {
     // The turn ends with the step to the neighbour, which then shows at rest.

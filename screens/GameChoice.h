@@ -11,8 +11,8 @@
 //
 // The listing is sorted by name without case, so the sets appear in the same
 // order on every machine, and leaves out sets whose names the play screen could
-// not open. The screen switch reads startGame, setName and level when finished is
-// set: with startGame it builds the play screen, without it returns to the menu.
+// not open. Once finished, with startGame the screen leads to the play screen on
+// setName and level, without it back to the menu.
 //
 // Names are held as Latin-1 bytes, as the listing gives them (UTF-8 file names
 // converted where every letter fits), so the 28-letter limit counts letters and
@@ -38,6 +38,9 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "choice"; }
+    // The play screen on the chosen set and level, or back to the menu.
+    cSuccessor Successor() const override;
 
     // Pictures, then the display lists that draw them.
     cTexture titleTexture;

@@ -27,6 +27,8 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "help"; }
+    cSuccessor Successor() const override { return eSuccessor::menu; }
 
     // The first wave index of the frame: wavePhase cut to an integer.
     int FirstIndex() const { return static_cast<int>(wavePhase); }

@@ -37,6 +37,8 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "intro"; }
+    cSuccessor Successor() const override { return eSuccessor::menuAfterIntro; }
 
     cTexture pictures[kPictureCount];           // presenter, second picture, title
     cDisplayLists pictureLists[kPictureCount];  // one 2 x 1 quad each

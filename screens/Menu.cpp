@@ -142,6 +142,20 @@ void cMenu::OnKey(unsigned char key, int, int)
     }
 }
 
+cSuccessor cMenu::Successor() const
+{
+    switch (selected) {
+    case kPlay:
+        return eSuccessor::choice;
+    case kOptions:
+        return eSuccessor::options;
+    case kHelp:
+        return eSuccessor::help;
+    default:
+        return eSuccessor::quit;
+    }
+}
+
 void cMenu::OnSpecialKey(int key, int, int)
 {
     if (turnStart != 0)

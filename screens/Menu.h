@@ -29,6 +29,9 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "menu"; }
+    // The face confirmed: the choice, the options, the help, or the end.
+    cSuccessor Successor() const override;
 
     cTexture faces[kFaceCount];  // play, options, help, quit
     cTexture background;
@@ -39,7 +42,7 @@ public:
     cEmitter* explosion;  // the "Explosion" effect, or none
     cSound cloakSound;    // a turn starts
     cSound popSound;      // Escape jumps to the quit face
-    int selected;         // the face at the front, 0 to 3; read by the screen switch
+    int selected;         // the face at the front, 0 to 3
     double boxAngle;      // the box's turn in the last frame drawn, degrees about y
 
 private:

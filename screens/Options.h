@@ -32,6 +32,8 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "options"; }
+    cSuccessor Successor() const override { return eSuccessor::menu; }
 
     uint16_t musicLevel;    // 0..10
     uint16_t soundLevel;    // 0..10

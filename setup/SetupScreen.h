@@ -34,6 +34,9 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    const char* Name() const override { return "setup"; }
+    // The chooser's window closes with its one screen.
+    cSuccessor Successor() const override { return eSuccessor::quit; }
     // A mouse button (the toolkit's numbers: 0 left, 3 and 4 the wheel) went down
     // (down set) or up at pixel (x, y) of a window windowHeight pixels high.
     void OnMouse(int button, bool down, int x, int y, int windowHeight);

@@ -6,15 +6,14 @@ cStage::cStage(cAudioDevice newDevice, float /*soundVolume*/)
     // The order matters: the particle manager reseeds the program's generator,
     // which the screen's constructor then draws from.
     finished = false;
-    particles = new cParticleManager(kParticlePool);
-    font = new cFont;
+    particles = std::make_unique<cParticleManager>(kParticlePool);
+    font = std::make_unique<cFont>();
 }
 
 cStage::~cStage()
 {
-    delete particles;
-    particles = nullptr;
-    delete font;
-    font = nullptr;
+    // The effects and their pictures first, then the font, then the device.
+    particles.reset();
+    font.reset();
     device = cAudioDevice();
 }

@@ -8,8 +8,10 @@
 // The game is a sequence of full-window screens (intro, menu, level-set choice,
 // play, options, help, congratulations). Exactly one is current; the window
 // toolkit's callbacks hand it their work, and after each callback the screen
-// switch looks at `finished` and, when it is set, replaces the screen by its
-// successor. A screen never switches itself and never sets `finished` back.
+// switch looks at `finished` and, when it is set, asks the screen for its
+// successor (`Successor`) and replaces the screen by the one it names. A screen
+// never switches itself and never sets `finished` back; it knows the screens
+// around it only by the successors below, never as classes.
 //
 // Every screen gets a particle manager with a pool of 1000 particles (building it
 // reseeds the program's generator from the clock), an empty font that it loads
@@ -18,6 +20,43 @@
 #include "services/Audio.h"
 #include "services/Font.h"
 #include "particles/ParticleManager.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// What a finished screen asks for. The shell's switch keeps one row for each,
+// in this order: the screen it builds and the music that goes with it
+// (app/StageSwitch.cpp). The music is named here where it tells two successors
+// apart.
+enum class eSuccessor {
+    intro,            // the first screen, when the program starts
+    menuAfterIntro,   // the menu, its music from the start
+    menu,             // back to the menu, the music goes on
+    choice,           // the level-set choice, the music goes on
+    choiceAfterGame,  // the choice after a game or its congratulations, the menu music from the start
+    play,             // the play screen, on setName at level
+    congratulations,  // a level set completed
+    options,          // the options screen
+    help,             // the help screen
+    quit,             // no screen: the program ends (stays last)
+};
+
+struct cSuccessor {
+    // Not explicit: a successor without arguments reads `return eSuccessor::menu;`.
+    cSuccessor(eSuccessor successor = eSuccessor::quit)
+        : next(successor)
+    {}
+    cSuccessor(eSuccessor successor, std::string set, int32_t first)
+        : next(successor)
+        , setName(std::move(set))
+        , level(first)
+    {}
+
+    eSuccessor next;
+    std::string setName;  // play: the level set's name, as the choice holds it (Latin-1)
+    int32_t level = 0;    // play: the level to begin with, 0-based
+};
 
 class cStage {
 public:
@@ -41,10 +80,20 @@ public:
     // 101 up, 102 right, 103 down, 104..108 page up, page down, home, end, insert).
     virtual void OnSpecialKey(int key, int x, int y) = 0;
 
-    bool finished;                // set by the screen to ask for its successor
-    cParticleManager* particles;  // owned
-    cFont* font;                  // owned; empty until the screen loads it
-    cAudioDevice device;          // the screen's reference to the output
+    // The screen's short name, as the trace gives it ("stage menu", "drawn menu").
+    virtual const char* Name() const = 0;
+
+    // What comes after this screen; asked once `finished` is set.
+    virtual cSuccessor Successor() const = 0;
+
+    // True on a screen where the player moves pieces: there the gamepad's piece
+    // switch, undo and restart stand for keys.
+    virtual bool MovesPieces() const { return false; }
+
+    bool finished;                                // set by the screen to ask for its successor
+    std::unique_ptr<cParticleManager> particles;  // never null while the screen lives
+    std::unique_ptr<cFont> font;                  // never null; empty until the screen loads it
+    cAudioDevice device;                          // the screen's reference to the output
 };
 
 // The toolkit's key codes the screens and the companion's chooser use: the
@@ -59,7 +108,11 @@ constexpr int kPageUp = 104;
 constexpr int kPageDown = 105;
 constexpr int kHome = 106;
 constexpr int kEnd = 107;
+constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
+// The toolkit gives Ctrl+letter as the letter's control code.
+constexpr unsigned char kCtrlY = 25;
+constexpr unsigned char kCtrlZ = 26;
 }  // namespace keys

@@ -15,7 +15,6 @@
 #include "play/Game.h"
 #include "screens/GameChoice.h"
 #include "screens/Help.h"
-#include "screens/Intro.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
 
@@ -105,7 +104,7 @@ int main(int argc, char** argv)
     }
     SetManualClock(1000);
     audioDevice = cAudioDevice::Open();
-    settings = new cSettings;
+    settings = std::make_unique<cSettings>();
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
 
     std::string busiestSet;
@@ -119,8 +118,7 @@ int main(int argc, char** argv)
         table.emplace_back(name);
     std::vector<long> introKb;
     for (int round = 0; round < rounds; ++round) {
-        currentStage = new cIntro(audioDevice, settings->GetSoundVolume());
-        ChangeMusic("./F/M/intro.it");
+        ShowFirstStage();
         DrawFor(30);
         introKb.push_back(e2e::ResidentKilobytes());
         size_t row = 0;
@@ -132,22 +130,26 @@ int main(int argc, char** argv)
             ++row;
         };
         step([] {});
-        step([] { static_cast<cMenu*>(currentStage)->selected = 0; });
+        step([] { static_cast<cMenu*>(currentStage.get())->selected = 0; });
         step([&] {
-            cGameChoice* choice = static_cast<cGameChoice*>(currentStage);
+            cGameChoice* choice = static_cast<cGameChoice*>(currentStage.get());
             choice->startGame = true;
             std::snprintf(choice->setName, sizeof choice->setName, "%s", busiestSet.c_str());
             choice->level = busiestLevel;
         });
-        step([] { static_cast<cGame*>(currentStage)->completed = true; });
+        step([] {
+            // Moved on level after level to the end of the set: completed.
+            cGame* game = static_cast<cGame*>(currentStage.get());
+            while (!game->Completed())
+                game->StartLevel(false);
+        });
         step([] {});
-        step([] { static_cast<cGameChoice*>(currentStage)->startGame = false; });
-        step([] { static_cast<cMenu*>(currentStage)->selected = 1; });
+        step([] { static_cast<cGameChoice*>(currentStage.get())->startGame = false; });
+        step([] { static_cast<cMenu*>(currentStage.get())->selected = 1; });
         step([] {});
-        step([] { static_cast<cMenu*>(currentStage)->selected = 2; });
+        step([] { static_cast<cMenu*>(currentStage.get())->selected = 2; });
         step([] {});
-        delete currentStage;
-        currentStage = nullptr;
+        currentStage.reset();
     }
     std::printf("screen switches (median of %d rounds, the new screen's resident memory after 30 frames)\n", rounds);
     std::printf("%-28s %9.0f MB\n", "intro", MedianKb(introKb) / 1024.0);

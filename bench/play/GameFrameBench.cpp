@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         }
         void Move()
         {
-            if (!game.move.moving) {
+            if (!game.Session().Moving()) {
                 key = key == 100 ? 102 : key == 102 ? 101 : key == 101 ? 103 : 100;
                 game.OnSpecialKey(key, 0, 0);
             }

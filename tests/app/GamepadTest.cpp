@@ -150,7 +150,7 @@ TEST(GamepadKeys, EachActionIsTheKeyOfItsScreen)
         {eA::back, true, true, false, keys::kEscape},
         {eA::switchPiece, true, true, false, keys::kSpace},
         {eA::switchPiece, false, false, false, 0},
-        {eA::undo, true, true, false, 8},
+        {eA::undo, true, true, false, keys::kBackspace},
         {eA::undo, false, false, false, 0},
         {eA::restart, true, true, true, keys::kF2},
         {eA::restart, false, false, false, 0},

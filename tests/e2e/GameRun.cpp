@@ -384,11 +384,28 @@ long cGameRun::WindowPropertyItems(const std::string& property) const
     return count;
 }
 
+namespace {
+
+// A window may close between its search and a request to it (the game quitting
+// on its own): Xlib's default handler would end the test program on that error.
+bool xRequestFailed = false;
+int NoteXError(::Display*, XErrorEvent*)
+{
+    xRequestFailed = true;
+    return 0;
+}
+
+}  // namespace
+
 bool cGameRun::CloseWindow() const
 {
-    ::Display* x = XOpenDisplay(display.c_str());
-    if (!x || !window)
+    if (!window)
         return false;
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    xRequestFailed = false;
+    const auto previous = XSetErrorHandler(NoteXError);
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -397,9 +414,10 @@ bool cGameRun::CloseWindow() const
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
-    XFlush(x);
+    XSync(x, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
-    return sent;
+    return sent && !xRequestFailed;
 }
 
 bool cGameRun::Running()

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +35,21 @@ void UseOwnLevelsOnly(const cGameRun& game)
     game.WriteFile("Levels/Essai.niv", OneMoveLevel() + OneMoveLevel());
 }
 
+// Starts the game on the set of UseOwnLevelsOnly and plays its first level:
+// the second one begins, so there is progress to keep.
+void PlayIntoTheSecondLevel(cGameRun& game, const std::string& options)
+{
+    UseOwnLevelsOnly(game);
+    game.WriteOptions(options);
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    ASSERT_TRUE(game.Key("space") && game.WaitForTrace("stage menu"));
+    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("stage choice"));
+    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("level Essai 0"));
+    ASSERT_TRUE(game.Key("Right") && game.WaitForTrace("level Essai 1"));
+}
+
 struct cSignalCase {
     int signal;
     const char* name;
@@ -48,15 +66,8 @@ TEST_P(SignalTest, EndsThePlayScreenLikeAClosedWindowAndKeepsTheProgress)
 {
     const int signal = GetParam().signal;
     cGameRun game;
-    UseOwnLevelsOnly(game);
-    game.WriteOptions("[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=5\n\n[Sound]\nVolume=5\n");
-    ASSERT_TRUE(game.Start());
-    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
-    ASSERT_TRUE(game.WaitForTrace("stage intro"));
-    ASSERT_TRUE(game.Key("space") && game.WaitForTrace("stage menu"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("stage choice"));
-    ASSERT_TRUE(game.Key("Return") && game.WaitForTrace("level Essai 0"));
-    ASSERT_TRUE(game.Key("Right") && game.WaitForTrace("level Essai 1"));
+    ASSERT_NO_FATAL_FAILURE(
+        PlayIntoTheSecondLevel(game, "[Options]\nResolution=640x480:0@0\n\n[Music]\nVolume=5\n\n[Sound]\nVolume=5\n"));
 
     ASSERT_EQ(kill(game.Pid(), signal), 0);
     EXPECT_EQ(game.WaitForExit(1000), 128 + signal) << game.ErrorOutput();
@@ -69,6 +80,31 @@ TEST_P(SignalTest, EndsThePlayScreenLikeAClosedWindowAndKeepsTheProgress)
     EXPECT_NE(progress.find("Max=1"), std::string::npos) << progress;
     EXPECT_NE(progress.find("Nb=1"), std::string::npos) << progress;
     EXPECT_NE(game.ReadFile("F/I/Options.ini").find("Volume=5"), std::string::npos);
+}
+
+// A player who keeps pressing Ctrl+C: the signals that come while the game
+// shuts down (saving the progress, closing the audio) change nothing; it ends
+// once, through its shutdown, with 130 and the progress whole.
+TEST(SignalRepeatTest, CtrlCPressedAgainAndAgainEndsTheGameOnce)
+{
+    cGameRun game;
+    ASSERT_NO_FATAL_FAILURE(PlayIntoTheSecondLevel(game, "[Options]\nResolution=640x480:0@0\n"));
+
+    int sent = 0;
+    for (; sent < 4000 && game.Running(); ++sent) {
+        ASSERT_EQ(kill(game.Pid(), SIGINT), 0);
+        usleep(500);
+    }
+    EXPECT_EQ(game.WaitForExit(1000), 130) << game.ErrorOutput();
+    int exits = 0;
+    for (const std::string& line : game.TraceLines())
+        exits += line.rfind("exit ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(exits, 1);
+    EXPECT_TRUE(game.WaitForTrace("exit 130", 0)) << "the game went through its shutdown";
+    const std::string progress = game.ReadFile("F/I/Niveaux.ini");
+    EXPECT_NE(progress.find("Max=1"), std::string::npos) << progress;
+    EXPECT_NE(progress.find("Nb=1"), std::string::npos) << progress;
+    std::printf("Ctrl+C sent %d times\n", sent);
 }
 
 TEST_P(SignalTest, EndsTheChooserWithoutAChange)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,6 +144,67 @@ TEST_F(PathsTest, ReadersOpenOnlyRegularFilesUpToTheirCap)
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(std::fgetc(file), '3');
     std::fclose(file);
+}
+
+// The size a file has when it is opened is only a hint. A file that grows while
+// it is read is held to the cap by what is read, and read whole when it stays
+// within it; so is a /proc file, whose size is 0 until it is read.
+std::string growing;  // the file the read step makes grow
+int growSteps = 0;
+
+void GrowWhileRead(std::size_t)
+{
+    if (growSteps-- <= 0)
+        return;
+    std::FILE* file = std::fopen(growing.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    const std::string more(64 * 1024, 'g');
+    std::fwrite(more.data(), 1, more.size(), file);
+    std::fclose(file);
+}
+
+TEST_F(PathsTest, TheCapHoldsForWhatIsReadNotForTheSizeAtOpening)
+{
+    const struct {
+        const char* what;
+        std::size_t cap;
+        eFileRead result;
+    } cases[] = {
+        {"past the cap as it grows", 100 * 1024, eFileRead::refused},
+        {"within the cap however it grows", 1024 * 1024, eFileRead::read},
+    };
+    growing = dir / "Levels/Growing.niv";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("Levels/Growing.niv", "12345");
+        growSteps = 4;
+        SetReadStepHook(GrowWhileRead);
+        std::string text = "unchanged";
+        testing::internal::CaptureStderr();
+        const eFileRead result = ReadRegularFile("./Levels/Growing.niv", text, c.cap);
+        const std::string errors = testing::internal::GetCapturedStderr();
+        SetReadStepHook(nullptr);
+        EXPECT_EQ(result, c.result);
+        if (c.result == eFileRead::read) {
+            EXPECT_EQ(text.size(), 5u + 4u * 64u * 1024u) << "all that was there when the end was reached";
+            EXPECT_EQ(text.compare(0, 6, "12345g"), 0);
+            EXPECT_EQ(errors, "");
+        } else {
+            EXPECT_EQ(text, "");
+            EXPECT_NE(errors.find("Growing.niv: larger than 102400 bytes"), std::string::npos) << errors;
+        }
+    }
+
+    const char* const proc = "/proc/self/status";
+    ASSERT_EQ(RegularFileSize(proc), 0) << "a /proc file tells no size";
+    std::string status;
+    ASSERT_EQ(ReadRegularFile(proc, status, 1 << 20), eFileRead::read);
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadRegularFile(proc, status, 16), eFileRead::refused);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than 16 bytes"), std::string::npos);
+    EXPECT_EQ(status, "");
+    EXPECT_FALSE(ReadWholeFile(proc, status, 16));
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(BoardLoad, RecordCutShortByTheEndOfTheFileReplacesOnlyItsBytes)
     EXPECT_EQ(board.cells[0], 'F');
     EXPECT_EQ(std::string(board.cells + 1, kBoardCells - 1), level1.substr(1));
     // Both flames are listed: the new one at cell 0 and the kept one at cell 5.
-    EXPECT_EQ(board.flameCount, 2);
+    EXPECT_EQ(board.FlameCount(), 2);
     EXPECT_EQ(ListText(board.flames), "(0,0) (5,0)");
     EXPECT_FALSE(board.Load("Cut.niv", 3, ball, cube));
     EXPECT_EQ(CountLevels("Cut.niv"), 2);
@@ -87,8 +87,8 @@ TEST_F(BoardLoad, FailuresEmptyTheListsAndKeepEverythingElse)
         ASSERT_TRUE(board.Load("One.niv", 0, ball, cube));
         board.ballActive = 0;
         EXPECT_FALSE(board.Load(c.file, c.level, ball, cube));
-        EXPECT_EQ(board.flames, nullptr);
-        EXPECT_EQ(board.flameCount, 0);
+        EXPECT_TRUE(board.flames.empty());
+        EXPECT_EQ(board.FlameCount(), 0);
         EXPECT_EQ(std::string(board.cells, kBoardCells), cellsBefore);
         EXPECT_EQ(board.ballActive, 0);
         EXPECT_FLOAT_EQ(ball.x, 0.0f);
@@ -156,14 +156,14 @@ TEST_F(BoardLoad, FlamesAreListedByRowThenColumnAndKeepTheirOrder)
     WriteSet("Order.niv", MakeRecord({"VVFVVF", "FVVVVVVVVVVVVVVF", "BVVFC"}));
     ASSERT_TRUE(board.Load("Order.niv", 0, ball, cube));
     EXPECT_EQ(ListText(board.flames), "(2,0) (5,0) (0,1) (15,1) (3,2)");
-    EXPECT_EQ(board.flameCount, 5);
+    EXPECT_EQ(board.FlameCount(), 5);
     board.RemoveFlame(0, 1);
     board.RemoveFlame(5, 0);
     EXPECT_EQ(ListText(board.flames), "(2,0) (15,1) (3,2)");
-    EXPECT_EQ(board.flameCount, 3);
+    EXPECT_EQ(board.FlameCount(), 3);
     // A flame that is not listed changes nothing.
     board.RemoveFlame(7, 7);
-    EXPECT_EQ(board.flameCount, 3);
+    EXPECT_EQ(board.FlameCount(), 3);
 }
 
 TEST_F(BoardLoad, ALevelWithoutFlamesIsSolvedAtOnce)
@@ -171,7 +171,7 @@ TEST_F(BoardLoad, ALevelWithoutFlamesIsSolvedAtOnce)
     WriteSet("Calm.niv", MakeRecord({"BVVC"}));
     ASSERT_TRUE(board.Load("Calm.niv", 0, ball, cube));
     EXPECT_TRUE(board.IsSolved());
-    EXPECT_EQ(board.flames, nullptr);
+    EXPECT_TRUE(board.flames.empty());
 }
 
 TEST(Board, GetCellOutsideTheGridIsEmptyFloor)
@@ -221,28 +221,6 @@ TEST(Board, AMissingPieceCannotBeSelectedOrMoved)
     cTestLevel both({"BVC"});
     EXPECT_TRUE(both.board.SwitchActivePiece());
     EXPECT_EQ(both.board.ballActive, 0);
-}
-
-TEST(Board, CopiesOwnTheirLists)
-{
-    cTestLevel level({"BFFC"});
-    cBoard copy = level.board;
-    level.board.RemoveFlame(1, 0);
-    EXPECT_EQ(ListText(copy.flames), "(1,0) (2,0)");
-    EXPECT_EQ(copy.flameCount, 2);
-    copy = level.board;
-    EXPECT_EQ(ListText(copy.flames), "(2,0)");
-}
-
-TEST(Board, ClearKeepsCellsAndActivePiece)
-{
-    cTestLevel level({"BFC"});
-    level.board.ballActive = 0;
-    level.board.Clear();
-    EXPECT_EQ(level.board.flames, nullptr);
-    EXPECT_EQ(level.board.flameCount, 0);
-    EXPECT_EQ(level.board.GetCell(1, 0), 'F');
-    EXPECT_EQ(level.board.ballActive, 0);
 }
 
 }  // namespace

@@ -6,13 +6,23 @@ cTestLevel::cTestLevel(const std::vector<std::string>& rows)
     board.LoadCells(record.data(), ball, cube);
 }
 
-std::string ListText(const cCellNode* head)
+std::string ListText(const std::vector<cCell>& cells)
 {
     std::string text;
-    for (const cCellNode* node = head; node != nullptr; node = node->next) {
+    for (const cCell& cell : cells) {
         if (!text.empty())
             text += ' ';
-        text += "(" + std::to_string(node->column) + "," + std::to_string(node->row) + ")";
+        text += "(" + std::to_string(cell.column) + "," + std::to_string(cell.row) + ")";
     }
     return text;
+}
+
+std::string ScatteredFlames(int flames)
+{
+    std::vector<std::string> rows(12, std::string(16, 'V'));
+    for (int i = 0; i < flames; ++i)
+        rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
+    rows[0][0] = 'B';
+    rows[11][15] = 'C';
+    return MakeRecord(rows);
 }

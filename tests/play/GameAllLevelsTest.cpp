@@ -21,10 +21,7 @@ using namespace gametest;
 
 constexpr int kFrameMs = 40;
 
-class GameAllLevelsTest : public GlTest {
-protected:
-    stagetest::cGameCopy copy;
-};
+using GameAllLevelsTest = PlayScreenTest;
 
 TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
 {
@@ -48,8 +45,8 @@ TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
         for (std::size_t n = 0; n < records.size(); ++n) {
             SCOPED_TRACE("level " + std::to_string(n));
             ASSERT_FALSE(game.finished);
-            ASSERT_EQ(game.level, static_cast<int>(n));
-            ASSERT_EQ(std::string(game.board.cells, kBoardCells), records[n]);
+            ASSERT_EQ(game.Level(), static_cast<int>(n));
+            ASSERT_EQ(std::string(game.Session().Board().cells, kBoardCells), records[n]);
             const cSolveResult solution = SolveLevel(records[n]);
             ASSERT_EQ(solution.status, eSolveStatus::solved);
             ASSERT_FALSE(solution.moves.empty()) << "a level without flames is skipped, not played";
@@ -57,33 +54,29 @@ TEST_F(GameAllLevelsTest, EveryShippedLevelIsSolvedByItsShortestSolution)
 
             for (std::size_t m = 0; m < solution.moves.size(); ++m) {
                 const cSolverMove& move = solution.moves[m];
-                if ((game.board.ballActive != 0) != move.ball)
+                if ((game.Session().Board().ballActive != 0) != move.ball)
                     game.OnKey(keys::kEnter, 0, 0);
-                ASSERT_EQ(game.board.ballActive != 0, move.ball);
-                const int key = move.dx < 0   ? keys::kLeft
-                                : move.dx > 0 ? keys::kRight
-                                : move.dy < 0 ? keys::kUp
-                                              : keys::kDown;
-                game.OnSpecialKey(key, 0, 0);
-                ASSERT_TRUE(game.move.moving) << "move " << m + 1 << " " << MoveName(move);
+                ASSERT_EQ(game.Session().Board().ballActive != 0, move.ball);
+                game.OnSpecialKey(ArrowKey(move), 0, 0);
+                ASSERT_TRUE(game.Session().Moving()) << "move " << m + 1 << " " << MoveName(move);
                 const bool last = m + 1 == solution.moves.size();
-                for (int frames = 0; game.move.moving; ++frames) {
+                for (int frames = 0; game.Session().Moving(); ++frames) {
                     ASSERT_LT(frames, 100) << "move " << m + 1 << " never comes to rest";
                     Frame(game, kFrameMs);
                     if (!last) {
-                        ASSERT_EQ(game.level, static_cast<int>(n)) << "solved early, at move " << m + 1;
+                        ASSERT_EQ(game.Level(), static_cast<int>(n)) << "solved early, at move " << m + 1;
                     }
                 }
             }
             // The frame in which the last slide rested started what follows.
             if (n + 1 < records.size()) {
-                ASSERT_EQ(game.level, static_cast<int>(n + 1));
+                ASSERT_EQ(game.Level(), static_cast<int>(n + 1));
                 ASSERT_FALSE(game.finished);
             }
         }
         EXPECT_TRUE(game.finished);
-        EXPECT_TRUE(game.completed);
-        EXPECT_EQ(game.level, static_cast<int>(records.size()) - 1);
+        EXPECT_TRUE(game.Completed());
+        EXPECT_EQ(game.Level(), static_cast<int>(records.size()) - 1);
     }
 }
 

@@ -14,9 +14,8 @@ namespace {
 
 using namespace gametest;
 
-class GameReviewTest : public GlTest {
+class GameReviewTest : public PlayScreenTest {
 protected:
-    stagetest::cGameCopy copy;
     std::string dir = stagetest::ReviewDir();
 
     void Shot(const std::string& name)
@@ -44,24 +43,17 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
         Frame(game, 25);
     // Play the level's solution, short of its last move, until a few flames
     // are out, leaving smoke.
-    const int flamesAtStart = game.board.flameCount;
-    const cSolveResult solution = SolveLevel(std::string(game.board.cells, kBoardCells));
+    const cBoard& board = game.Session().Board();
+    const int flamesAtStart = board.FlameCount();
+    const cSolveResult solution = SolveLevel(std::string(board.cells, kBoardCells));
     ASSERT_EQ(solution.status, eSolveStatus::solved);
     for (std::size_t m = 0; m + 1 < solution.moves.size(); ++m) {
-        if (flamesAtStart - game.board.flameCount >= 4)
+        if (flamesAtStart - board.FlameCount() >= 4)
             break;
-        const cSolverMove& move = solution.moves[m];
-        if ((game.board.ballActive != 0) != move.ball)
-            game.OnKey(keys::kEnter, 0, 0);
-        game.OnSpecialKey(move.dx < 0   ? keys::kLeft
-                          : move.dx > 0 ? keys::kRight
-                          : move.dy < 0 ? keys::kUp
-                                        : keys::kDown,
-                          0, 0);
-        FramesUntilRest(game, 20);
+        Play(game, solution.moves[m], 20);
     }
-    ASSERT_EQ(game.level, 5);
-    EXPECT_LT(game.board.flameCount, flamesAtStart);
+    ASSERT_EQ(game.Level(), 5);
+    EXPECT_LT(board.FlameCount(), flamesAtStart);
     for (int k = 0; k < 60; ++k)
         Frame(game, 25);
     for (char mode = '1'; mode <= '7'; ++mode) {
@@ -76,7 +68,7 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
     for (int key : {keys::kDown, keys::kRight, keys::kUp, keys::kLeft}) {
         game.OnSpecialKey(key, 0, 0);
         Frame(game, 30);
-        if (game.move.moving)
+        if (game.Session().Moving())
             break;
     }
     Shot("play-moving");

@@ -1,14 +1,16 @@
-// The play screen's rules, on the real cGame with the manual clock and key calls:
-// how a set ends and what it records, the keys during a move, the camera, the
-// overlay's size, and the two failures (a first level that cannot be read, a
-// restart that cannot be read).
+// The play screen on the real cGame with the manual clock and key calls: how a
+// set ends and what it records, the keys during a move and the arrow typed
+// ahead, the undo keys, the camera, the overlay (its size and its texts read
+// back from the glyphs the font draws), records of the fewest moves, and the
+// two failures (a first level that cannot be read, a set file gone before a
+// restart).
 
 #include "tests/play/BoardTestSupport.h"
 #include "tests/play/GameTestSupport.h"
 
-#include "platform/Clock.h"
 #include "platform/Profile.h"
 #include "play/Progress.h"
+#include "play/Records.h"
 #include "services/SharedTexture.h"
 
 #include <GL/glu.h>
@@ -16,19 +18,34 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <map>
+#include <set>
+#include <tuple>
 
 namespace {
 
 using namespace gametest;
+using eSound = cGame::eSound;
 
 // Ball at the left, one flame to its right, the cube far away: one slide right
 // solves it.
 const std::vector<std::string> kOneSlide = {"BVVFVVVVVVVVVVVC"};
 // No flame at all: solved as soon as it is loaded.
 const std::vector<std::string> kNoFlame = {"BVVVVVVVVVVVVVVC"};
-// A long free row for a long move, the flame out of the way.
-const std::vector<std::string> kLongRow = {"BVVVVVVVVVVVVVVV", "", "", "", "", "", "", "", "", "", "CVVVVVVVVVVVVVVF"};
+// A long free row for a long move, the flames out of the way.
+const std::vector<std::string> kLongRow = {"BVVVVVVVVVVVVVVV", "", "", "", "", "", "", "", "", "", "CVVVVVVVVVVVVVVF",
+                                           "FVVVVVVVVVVVVVVV"};
+// Three moves solve it (ball right, left, down). Up first leaves the ball where
+// it can never stop on row 2 again, so the flame at (2,2) is lost: a dead end.
+const std::vector<std::string> kSpoilable = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW",
+                                             "FWWVWVWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                                             "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW",
+                                             "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW", "WWWWWWWWWWWWWWWW"};
+
+const cSolverMove kBallUp{true, 0, -1};
+const cSolverMove kBallRight{true, 1, 0};
+const cSolverMove kBallLeft{true, -1, 0};
+const cSolverMove kBallDown{true, 0, 1};
 
 int ReadProgress(const char* set, const char* key)
 {
@@ -40,19 +57,20 @@ void WriteProgress(const char* set, const char* key, int value)
     ProfileWriteString(set, key, std::to_string(value).c_str(), kProgressFile);
 }
 
-class GameTest : public GlTest {
-protected:
-    stagetest::cGameCopy copy;
-    cAudioDevice device = cAudioDevice::CreateOffline(22050);
+std::vector<float> Three(const float* values)
+{
+    return std::vector<float>(values, values + 3);
+}
 
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        stagetest::PrepareFrame(256, 256);
-        stagetest::SetTime(10000);
-    }
-    void TearDown() override { UseRealClock(); }
-};
+// Lets the screen's sounds play to their end (an offline device plays only as
+// it is mixed).
+void LetSoundsEnd(const cAudioDevice& device)
+{
+    std::vector<short> output(2 * 22050 * 4);
+    device.MixOffline(output.data(), 22050 * 4);
+}
+
+using GameTest = PlayScreenTest;
 
 TEST_F(GameTest, SolvingTheLastLevelCompletesTheSetWithoutApplause)
 {
@@ -68,19 +86,19 @@ TEST_F(GameTest, SolvingTheLastLevelCompletesTheSetWithoutApplause)
             cGame game("Test", 1, device, 1.0f);
             Frame(game, 16);
             game.OnSpecialKey(keys::kRight, 0, 0);
-            ASSERT_TRUE(game.move.moving);
+            ASSERT_TRUE(game.Session().Moving());
             // The frame in which the ball comes to rest ends the set.
             for (int k = 0; k < 100 && !game.finished; ++k) {
                 Frame(game, 16);
                 if (game.finished) {
-                    EXPECT_FALSE(game.move.moving);
-                    EXPECT_TRUE(game.board.IsSolved());
+                    EXPECT_FALSE(game.Session().Moving());
+                    EXPECT_TRUE(game.Session().IsSolved());
                 }
             }
             EXPECT_TRUE(game.finished);
-            EXPECT_TRUE(game.completed);
-            EXPECT_EQ(game.level, 1);
-            EXPECT_FALSE(game.applauseSound.IsPlaying());
+            EXPECT_TRUE(game.Completed());
+            EXPECT_EQ(game.Level(), 1);
+            EXPECT_FALSE(game.IsPlaying(eSound::applause));
         }
         EXPECT_EQ(ReadProgress("Test", "Max"), c.maxAfter);
         EXPECT_EQ(ReadProgress("Test", "Nb"), 1);
@@ -99,7 +117,7 @@ TEST_F(GameTest, EscapeOnLevel4KeepsAHigherMax)
         // Escape acts during a move too.
         game.OnKey(keys::kEscape, 0, 0);
         EXPECT_TRUE(game.finished);
-        EXPECT_FALSE(game.completed);
+        EXPECT_FALSE(game.Completed());
     }
     EXPECT_EQ(ReadProgress("Test", "Max"), 7);
     EXPECT_EQ(ReadProgress("Test", "Nb"), 4);
@@ -117,62 +135,128 @@ TEST_F(GameTest, EachLevelRecordsTheProgressAsItBegins)
         SCOPED_TRACE(level);
         Frame(game, 16);
         game.OnSpecialKey(keys::kRight, 0, 0);
-        for (int k = 0; k < 100 && game.level < level; ++k)
+        for (int k = 0; k < 100 && game.Level() < level; ++k)
             Frame(game, 16);
-        ASSERT_EQ(game.level, level);
+        ASSERT_EQ(game.Level(), level);
         ASSERT_FALSE(game.finished);
         EXPECT_EQ(ReadProgress("Test", "Max"), level);
         EXPECT_EQ(ReadProgress("Test", "Nb"), level);
     }
 }
 
-TEST_F(GameTest, DuringAMoveThePieceStaysButTheCameraChanges)
+// While a piece slides it cannot be switched, the level neither restarted nor
+// undone; the camera changes at once; an arrow waits for the piece to rest and
+// is then played, with the ball's sound again.
+TEST_F(GameTest, DuringAMoveOnlyTheCameraChangesAndAnArrowWaitsForTheRest)
 {
     WriteSet("Test", {kLongRow});
     cGame game("Test", 0, device, 1.0f);
     Frame(game, 16);
-    game.OnSpecialKey(keys::kRight, 0, 0);
+    Play(game, kBallDown);  // to (0,9), above the cube: a move to undo
+    ASSERT_EQ(game.Session().MoveCount(), 1);
+    game.OnSpecialKey(keys::kUp, 0, 0);
     Frame(game, 100);
-    ASSERT_TRUE(game.move.moving);
-    EXPECT_TRUE(game.ballSound.IsPlaying());
+    ASSERT_TRUE(game.Session().Moving());
+    EXPECT_TRUE(game.IsPlaying(eSound::ball));
 
     game.OnKey(keys::kEnter, 0, 0);
     game.OnKey(keys::kSpace, 0, 0);
-    EXPECT_EQ(game.board.ballActive, 1);
-    EXPECT_FALSE(game.changeSound.IsPlaying());
-    // No other move, no restart while the ball rolls.
-    const cPiecePos ball = game.ballPos;
-    game.OnSpecialKey(keys::kDown, 0, 0);
+    EXPECT_EQ(game.Session().Board().ballActive, 1);
+    EXPECT_FALSE(game.IsPlaying(eSound::change));
+    const cPiecePos ball = game.Session().BallPos();
     game.OnSpecialKey(keys::kF2, 0, 0);
-    EXPECT_EQ(game.move.moveDx, 1);
-    EXPECT_EQ(game.ballPos.x, ball.x);
+    game.OnKey(keys::kBackspace, 0, 0);
+    game.OnKey(keys::kCtrlZ, 0, 0);
+    EXPECT_FALSE(game.IsPlaying(eSound::undo));
+    game.OnSpecialKey(keys::kRight, 0, 0);
+    EXPECT_EQ(game.Session().MoveState().moveDy, -1);
+    EXPECT_EQ(game.Session().BallPos().y, ball.y);
+    EXPECT_EQ(game.Session().MoveCount(), 1);
 
     game.OnKey('4', 0, 0);
-    EXPECT_EQ(game.cameraMode, 4);
-    EXPECT_EQ(std::vector<float>(game.eye, game.eye + 3), (std::vector<float>{8, 12, 18}));
-    EXPECT_EQ(std::vector<float>(game.centre, game.centre + 3), (std::vector<float>{8, 0.5f, 6}));
+    EXPECT_EQ(game.CameraMode(), 4);
+    EXPECT_EQ(Three(game.Eye()), (std::vector<float>{8, 12, 18}));
+    EXPECT_EQ(Three(game.Centre()), (std::vector<float>{8, 0.5f, 6}));
 
+    // Up to the top row, then right along it, the arrow typed during the
+    // first slide.
+    for (int k = 0; k < 100 && game.Session().BallPos().y > 0.0f; ++k)
+        Frame(game, 50);
+    EXPECT_TRUE(game.Session().Moving()) << "the arrow typed ahead starts as the ball rests";
     FramesUntilRest(game, 50);
-    EXPECT_EQ(game.ballPos.x, 15.0f);
+    EXPECT_EQ(game.Session().BallPos().x, 15.0f);
+    EXPECT_EQ(game.Session().BallPos().y, 0.0f);
+    EXPECT_EQ(game.Session().MoveCount(), 3);
     game.OnKey(keys::kEnter, 0, 0);
-    EXPECT_EQ(game.board.ballActive, 0);
-    EXPECT_TRUE(game.changeSound.IsPlaying());
+    EXPECT_EQ(game.Session().Board().ballActive, 0);
+    EXPECT_TRUE(game.IsPlaying(eSound::change));
+}
+
+// An arrow typed during the slide that solves a level is not played: the next
+// level begins as the slide rests, and its piece stays where it starts.
+TEST_F(GameTest, AnArrowTypedAsALevelEndsDoesNotCarryIntoTheNext)
+{
+    WriteSet("Test", {kOneSlide, {"", "", "", "", "VVVVBVVVVVVVVVVF", "", "", "", "", "", "", "C"}});
+    cGame game("Test", 0, device, 1.0f);
+    Frame(game, 16);
+    game.OnSpecialKey(keys::kRight, 0, 0);
+    Frame(game, 16);
+    game.OnSpecialKey(keys::kDown, 0, 0);
+    cPiecePos last;
+    for (int k = 0; k < 200 && game.Level() == 0; ++k) {
+        last = game.Session().BallPos();
+        Frame(game, 16);
+    }
+    ASSERT_EQ(game.Level(), 1);
+    EXPECT_EQ(last.y, 0.0f) << "the solved level's ball went on down";
+    for (int k = 0; k < 20; ++k)
+        Frame(game, 16);
+    EXPECT_FALSE(game.Session().Moving());
+    EXPECT_EQ(game.Session().BallPos().x, 4.0f);
+    EXPECT_EQ(game.Session().BallPos().y, 4.0f);
+    EXPECT_EQ(game.Session().MoveCount(), 0);
+}
+
+TEST_F(GameTest, TheUndoKeysTakeMovesBackAndPlayThemAgain)
+{
+    WriteSet("Test", {kSpoilable});
+    cGame game("Test", 0, device, 1.0f);
+    Frame(game, 16);
+    Play(game, kBallRight);
+    Play(game, kBallLeft);
+    ASSERT_EQ(game.Session().MoveCount(), 2);
+    const struct {
+        unsigned char key;
+        float ballX;
+        int moves;
+    } steps[] = {{keys::kBackspace, 4, 1}, {keys::kCtrlZ, 0, 0}, {keys::kCtrlZ, 0, 0},
+                 {keys::kCtrlY, 4, 1},     {keys::kCtrlY, 0, 2}, {keys::kCtrlY, 0, 2}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(static_cast<int>(step.key));
+        const int before = game.Session().MoveCount();
+        game.OnKey(step.key, 0, 0);
+        EXPECT_EQ(game.Session().BallPos().x, step.ballX);
+        EXPECT_EQ(game.Session().MoveCount(), step.moves);
+        // The undo sound with every step taken back or played again.
+        EXPECT_EQ(game.IsPlaying(eSound::undo), step.moves != before);
+        LetSoundsEnd(device);
+    }
 }
 
 TEST_F(GameTest, ALevelWithoutFlamesIsSkippedWithApplause)
 {
     WriteSet("Test", {kNoFlame, kOneSlide});
     cGame game("Test", 0, device, 1.0f);
-    EXPECT_EQ(game.level, 0);
-    const unsigned int firstWalls = game.wallList;
+    EXPECT_EQ(game.Level(), 0);
+    const unsigned int firstWalls = game.Scene().wallList;
     Frame(game, 16);
-    EXPECT_EQ(game.level, 1);
+    EXPECT_EQ(game.Level(), 1);
     EXPECT_FALSE(game.finished);
-    EXPECT_TRUE(game.applauseSound.IsPlaying());
-    EXPECT_EQ(game.board.flameCount, 1);
+    EXPECT_TRUE(game.IsPlaying(eSound::applause));
+    EXPECT_EQ(game.Session().Board().FlameCount(), 1);
     // The new level has its own scene.
-    EXPECT_NE(game.wallList, 0u);
-    EXPECT_FALSE(glIsList(firstWalls) && firstWalls != game.wallList);
+    EXPECT_NE(game.Scene().wallList, 0u);
+    EXPECT_FALSE(glIsList(firstWalls) && firstWalls != game.Scene().wallList);
 }
 
 TEST_F(GameTest, TheCameraFollowsTheActivePiece)
@@ -203,11 +287,11 @@ TEST_F(GameTest, TheCameraFollowsTheActivePiece)
         if (c.cube)
             game.OnKey(keys::kEnter, 0, 0);
         Frame(game, c.frameMs);
-        EXPECT_FLOAT_EQ(game.eye[0], c.eyeX);
-        EXPECT_FLOAT_EQ(game.eye[1], 12.0f);
-        EXPECT_FLOAT_EQ(game.eye[2], c.eyeZ);
-        EXPECT_FLOAT_EQ(game.centre[0], c.centreX);
-        EXPECT_FLOAT_EQ(game.centre[2], c.centreZ);
+        EXPECT_FLOAT_EQ(game.Eye()[0], c.eyeX);
+        EXPECT_FLOAT_EQ(game.Eye()[1], 12.0f);
+        EXPECT_FLOAT_EQ(game.Eye()[2], c.eyeZ);
+        EXPECT_FLOAT_EQ(game.Centre()[0], c.centreX);
+        EXPECT_FLOAT_EQ(game.Centre()[2], c.centreZ);
     }
 }
 
@@ -231,34 +315,8 @@ TEST_F(GameTest, TheOtherCamerasStayWhereTheirKeyPutThem)
         game.OnKey(static_cast<unsigned char>(c.key), 0, 0);
         for (int k = 0; k < 3; ++k)
             Frame(game, 700);
-        EXPECT_EQ(std::vector<float>(game.eye, game.eye + 3), c.eye);
-        EXPECT_EQ(std::vector<float>(game.centre, game.centre + 3), c.centre);
-    }
-}
-
-TEST_F(GameTest, CameraPresetsKeepWhatTheyDoNotSet)
-{
-    WriteSet("Test", {kOneSlide});
-    cGame game("Test", 0, device, 1.0f);
-    auto place = [&](float ex, float ey, float ez, float cx, float cy, float cz) {
-        std::copy_n(std::vector<float>{ex, ey, ez}.data(), 3, game.eye);
-        std::copy_n(std::vector<float>{cx, cy, cz}.data(), 3, game.centre);
-    };
-    struct {
-        char key;
-        std::vector<float> eye, centre;
-    } cases[] = {
-        {'1', {1, 12, 3}, {8, 0.5f, 6}},  {'2', {8, 12, 18}, {4, 0.5f, 6}}, {'3', {8, 12, 3}, {8, 0.5f, 6}},
-        {'4', {8, 12, 18}, {8, 0.5f, 6}}, {'5', {3, 14, 20}, {8, 0.5f, 6}}, {'6', {13, 14, 20}, {8, 0.5f, 6}},
-        {'7', {8, 17, 6}, {8, 0, 5.9f}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        place(1, 2, 3, 4, 5, 6);
-        game.OnKey(static_cast<unsigned char>(c.key), 0, 0);
-        EXPECT_EQ(game.cameraMode, c.key - '0');
-        EXPECT_EQ(std::vector<float>(game.eye, game.eye + 3), c.eye);
-        EXPECT_EQ(std::vector<float>(game.centre, game.centre + 3), c.centre);
+        EXPECT_EQ(Three(game.Eye()), c.eye);
+        EXPECT_EQ(Three(game.Centre()), c.centre);
     }
 }
 
@@ -298,6 +356,136 @@ TEST_F(GameTest, TheOverlayOf800By600UsesUnitsOf45Pixels)
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 }
 
+// The font picture's cell of a glyph quad, from its texture coordinates.
+std::pair<int, int> Cell(const cPolygon& p)
+{
+    double s = 0, t = 0;
+    for (const auto& v : p.vertices)
+        s += v.s, t += v.t;
+    s /= p.vertices.size(), t /= p.vertices.size();
+    return {static_cast<int>(std::floor(s * 16)), static_cast<int>(std::floor(t * 16))};
+}
+
+// A quad (or one of the two triangles the driver may cut it into) that spans
+// one cell of the font picture.
+bool IsGlyph(const cPolygon& p)
+{
+    if (p.vertices.size() != 3 && p.vertices.size() != 4)
+        return false;
+    double s0 = 1e9, s1 = -1e9, t0 = 1e9, t1 = -1e9;
+    for (const auto& v : p.vertices)
+        s0 = std::min(s0, v.s), s1 = std::max(s1, v.s), t0 = std::min(t0, v.t), t1 = std::max(t1, v.t);
+    return s1 - s0 > 0.04 && s1 - s0 < 0.07 && t1 - t0 > 0.04 && t1 - t0 < 0.07;
+}
+
+// Which character each cell of glyph set 1 draws, learnt from the font itself:
+// every printable character drawn once, in order.
+std::map<std::pair<int, int>, char> LearnGlyphs()
+{
+    cFont font("F/T/Font.jpg");
+    std::string all;
+    for (char c = ' '; c <= '~'; ++c)
+        all += c;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const std::vector<cPolygon> polygons = CapturePolygons([&] {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glTranslatef(-1.0f, 0.0f, -3.0f);
+        glScalef(0.02f, 0.02f, 0.02f);
+        font.Print(all.c_str(), 1, false);
+        glPopMatrix();
+    });
+    glMatrixMode(GL_PROJECTION);
+    std::map<std::pair<int, int>, char> glyphs;
+    size_t k = 0;
+    std::pair<int, int> last{-1, -1};
+    for (const cPolygon& p : polygons)
+        if (IsGlyph(p) && Cell(p) != last && k < all.size()) {
+            last = Cell(p);  // no two neighbours of the text are the same glyph
+            glyphs[last] = all[k++];
+        }
+    EXPECT_EQ(k, all.size()) << "glyphs drawn by the font";
+    return glyphs;
+}
+
+// The lines of text a frame draws, top line first, read from its glyph quads;
+// a glyph the font's printable characters do not draw reads as '?'.
+std::vector<std::string> TextLines(const std::vector<cPolygon>& polygons,
+                                   const std::map<std::pair<int, int>, char>& glyphs)
+{
+    struct cGlyph {
+        double x, y, size;
+        char c;
+    };
+    std::vector<cGlyph> found;
+    std::set<std::tuple<long, long, int, int>> seen;  // the two triangles of a quad count once
+    for (const cPolygon& p : polygons) {
+        if (!IsGlyph(p))
+            continue;
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (const auto& v : p.vertices)
+            x0 = std::min(x0, v.wx), x1 = std::max(x1, v.wx), y0 = std::min(y0, v.wy), y1 = std::max(y1, v.wy);
+        // The overlay's glyphs are upright squares on the window; a face of
+        // the scene seen in perspective is not.
+        if (std::fabs((x1 - x0) - (y1 - y0)) > 0.01 * (y1 - y0))
+            continue;
+        if (!seen.insert({std::lround(x0), std::lround(y0), Cell(p).first, Cell(p).second}).second)
+            continue;
+        const auto known = glyphs.find(Cell(p));
+        found.push_back({x0, (y0 + y1) / 2, y1 - y0, known == glyphs.end() ? '?' : known->second});
+    }
+    std::sort(found.begin(), found.end(), [](const cGlyph& a, const cGlyph& b) {
+        return std::lround(a.y) != std::lround(b.y) ? a.y > b.y : a.x < b.x;
+    });
+    std::vector<std::string> lines;
+    const cGlyph* previous = nullptr;
+    for (const cGlyph& g : found) {
+        if (!previous || std::fabs(g.y - previous->y) > g.size / 2)
+            lines.emplace_back();
+        else if (g.x - previous->x > 1.3 * cFont::kPenAdvance * g.size)
+            lines.back() += ' ';  // a space that draws nothing
+        lines.back() += g.c;
+        previous = &g;
+    }
+    return lines;
+}
+
+// The texts of the next frame.
+std::vector<std::string> OverlayLines(cGame& game, const std::map<std::pair<int, int>, char>& glyphs)
+{
+    return TextLines(CapturePolygons([&] { Frame(game, 16); }), glyphs);
+}
+
+// What a player reads: the level, the moves so far, the par once the solver
+// has it, and the way out of a dead end along the bottom.
+TEST_F(GameTest, TheOverlayShowsTheLevelTheMovesTheParAndTheDeadEnd)
+{
+    WriteSet("Test", {kSpoilable, kSpoilable, kSpoilable, kSpoilable});
+    const std::map<std::pair<int, int>, char> glyphs = LearnGlyphs();
+    for (int number : {0, 3}) {
+        SCOPED_TRACE(number);
+        cGame game("Test", number, device, 1.0f);
+        ASSERT_FALSE(game.finished);
+        Frame(game, 16);
+        std::vector<std::string> lines = OverlayLines(game, glyphs);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "Niveau " + std::to_string(number));
+        EXPECT_EQ(lines[1], "Coups 0");
+        if (number != 3)
+            continue;
+
+        ASSERT_TRUE(FramesUntil(game, [&] { return game.Session().Par() >= 0; }));
+        Play(game, kBallUp);
+        ASSERT_TRUE(FramesUntil(game, [&] { return game.Session().Verdict() == cPlaySession::eVerdict::deadEnd; }));
+        lines = OverlayLines(game, glyphs);
+        ASSERT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines[1], "Coups 1");
+        EXPECT_EQ(lines[2], "Par 3");
+        EXPECT_EQ(lines[3], "Impasse : Retour arri?re pour annuler, F2 pour recommencer");
+    }
+}
+
 TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
 {
     struct {
@@ -316,16 +504,16 @@ TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
         {
             cGame game("Test", c.level, device, 1.0f);
             EXPECT_TRUE(game.finished);
-            EXPECT_FALSE(game.completed);
-            EXPECT_EQ(game.level, c.level - 1);
-            EXPECT_EQ(game.wallList, 0u);
+            EXPECT_FALSE(game.Completed());
+            EXPECT_EQ(game.Level(), c.level - 1);
+            EXPECT_EQ(game.Scene().wallList, 0u);
             // The screen still draws the frame before it is replaced, and
             // starts nothing more.
             Frame(game, 16);
             Frame(game, 16);
-            EXPECT_FALSE(game.completed);
-            EXPECT_EQ(game.level, c.level - 1);
-            EXPECT_FALSE(game.applauseSound.IsPlaying());
+            EXPECT_FALSE(game.Completed());
+            EXPECT_EQ(game.Level(), c.level - 1);
+            EXPECT_FALSE(game.IsPlaying(eSound::applause));
         }
         // Nothing was played, so nothing is recorded.
         EXPECT_EQ(ReadProgress("Test", "Max"), 1);
@@ -336,96 +524,89 @@ TEST_F(GameTest, AFirstLevelThatCannotBeReadEndsAsIfLeft)
     }
 }
 
-TEST_F(GameTest, RestartPutsTheLevelBackAndAFailedOneChangesNothing)
+// F2 gives the level back as it was loaded, without reading the set file
+// again: one that vanished meanwhile changes nothing, and the level is not
+// counted as solved.
+TEST_F(GameTest, RestartPutsTheLevelBackAsItWasLoaded)
 {
     // One slide right puts out two flames; the third keeps the level going.
     WriteSet("Test", {{"BVFVFVVVVVVVVVVW", "C", "", "", "", "VVVVVVVVF"}});
     cGame game("Test", 0, device, 1.0f);
     Frame(game, 16);
-    game.OnSpecialKey(keys::kRight, 0, 0);
-    FramesUntilRest(game, 16);
-    ASSERT_EQ(game.board.flameCount, 1);
-    ASSERT_EQ(ListText(game.board.smokes), "(4,0) (2,0)");
-    game.OnKey(keys::kEnter, 0, 0);
-    ASSERT_EQ(game.board.ballActive, 0);
-    game.OnKey('5', 0, 0);
-    const std::vector<float> eye(game.eye, game.eye + 3);
-    const std::vector<float> look(game.ballMatrix, game.ballMatrix + 16);
-    const unsigned int walls = game.wallList;
-    const unsigned int floor = game.floorTexture;
+    for (const bool fileGone : {false, true}) {
+        SCOPED_TRACE(fileGone ? "the set file gone" : "at once");
+        if (fileGone)
+            std::remove("./Levels/Test.niv");
+        Play(game, kBallRight);
+        const cBoard& board = game.Session().Board();
+        ASSERT_EQ(board.FlameCount(), 1);
+        ASSERT_EQ(ListText(board.smokes), "(4,0) (2,0)");
+        game.OnKey(keys::kEnter, 0, 0);
+        ASSERT_EQ(board.ballActive, 0);
+        game.OnKey('5', 0, 0);
+        const std::vector<float> eye = Three(game.Eye());
+        const float* orientation = game.Session().BallOrientation();
+        const std::vector<float> look(orientation, orientation + 16);
+        const unsigned int walls = game.Scene().wallList;
+        const unsigned int floor = game.Scene().floorTexture;
 
-    // Every flame back, the pieces home, the ball active, no smoke; the scene,
-    // the camera and the ball's look as they were.
-    game.OnSpecialKey(keys::kF2, 0, 0);
-    EXPECT_EQ(game.board.flameCount, 3);
-    EXPECT_EQ(game.board.smokes, nullptr);
-    EXPECT_EQ(game.ballPos.x, 0.0f);
-    EXPECT_EQ(game.board.GetCell(0, 0), kCellBall);
-    EXPECT_EQ(game.board.GetCell(14, 0), kCellEmpty);
-    EXPECT_EQ(game.board.ballActive, 1);
-    EXPECT_EQ(std::vector<float>(game.eye, game.eye + 3), eye);
-    EXPECT_EQ(std::vector<float>(game.ballMatrix, game.ballMatrix + 16), look);
-    EXPECT_EQ(game.wallList, walls);
-    EXPECT_EQ(game.floorTexture, floor);
-    EXPECT_FALSE(game.applauseSound.IsPlaying());
-
-    // The set file vanishes; a restart then changes nothing and the level is
-    // not counted as solved.
-    game.OnSpecialKey(keys::kRight, 0, 0);
-    FramesUntilRest(game, 16);
-    ASSERT_EQ(game.board.flameCount, 1);
-    std::remove("./Levels/Test.niv");
-    const std::string cells(game.board.cells, kBoardCells);
-    const std::string smokes = ListText(game.board.smokes);
-    const std::string flames = ListText(game.board.flames);
-    game.OnSpecialKey(keys::kF2, 0, 0);
-    EXPECT_EQ(std::string(game.board.cells, kBoardCells), cells);
-    EXPECT_EQ(ListText(game.board.smokes), smokes);
-    EXPECT_EQ(ListText(game.board.flames), flames);
-    EXPECT_EQ(game.board.flameCount, 1);
-    EXPECT_EQ(game.ballPos.x, 14.0f);
-    Frame(game, 16);
-    EXPECT_FALSE(game.finished);
-    EXPECT_FALSE(game.completed);
-    EXPECT_EQ(game.level, 0);
+        // Every flame back, the pieces home, the ball active, no smoke; the
+        // scene, the camera and the ball's look as they were.
+        game.OnSpecialKey(keys::kF2, 0, 0);
+        EXPECT_EQ(board.FlameCount(), 3);
+        EXPECT_TRUE(board.smokes.empty());
+        EXPECT_EQ(game.Session().BallPos().x, 0.0f);
+        EXPECT_EQ(board.GetCell(0, 0), kCellBall);
+        EXPECT_EQ(board.GetCell(14, 0), kCellEmpty);
+        EXPECT_EQ(board.ballActive, 1);
+        EXPECT_EQ(game.Session().MoveCount(), 0);
+        EXPECT_EQ(Three(game.Eye()), eye);
+        EXPECT_EQ(std::vector<float>(orientation, orientation + 16), look);
+        EXPECT_EQ(game.Scene().wallList, walls);
+        EXPECT_EQ(game.Scene().floorTexture, floor);
+        EXPECT_FALSE(game.IsPlaying(eSound::applause));
+        Frame(game, 16);
+        EXPECT_FALSE(game.finished);
+        EXPECT_EQ(game.Level(), 0);
+    }
 }
 
-// A last record cut short by the end of its file keeps, on its first load, the
-// cells of the level played before it beyond its end, here the cube. F2 gives
-// that very level back, the cube included, also after the cube has moved.
-TEST_F(GameTest, RestartOnAShortLastRecordGivesTheLevelAsFirstLoaded)
+// A level solved without help keeps its fewest moves: undone moves do not
+// count, a longer solution keeps the record, a hint shown keeps nothing.
+TEST_F(GameTest, TheFewestMovesAreRecorded)
 {
-    std::string file = MakeRecord({"", "", "", "", "", "", "", "", "", "", "BVVFVVVVVVVVVVVV", "VVVVVCVVVVVVVVVV"});
-    file += MakeRecord({"VFVVVVVVVVVVVVVV"}).substr(0, 100);
-    std::ofstream("./Levels/Court.niv", std::ios::binary | std::ios::trunc) << file;
-    cGame game("Court", 0, device, 1.0f);
-    Frame(game, 16);
-    game.OnSpecialKey(keys::kRight, 0, 0);
-    FramesUntilRest(game, 16);
-    Frame(game, 16);
-    ASSERT_EQ(game.level, 1);
-    ASSERT_TRUE(game.board.hasCube);
-    ASSERT_EQ(game.board.flameCount, 1);
-    EXPECT_EQ(game.cubePos.x, 5.0f);
-    EXPECT_EQ(game.cubePos.y, 11.0f);
-
-    for (const bool moveFirst : {false, true}) {
-        SCOPED_TRACE(moveFirst ? "after a move of the cube" : "at once");
-        if (moveFirst) {
-            if (game.board.ballActive)
-                game.OnKey(keys::kEnter, 0, 0);
-            ASSERT_FALSE(game.board.ballActive);
-            game.OnSpecialKey(keys::kUp, 0, 0);
-            FramesUntilRest(game, 16);
-            ASSERT_NE(game.cubePos.y, 11.0f);
+    WriteSet("Test", {kSpoilable, kOneSlide});
+    const cSolverMove undo{true, 0, 0};
+    const cSolverMove hint{false, 0, 0};
+    const struct {
+        const char* what;
+        const char* set;
+        std::vector<cSolverMove> moves;
+        int best;
+    } plays[] = {
+        {"a detour of five", "Test", {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown}, 5},
+        {"the par, after a spoiling move undone", "Test", {kBallUp, undo, kBallRight, kBallLeft, kBallDown}, 3},
+        {"a longer one keeps the record", "Test", {kBallRight, kBallRight, kBallLeft, kBallLeft, kBallDown}, 3},
+        {"with a hint", "Aide", {hint, kBallRight, kBallLeft, kBallDown}, -1},
+    };
+    WriteSet("Aide", {kSpoilable, kOneSlide});
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.what);
+        cGame game(play.set, 0, device, 1.0f);
+        Frame(game, 16);
+        for (const cSolverMove& step : play.moves) {
+            if (step.dx != 0 || step.dy != 0) {
+                Play(game, step);
+            } else if (step.ball) {
+                game.OnKey(keys::kBackspace, 0, 0);
+            } else {
+                game.OnKey('h', 0, 0);
+                ASSERT_TRUE(FramesUntil(game, [&] { return game.Session().HintShown(); }));
+            }
         }
-        game.OnSpecialKey(keys::kF2, 0, 0);
-        EXPECT_TRUE(game.board.hasCube);
-        EXPECT_TRUE(game.board.ActivePiecePresent());
-        EXPECT_EQ(game.cubePos.x, 5.0f);
-        EXPECT_EQ(game.cubePos.y, 11.0f);
-        EXPECT_EQ(game.board.GetCell(5, 11), kCellCube);
-        EXPECT_EQ(game.board.flameCount, 1);
+        Frame(game, 16);
+        EXPECT_EQ(game.Level(), 1);
+        EXPECT_EQ(ReadBest(play.set, 0), play.best);
     }
 }
 

@@ -10,6 +10,18 @@
 
 namespace gametest {
 
+void PlayScreenTest::SetUp()
+{
+    GlTest::SetUp();
+    stagetest::PrepareFrame(256, 256);
+    stagetest::SetTime(10000);
+}
+
+void PlayScreenTest::TearDown()
+{
+    UseRealClock();
+}
+
 void WriteSet(const std::string& name, const std::vector<std::vector<std::string>>& levels)
 {
     std::ofstream out("./Levels/" + name + ".niv", std::ios::binary | std::ios::trunc);
@@ -25,8 +37,48 @@ void Frame(cGame& game, int ms)
 
 void FramesUntilRest(cGame& game, int frameMs, int maxFrames)
 {
-    for (int k = 0; k < maxFrames && game.move.moving && !game.finished; ++k)
+    for (int k = 0; k < maxFrames && game.Session().Moving() && !game.finished; ++k)
         Frame(game, frameMs);
+}
+
+bool FramesUntil(cGame& game, const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Frame(game, 16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+int ArrowKey(const cSolverMove& move)
+{
+    return move.dx < 0 ? keys::kLeft : move.dx > 0 ? keys::kRight : move.dy < 0 ? keys::kUp : keys::kDown;
+}
+
+void Play(cGame& game, const cSolverMove& move, int frameMs)
+{
+    if ((game.Session().Board().ballActive != 0) != move.ball)
+        game.OnKey(keys::kEnter, 0, 0);
+    game.OnSpecialKey(ArrowKey(move), 0, 0);
+    FramesUntilRest(game, frameMs);
+}
+
+void LookThrough(const cGame& game)
+{
+    const float* eye = game.Eye();
+    const float* centre = game.Centre();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0, 1, 0);
+    glMatrixMode(GL_PROJECTION);
+}
+
+void DrawSceneOf(cGame& game)
+{
+    DrawScene(game.Scene(), game.Session().Position(), game.Session().BallOrientation(), game.particles->freeList);
 }
 
 void cPolygon::Normal(double& nx, double& ny, double& nz) const

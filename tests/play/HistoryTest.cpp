@@ -65,7 +65,7 @@ struct cPlay {
     {
         std::ostringstream text;
         text << "ball (" << current.ballPos.x << "," << current.ballPos.y << ") cube (" << current.cubePos.x << ","
-             << current.cubePos.y << ") flames " << static_cast<int>(current.board.flameCount) << " smoke "
+             << current.cubePos.y << ") flames " << current.board.FlameCount() << " smoke "
              << ListText(current.board.smokes) << " moves " << current.moves << " undo " << history.CanUndo()
              << " redo " << history.CanRedo();
         return text.str();

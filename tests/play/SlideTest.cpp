@@ -116,7 +116,7 @@ TEST(Slide, CubeStopsBeforeAFlameAndLeavesIt)
     const cMoveRun run = PlayMove(level, 1, 0, 16);
     EXPECT_FLOAT_EQ(level.cube.x, 3.0f);
     EXPECT_EQ(level.board.GetCell(4, 2), 'F');
-    EXPECT_EQ(level.board.flameCount, 1);
+    EXPECT_EQ(level.board.FlameCount(), 1);
     EXPECT_EQ(run.flameFrames, 0);
     EXPECT_TRUE(run.cubeSound);
 }
@@ -126,8 +126,8 @@ TEST(Slide, BallPutsOutThreeFlamesNewestSmokeFirst)
     cTestLevel level({"C", "", "", "BFFFVW"});
     const cMoveRun run = PlayMove(level, 1, 0, 16);
     EXPECT_FLOAT_EQ(level.ball.x, 4.0f);
-    EXPECT_EQ(level.board.flameCount, 0);
-    EXPECT_EQ(level.board.flames, nullptr);
+    EXPECT_EQ(level.board.FlameCount(), 0);
+    EXPECT_TRUE(level.board.flames.empty());
     EXPECT_EQ(ListText(level.board.smokes), "(3,3) (2,3) (1,3)");
     EXPECT_EQ(level.board.GetCell(2, 3), 'V');
     EXPECT_GE(run.flameFrames, 1);
@@ -154,7 +154,7 @@ TEST(Slide, AOneSecondFrameStillStopsAtTheFirstObstacle)
     EXPECT_EQ(run.frames, 1);
     EXPECT_FALSE(run.ballSound);  // the move ended in its first frame
     EXPECT_FLOAT_EQ(level.ball.x, 7.0f);
-    EXPECT_EQ(level.board.flameCount, 1);
+    EXPECT_EQ(level.board.FlameCount(), 1);
     EXPECT_EQ(ListText(level.board.flames), "(10,0)");
     EXPECT_EQ(level.board.GetCell(7, 0), 'B');
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -23,18 +25,6 @@ std::vector<cSolverAnswer> WaitForAnswers(cSolverWorker& worker, std::size_t cou
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return all;
-}
-
-// Flames scattered over an open board: 8 take some 180,000 states, 30 more
-// than the worker's limit.
-std::string LongSearch(int flames)
-{
-    std::vector<std::string> rows(12, std::string(16, 'V'));
-    for (int i = 0; i < flames; ++i)
-        rows[1 + (i * 7) % 10][1 + (i * 5) % 14] = 'F';
-    rows[0][0] = 'B';
-    rows[11][15] = 'C';
-    return MakeRecord(rows);
 }
 
 TEST(SolverWorker, AnswersAreTheSolversAndKeptQuestionsAreAllAnswered)
@@ -59,7 +49,7 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt)
 {
     cSolverWorker worker;
     // The long search keeps the thread busy while the others queue up.
-    const std::uint32_t busy = worker.Ask(LongSearch(8), 0, 191, true);
+    const std::uint32_t busy = worker.Ask(ScatteredFlames(8), 0, 191, true);
     const std::uint32_t stale = worker.Ask(MakeRecord({"BVVFVC"}), 0, 5, false);
     const std::uint32_t latest = worker.Ask(MakeRecord({"BVFVVC"}), 0, 5, false);
     const std::vector<cSolverAnswer> answers = WaitForAnswers(worker, 2);
@@ -75,16 +65,42 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt)
     }
 }
 
-TEST(SolverWorker, DestroyedInTheMiddleOfASearch)
+// Leaving the play screen in the middle of a search destroys its worker: the
+// search must stop within a frame or two, not run on to its state limit (a
+// stop that does not work freezes the screen for the whole search). The bound
+// is 50 ms, and a quarter of the whole search where that is shorter, so that a
+// stop that does nothing cannot meet it however fast the search becomes. The
+// fastest of three stops is held to it, so that a busy machine delaying the
+// thread once does not fail a stop that works.
+TEST(SolverWorker, DestroyedInTheMiddleOfASearchStopsAtOnce)
 {
-    const auto start = std::chrono::steady_clock::now();
-    {
-        cSolverWorker worker;
-        worker.Ask(LongSearch(30), 0, 191, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const std::string question = ScatteredFlames(30);
+
+    // The whole search, for comparison.
+    cSolveOptions options;
+    options.stateLimit = cSolverWorker::kStateLimit;
+    auto start = steady_clock::now();
+    ASSERT_EQ(SolvePosition(question, 0, 191, options).status, eSolveStatus::gaveUp);
+    const auto whole = steady_clock::now() - start;
+    ASSERT_GT(whole, milliseconds(20)) << "the question is too easy to tell a stop from a search run to its end";
+    const auto bound = std::min<steady_clock::duration>(milliseconds(50), whole / 4);
+
+    auto fastest = steady_clock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto worker = std::make_unique<cSolverWorker>();
+        worker->Ask(question, 0, 191, true);
+        // Into the search, far from its end.
+        std::this_thread::sleep_for(std::min<steady_clock::duration>(milliseconds(10), whole / 4));
+        start = steady_clock::now();
+        worker.reset();
+        fastest = std::min(fastest, steady_clock::now() - start);
     }
-    // The search is cut short: far less than a whole search of the limit.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const auto us = [](steady_clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::microseconds>(d).count();
+    };
+    EXPECT_LE(fastest, bound) << "stopped in " << us(fastest) << " us; the whole search takes " << us(whole) << " us";
 }
 
 }  // namespace

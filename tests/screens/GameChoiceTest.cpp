@@ -107,6 +107,7 @@ TEST_F(GameChoiceTest, ProgressAboveTheSetIsLoweredAndBoundsTheLevelStage)
     choice.OnKey(keys::kEscape, 0, 0);
     EXPECT_TRUE(choice.finished);
     EXPECT_FALSE(choice.startGame);
+    EXPECT_EQ(choice.Successor().next, eSuccessor::menu);
     EXPECT_EQ(ReadLastSet(), "") << "leaving starts nothing and remembers nothing";
 }
 
@@ -142,8 +143,11 @@ TEST_F(GameChoiceTest, ConfirmingStartsTheGameAndRemembersTheSet)
         }
         EXPECT_TRUE(choice.finished);
         EXPECT_TRUE(choice.startGame);
-        EXPECT_EQ(choice.level, c.startLevel);
-        EXPECT_STREQ(choice.setName, "Solo");
+        // The play screen is asked for on the chosen set and level.
+        const cSuccessor next = choice.Successor();
+        EXPECT_EQ(next.next, eSuccessor::play);
+        EXPECT_EQ(next.level, c.startLevel);
+        EXPECT_EQ(next.setName, "Solo");
         EXPECT_EQ(ReadLastSet(), "Solo");
     }
 }

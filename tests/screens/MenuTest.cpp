@@ -114,6 +114,24 @@ TEST_F(MenuTest, FourRightTurnsComeBackToPlayAndLeftFromPlayIsQuit)
     }
 }
 
+// Enter on each face asks the switch for that face's screen; the quit face for
+// the end of the program.
+TEST_F(MenuTest, EachFaceConfirmedNamesItsSuccessor)
+{
+    const eSuccessor expected[] = {eSuccessor::choice, eSuccessor::options, eSuccessor::help, eSuccessor::quit};
+    for (int face = 0; face < cMenu::kFaceCount; ++face) {
+        SCOPED_TRACE(face);
+        cMenu menu(device, 1.0f);
+        int ms = 10;
+        for (int k = 0; k < face; ++k)
+            Turn(menu, keys::kRight, ms);
+        ASSERT_EQ(menu.selected, face);
+        menu.OnKey(keys::kEnter, 0, 0);
+        ASSERT_TRUE(menu.finished);
+        EXPECT_EQ(menu.Successor().next, expected[face]);
+    }
+}
+
 // The face in front is the picture of the screen Enter opens from it: each face
 // picture is replaced by a flat colour of its own, and the middle of the frame
 // at rest on each face shows that colour.

@@ -143,9 +143,9 @@ TEST_F(SetupScreenTest, KeysGoRoundTheListAndEscapeLeavesTheFileAlone)
     EXPECT_EQ(screen.List().Selected(), 3);
     screen.OnSpecialKey(keys::kDown, 0, 0);
     EXPECT_EQ(screen.List().Selected(), 0);
-    screen.OnSpecialKey(107 /* End */, 0, 0);
+    screen.OnSpecialKey(keys::kEnd, 0, 0);
     EXPECT_EQ(screen.List().Selected(), 3);
-    screen.OnSpecialKey(106 /* Home */, 0, 0);
+    screen.OnSpecialKey(keys::kHome, 0, 0);
     EXPECT_EQ(screen.List().Selected(), 0);
     screen.OnSpecialKey(keys::kLeft, 0, 0);
     EXPECT_EQ(screen.List().Selected(), 0);
@@ -185,10 +185,10 @@ TEST_F(SetupScreenTest, EveryChangeOfLinePlaysTheSwitchSound)
     screen.OnSpecialKey(keys::kDown, 0, 0);
     EXPECT_GT(Loudest(device), 1000) << "a new line pops";
     ASSERT_TRUE(PlaysOut(device)) << "the pop ends";
-    screen.OnSpecialKey(106 /* Home */, 0, 0);
+    screen.OnSpecialKey(keys::kHome, 0, 0);
     EXPECT_GT(Loudest(device), 1000);
     ASSERT_TRUE(PlaysOut(device));
-    screen.OnSpecialKey(106 /* Home */, 0, 0);  // already there
+    screen.OnSpecialKey(keys::kHome, 0, 0);  // already there
     screen.OnSpecialKey(keys::kLeft, 0, 0);
     EXPECT_EQ(Loudest(device), 0) << "no change, no sound";
 }

@@ -16,6 +16,8 @@ public:
     void Draw() override {}
     void OnKey(unsigned char, int, int) override {}
     void OnSpecialKey(int, int, int) override {}
+    const char* Name() const override { return "probe"; }
+    cSuccessor Successor() const override { return eSuccessor::menu; }
 };
 
 class StageTest : public GlTest {};

@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdarg>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,28 +35,15 @@ namespace {
 
 constexpr int kExitBadInput = 2;
 constexpr int kExitGaveUp = 3;
+// What a command returns when its arguments do not fit its usage line: the
+// dispatcher prints that line and ends with kExitBadInput.
+constexpr int kUsageMistake = -1;
 
-void Usage(std::FILE* out = stderr)
+// One line on the standard error stream; the status of bad input.
+int BadInput(const std::string& message)
 {
-    std::fputs("usage: torvane-levels COMMAND ...\n"
-               "       torvane-levels --help | --version\n"
-               "  pack SRC.txt OUT.niv         compile the text form into a level set file\n"
-               "  unpack FILE.niv              print the text form of a level set file\n"
-               "  solve FILE LEVEL             print the shortest solution of a level (0-based)\n"
-               "  check [--sources DIR] FILE...  solve and validate every level\n"
-               "  render FILE LEVEL|all OUT.png  draw a level (or all of them) from above\n"
-               "  grade [--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty\n"
-               "  generate [--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
-               "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]\n"
-               "  search [--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
-               "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
-               "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
-               "FILE is a level set file (.niv) or its text form (.txt).\n"
-               "solve and check accept --max-states N (default 4000000); grade walks at most\n"
-               "200000 positions a level unless told; --rules checks the sets, first set first.\n"
-               "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
-               "a usage mistake, 3 the solver gave up.\n",
-               out);
+    std::fprintf(stderr, "torvane-levels: %s\n", message.c_str());
+    return kExitBadInput;
 }
 
 bool EndsWith(const std::string& text, const std::string& tail)
@@ -153,6 +142,15 @@ bool FindSource(const std::string& nivPath, const std::string& sourcesDir, std::
     return false;
 }
 
+// The text source of a level set file (FindSource), loaded. False when there is
+// none (error empty) or it cannot be read (error says why).
+bool LoadSource(const std::string& nivPath, const std::string& sourcesDir, cLoadedSet& source, std::string& sourcePath,
+                std::string& error)
+{
+    error.clear();
+    return FindSource(nivPath, sourcesDir, sourcePath) && LoadText(sourcePath, source, error);
+}
+
 // Digits only (no sign, no blank, nothing after), at most `high`.
 bool ParseWhole(const std::string& text, unsigned long long high, unsigned long long& value)
 {
@@ -173,7 +171,95 @@ bool ParseLevelNumber(const char* text, int& level)
     return true;
 }
 
-// Options shared by solve and check, taken out of the argument list.
+// "MIN-MAX" with lowest <= MIN <= MAX <= highest.
+bool ParseRange(const std::string& text, int lowest, int highest, int& low, int& high)
+{
+    int first = 0, last = 0;
+    if (std::sscanf(text.c_str(), "%d-%d", &first, &last) != 2 || first < lowest || last < first || last > highest)
+        return false;
+    low = first;
+    high = last;
+    return true;
+}
+
+// The options of generate and search: flags, whole numbers, and a few of their
+// own (a name, a range). Each option that takes a value takes the next argument.
+struct cFlag {
+    const char* name;
+    bool* value;
+    bool setTo;
+};
+struct cWholeOption {
+    const char* name;
+    unsigned long long high;
+    std::function<void(unsigned long long)> set;
+};
+// Takes one option of the command's own, returning "" or what is wrong with it,
+// or "?" when the name is none of its options.
+using tOtherOption = std::function<std::string(const std::string& name, const std::string& value)>;
+
+std::string ReadOptions(const std::vector<std::string>& args, const std::vector<cFlag>& flags,
+                        const std::vector<cWholeOption>& wholes, const tOtherOption& other)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const cFlag& known) { return name == known.name; });
+        if (flag != flags.end()) {
+            *flag->value = flag->setTo;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return name + " needs a value";
+        const std::string& value = args[++i];
+        const auto whole =
+            std::find_if(wholes.begin(), wholes.end(), [&](const cWholeOption& known) { return name == known.name; });
+        if (whole != wholes.end()) {
+            unsigned long long number = 0;
+            if (!ParseWhole(value, whole->high, number))
+                return name + " needs a whole number from 0 to " + std::to_string(whole->high) + ", not " + value;
+            whole->set(number);
+            continue;
+        }
+        const std::string problem = other(name, value);
+        if (problem == "?")
+            return "unknown option " + name;
+        if (!problem.empty())
+            return problem;
+    }
+    return "";
+}
+
+// A value that must be one of the names known: "" when it is (target takes it),
+// else "unknown WHAT VALUE (the names)".
+std::string OneOf(const std::vector<std::string>& known, const char* what, const std::string& value,
+                  std::string& target)
+{
+    if (std::find(known.begin(), known.end(), value) != known.end()) {
+        target = value;
+        return "";
+    }
+    std::string names;
+    for (const std::string& name : known)
+        names += (names.empty() ? "" : ", ") + name;
+    return std::string("unknown ") + what + " " + value + " (" + names + ")";
+}
+
+// A range option: "" when value is MIN-MAX within lowest..highest.
+std::string RangeOption(const std::string& name, const std::string& value, int lowest, int highest, int& low, int& high)
+{
+    if (ParseRange(value, lowest, highest, low, high))
+        return "";
+    return name + " needs MIN-MAX, " + std::to_string(lowest) + " to " + std::to_string(highest);
+}
+
+// Sets an int option from a whole number its limit keeps in range.
+std::function<void(unsigned long long)> Into(int& target)
+{
+    return [&target](unsigned long long value) { target = static_cast<int>(value); };
+}
+
+// Options shared by solve, check, grade and unpack, taken out of the argument list.
 struct cCommonOptions {
     std::uint64_t stateLimit = 4000000;
     std::string sources;
@@ -214,51 +300,69 @@ std::string SolutionText(const cSolveResult& result)
     return line;
 }
 
-int CommandPack(const std::vector<std::string>& args)
+// A level of the set by its number (from 0); false for any other text.
+bool FindLevel(const cLoadedSet& set, const std::string& text, int& level)
 {
-    if (args.size() != 2) {
-        Usage();
-        return kExitBadInput;
-    }
+    return ParseLevelNumber(text.c_str(), level) && level < static_cast<int>(set.records.size());
+}
+
+int CommandPack(std::vector<std::string> args)
+{
+    if (args.size() != 2)
+        return kUsageMistake;
     cLoadedSet set;
     std::string error;
-    if (!LoadText(args[0], set, error)) {
-        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        return kExitBadInput;
-    }
-    if (set.records.empty()) {
-        std::fprintf(stderr, "torvane-levels: %s: no level in it\n", args[0].c_str());
-        return kExitBadInput;
-    }
-    if (!IsPlayableSetName(BaseName(args[1]))) {
-        std::fprintf(stderr, "torvane-levels: %s: a set name has 1 to 28 characters\n", args[1].c_str());
-        return kExitBadInput;
-    }
-    if (!WriteLevelRecords(args[1], set.records)) {
-        std::fprintf(stderr, "torvane-levels: %s: cannot be written\n", args[1].c_str());
-        return kExitBadInput;
-    }
+    if (!LoadText(args[0], set, error))
+        return BadInput(error);
+    if (set.records.empty())
+        return BadInput(args[0] + ": no level in it");
+    if (!IsPlayableSetName(BaseName(args[1])))
+        return BadInput(args[1] + ": a set name has 1 to 28 characters");
+    if (!WriteLevelRecords(args[1], set.records))
+        return BadInput(args[1] + ": cannot be written");
     return 0;
 }
 
-int CommandUnpack(const std::vector<std::string>& args)
+// A set file's levels get the move counts of its text source, each where the
+// source holds the same level, and the set's rule where the source is the set;
+// so unpack, then pack, gives the same file back, and unpack the same text.
+void TakeSourceNotes(const std::string& nivPath, const std::string& sourcesDir, cLoadedSet& set)
 {
-    if (args.size() != 1) {
-        Usage();
-        return kExitBadInput;
+    cLoadedSet source;
+    std::string sourcePath, error;
+    if (!LoadSource(nivPath, sourcesDir, source, sourcePath, error))
+        return;
+    std::map<std::string, int> moves;
+    for (std::size_t i = 0; i < source.records.size(); ++i)
+        moves.emplace(source.records[i], source.expected[i]);
+    for (std::size_t i = 0; i < set.records.size(); ++i) {
+        const auto known = moves.find(set.records[i]);
+        if (known != moves.end())
+            set.expected[i] = known->second;
     }
-    cLoadedSet set;
+    set.requireCube = source.records == set.records && source.requireCube;
+}
+
+int CommandUnpack(std::vector<std::string> args)
+{
+    cCommonOptions options;
     std::string error;
-    if (!LoadSet(args[0], set, error)) {
-        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        return kExitBadInput;
-    }
+    if (!TakeOptions(args, options, error))
+        return BadInput(error);
+    if (args.size() != 1)
+        return kUsageMistake;
+    cLoadedSet set;
+    if (!LoadSet(args[0], set, error))
+        return BadInput(error);
     if (set.records.empty()) {
-        std::fprintf(stderr, "torvane-levels: %s: no level in it (%zu bytes; a level takes %d)\n", args[0].c_str(),
-                     set.trailing, kBoardCells);
-        return kExitBadInput;
+        return BadInput(args[0] + ": no level in it (" + std::to_string(set.trailing) + " bytes; a level takes " +
+                        std::to_string(kBoardCells) + ")");
     }
+    if (!set.hasSource)
+        TakeSourceNotes(args[0], options.sources, set);
     std::printf("# %s: %zu levels\n", set.name.c_str(), set.records.size());
+    if (set.requireCube)
+        std::printf("# require: cube\n");
     for (std::size_t i = 0; i < set.records.size(); ++i) {
         int odd = 0;
         for (char code : set.records[i]) {
@@ -266,7 +370,10 @@ int CommandUnpack(const std::vector<std::string>& args)
         }
         if (odd > 0)
             std::fprintf(stderr, "torvane-levels: level %zu: %d cells of other codes written as V\n", i, odd);
-        std::printf("\n# Level %zu\n%s", i, LevelRowsText(set.records[i]).c_str());
+        std::printf("\n# Level %zu\n", i);
+        if (set.expected[i] >= 0)
+            std::printf("# moves: %d\n", set.expected[i]);
+        std::printf("%s", LevelRowsText(set.records[i]).c_str());
     }
     if (set.trailing > 0) {
         std::fprintf(stderr, "torvane-levels: %zu bytes after the last whole level left out\n", set.trailing);
@@ -279,21 +386,16 @@ int CommandSolve(std::vector<std::string> args)
     cCommonOptions options;
     std::string error;
     int level = 0;
-    if (!TakeOptions(args, options, error) || args.size() != 2) {
-        if (!error.empty())
-            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        Usage();
-        return kExitBadInput;
-    }
+    if (!TakeOptions(args, options, error))
+        return BadInput(error);
+    if (args.size() != 2)
+        return kUsageMistake;
     cLoadedSet set;
-    if (!LoadSet(args[0], set, error)) {
-        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        return kExitBadInput;
-    }
-    if (!ParseLevelNumber(args[1].c_str(), level) || level >= static_cast<int>(set.records.size())) {
-        std::fprintf(stderr, "torvane-levels: %s: no level %s (the set has %zu, numbered from 0)\n", args[0].c_str(),
-                     args[1].c_str(), set.records.size());
-        return kExitBadInput;
+    if (!LoadSet(args[0], set, error))
+        return BadInput(error);
+    if (!FindLevel(set, args[1], level)) {
+        return BadInput(args[0] + ": no level " + args[1] + " (the set has " + std::to_string(set.records.size()) +
+                        ", numbered from 0)");
     }
     cSolveOptions solve;
     solve.stateLimit = options.stateLimit;
@@ -310,8 +412,7 @@ int CommandSolve(std::vector<std::string> args)
                      static_cast<unsigned long long>(result.statesSeen));
         return kExitGaveUp;
     case eSolveStatus::tooManyFlames:
-        std::fprintf(stderr, "torvane-levels: the level has more than %d flames\n", kMaxSolverFlames);
-        return kExitBadInput;
+        return BadInput("the level has more than " + std::to_string(kMaxSolverFlames) + " flames");
     }
     return kExitBadInput;
 }
@@ -341,12 +442,10 @@ int CommandCheck(std::vector<std::string> args)
 {
     cCommonOptions options;
     std::string error;
-    if (!TakeOptions(args, options, error) || args.empty()) {
-        if (!error.empty())
-            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        Usage();
-        return kExitBadInput;
-    }
+    if (!TakeOptions(args, options, error))
+        return BadInput(error);
+    if (args.empty())
+        return kUsageMistake;
     bool allGood = true;
     std::map<std::string, std::string> seenLevels;  // cells -> "SET LEVEL"
     for (const std::string& path : args) {
@@ -359,17 +458,17 @@ int CommandCheck(std::vector<std::string> args)
         if (!set.hasSource) {
             std::string sourcePath;
             cLoadedSet source;
-            if (FindSource(path, options.sources, sourcePath)) {
-                if (!LoadText(sourcePath, source, error)) {
-                    std::printf("%s\n", error.c_str());
-                    allGood = false;
-                } else if (source.records != set.records) {
+            if (LoadSource(path, options.sources, source, sourcePath, error)) {
+                if (source.records != set.records) {
                     std::printf("%s: differs from its source %s\n", set.name.c_str(), sourcePath.c_str());
                     allGood = false;
                 } else {
                     set.expected = source.expected;
                     set.requireCube = source.requireCube;
                 }
+            } else if (!error.empty()) {
+                std::printf("%s\n", error.c_str());
+                allGood = false;
             } else {
                 std::printf("%s: no source found, move counts not compared\n", set.name.c_str());
             }
@@ -446,12 +545,10 @@ int CommandGrade(std::vector<std::string> args)
     args.erase(std::remove_if(args.begin(), args.end(),
                               [&](const std::string& a) { return a == "--rules" ? (rules = true) : false; }),
                args.end());
-    if (!TakeOptions(args, options, error) || args.empty()) {
-        if (!error.empty())
-            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        Usage();
-        return kExitBadInput;
-    }
+    if (!TakeOptions(args, options, error))
+        return BadInput(error);
+    if (args.empty())
+        return kUsageMistake;
     cGradeOptions grading;
     grading.stateLimit = options.stateLimit;
     std::vector<cGradedSet> sets;
@@ -461,7 +558,7 @@ int CommandGrade(std::vector<std::string> args)
     for (const std::string& path : args) {
         cLoadedSet set;
         if (!LoadSet(path, set, error)) {
-            std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
+            BadInput(error);
             allRead = false;
             continue;
         }
@@ -496,97 +593,77 @@ int CommandGrade(std::vector<std::string> args)
     return problems.empty() ? 0 : 1;
 }
 
-int CommandRender(const std::vector<std::string>& args)
+int CommandRender(std::vector<std::string> args)
 {
-    if (args.size() != 3) {
-        Usage();
-        return kExitBadInput;
-    }
+    if (args.size() != 3)
+        return kUsageMistake;
     cLoadedSet set;
     std::string error;
-    if (!LoadSet(args[0], set, error)) {
-        std::fprintf(stderr, "torvane-levels: %s\n", error.c_str());
-        return kExitBadInput;
-    }
+    if (!LoadSet(args[0], set, error))
+        return BadInput(error);
     bool ok = false;
     if (args[1] == "all") {
-        if (set.records.empty()) {
-            std::fprintf(stderr, "torvane-levels: %s: no level in it\n", args[0].c_str());
-            return kExitBadInput;
-        }
+        if (set.records.empty())
+            return BadInput(args[0] + ": no level in it");
         ok = RenderSheet(set.records, 4, args[2]);
     } else {
         int level = 0;
-        if (!ParseLevelNumber(args[1].c_str(), level) || level >= static_cast<int>(set.records.size())) {
-            std::fprintf(stderr, "torvane-levels: %s: no level %s\n", args[0].c_str(), args[1].c_str());
-            return kExitBadInput;
-        }
+        if (!FindLevel(set, args[1], level))
+            return BadInput(args[0] + ": no level " + args[1]);
         ok = RenderLevel(set.records[level], args[2]);
     }
-    if (!ok) {
-        std::fprintf(stderr, "torvane-levels: %s: cannot be written\n", args[2].c_str());
-        return kExitBadInput;
-    }
+    if (!ok)
+        return BadInput(args[2] + ": cannot be written");
     return 0;
 }
 
-int CommandGenerate(const std::vector<std::string>& args)
+// What generate and search print after their levels: the text form, so that it
+// packs and checks as it stands. Each level is its comment lines, then its rows.
+void PrintFoundLevels(const std::string& heading, bool requireCube,
+                      const std::vector<std::pair<std::string, std::string>>& levels, int wanted)
+{
+    std::printf("%s\n", heading.c_str());
+    if (requireCube)
+        std::printf("# require: cube\n");
+    for (const auto& [comments, cells] : levels)
+        std::printf("\n%s%s", comments.c_str(), LevelRowsText(cells).c_str());
+    if (static_cast<int>(levels.size()) < wanted)
+        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), wanted);
+}
+
+std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Printed(const char* format, ...)
+{
+    char text[512];
+    va_list list;
+    va_start(list, format);
+    std::vsnprintf(text, sizeof text, format, list);
+    va_end(list);
+    return text;
+}
+
+int CommandGenerate(std::vector<std::string> args)
 {
     cGenerateOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--cube") {
-            options.requireCube = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "torvane-levels: %s needs a value\n", name.c_str());
-            return kExitBadInput;
-        }
-        const std::string value = args[++i];
-        unsigned long long whole = 0;
-        const bool numeric = name != "--theme" && name != "--flames";
-        if (numeric && !ParseWhole(value, name == "--seed" ? UINT32_MAX : 1000000000ull, whole)) {
-            std::fprintf(stderr, "torvane-levels: %s needs a whole number%s, not %s\n", name.c_str(),
-                         name == "--seed" ? " from 0 to 4294967295" : "", value.c_str());
-            return kExitBadInput;
-        }
-        const int number = static_cast<int>(whole);
-        if (name == "--seed") {
-            options.seed = static_cast<std::uint32_t>(whole);
-        } else if (name == "--count") {
-            options.count = number;
-        } else if (name == "--min") {
-            options.minMoves = number;
-        } else if (name == "--max") {
-            options.maxMoves = number;
-        } else if (name == "--steps") {
-            options.steps = number;
-        } else if (name == "--walls") {
-            options.wallChanges = number;
-        } else if (name == "--attempts") {
-            options.attempts = number;
-        } else if (name == "--theme") {
-            options.theme = value;
-            bool known = false;
-            for (const std::string& theme : GeneratorThemes())
-                known = known || theme == value;
-            if (!known) {
-                std::fprintf(stderr, "torvane-levels: unknown theme %s (hall, rooms, maze, fortress)\n", value.c_str());
-                return kExitBadInput;
-            }
-        } else if (name == "--flames") {
-            if (std::sscanf(value.c_str(), "%d-%d", &options.minFlames, &options.maxFlames) != 2 ||
-                options.minFlames < 1 || options.maxFlames < options.minFlames ||
-                options.maxFlames > kMaxSolverFlames) {
-                std::fprintf(stderr, "torvane-levels: --flames needs MIN-MAX, 1 to %d\n", kMaxSolverFlames);
-                return kExitBadInput;
-            }
-        } else {
-            std::fprintf(stderr, "torvane-levels: unknown option %s\n", name.c_str());
-            return kExitBadInput;
-        }
-    }
+    const std::string problem = ReadOptions(
+        args, {{"--cube", &options.requireCube, true}},
+        {{"--seed", UINT32_MAX, [&](unsigned long long v) { options.seed = static_cast<std::uint32_t>(v); }},
+         {"--count", 1000000000ull, Into(options.count)},
+         {"--min", 1000000000ull, Into(options.minMoves)},
+         {"--max", 1000000000ull, Into(options.maxMoves)},
+         {"--steps", 1000000000ull, Into(options.steps)},
+         {"--walls", 1000000000ull, Into(options.wallChanges)},
+         {"--attempts", 1000000000ull, Into(options.attempts)}},
+        [&](const std::string& name, const std::string& value) -> std::string {
+            if (name == "--theme")
+                return OneOf(GeneratorThemes(), "theme", value, options.theme);
+            if (name == "--flames")
+                return RangeOption(name, value, 1, kMaxSolverFlames, options.minFlames, options.maxFlames);
+            return "?";
+        });
+    if (!problem.empty())
+        return BadInput(problem);
     const char* fault = nullptr;
     if (options.count < 1)
         fault = "--count needs at least 1";
@@ -596,110 +673,105 @@ int CommandGenerate(const std::vector<std::string>& args)
         fault = "--max is below --min";
     else if (options.attempts < 1)
         fault = "--attempts needs at least 1";
-    if (fault != nullptr) {
-        std::fprintf(stderr, "torvane-levels: %s\n", fault);
-        return kExitBadInput;
-    }
-    const std::vector<cGeneratedLevel> levels = GenerateLevels(options);
-    std::printf("# generated: seed %u, theme %s, %d to %d moves, %d to %d flames%s\n", options.seed,
-                options.theme.c_str(), options.minMoves, options.maxMoves, options.minFlames, options.maxFlames,
-                options.requireCube ? ", the cube matters" : "");
-    if (options.requireCube)
-        std::printf("# require: cube\n");
-    for (const cGeneratedLevel& level : levels) {
-        std::printf("\n# moves: %d\n%s", level.moves, LevelRowsText(level.cells).c_str());
-    }
-    if (static_cast<int>(levels.size()) < options.count) {
-        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
-    }
+    if (fault != nullptr)
+        return BadInput(fault);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const cGeneratedLevel& level : GenerateLevels(options))
+        found.emplace_back("# moves: " + std::to_string(level.moves) + "\n", level.cells);
+    PrintFoundLevels(Printed("# generated: seed %u, theme %s, %d to %d moves, %d to %d flames%s", options.seed,
+                             options.theme.c_str(), options.minMoves, options.maxMoves, options.minFlames,
+                             options.maxFlames, options.requireCube ? ", the cube matters" : ""),
+                     options.requireCube, found, options.count);
     return 0;
 }
 
-int CommandSearch(const std::vector<std::string>& args)
+int CommandSearch(std::vector<std::string> args)
 {
     cSearchOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--cube") {
-            options.requireCube = true;
-            continue;
-        }
-        if (name == "--no-traps") {
-            options.requireTraps = false;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            std::fprintf(stderr, "torvane-levels: %s needs a value\n", name.c_str());
-            return kExitBadInput;
-        }
-        const std::string value = args[++i];
-        // Every option but these three takes a whole number, digits only.
-        unsigned long long whole = 0;
-        const bool numeric = name != "--symmetry" && name != "--flames" && name != "--walls";
-        if (numeric &&
-            !ParseWhole(value, name == "--seed" || name == "--max-states" ? 0xffffffffULL : 1000000ULL, whole)) {
-            std::fprintf(stderr, "torvane-levels: %s needs a whole number, not %s\n", name.c_str(), value.c_str());
-            return kExitBadInput;
-        }
-        const int number = static_cast<int>(whole);
-        if (name == "--seed") {
-            options.seed = static_cast<std::uint32_t>(whole);
-        } else if (name == "--count") {
-            options.count = number;
-        } else if (name == "--min") {
-            options.minPar = number;
-        } else if (name == "--max") {
-            options.maxPar = number;
-        } else if (name == "--steps") {
-            options.steps = number;
-        } else if (name == "--attempts") {
-            options.attempts = number;
-        } else if (name == "--lesson") {
-            options.lesson = number;
-        } else if (name == "--max-states") {
-            options.stateLimit = whole;
-        } else if (name == "--symmetry") {
-            const std::vector<std::string> known = SearchSymmetries();
-            if (std::find(known.begin(), known.end(), value) == known.end()) {
-                std::fprintf(stderr, "torvane-levels: unknown symmetry %s (mirror, turn, both, none)\n", value.c_str());
-                return kExitBadInput;
-            }
-            options.symmetry = value;
-        } else if (name == "--flames" || name == "--walls") {
-            int low = 0, high = 0;
-            if (std::sscanf(value.c_str(), "%d-%d", &low, &high) != 2 || low < (name == "--flames" ? 1 : 0) ||
-                high < low || (name == "--flames" && high > kMaxSolverFlames) || high > kBoardCells) {
-                std::fprintf(stderr, "torvane-levels: %s needs MIN-MAX\n", name.c_str());
-                return kExitBadInput;
-            }
-            (name == "--flames" ? options.minFlames : options.minWalls) = low;
-            (name == "--flames" ? options.maxFlames : options.maxWalls) = high;
-        } else {
-            std::fprintf(stderr, "torvane-levels: unknown option %s\n", name.c_str());
-            return kExitBadInput;
-        }
-    }
+    const std::string problem = ReadOptions(
+        args, {{"--cube", &options.requireCube, true}, {"--no-traps", &options.requireTraps, false}},
+        {{"--seed", 0xffffffffULL, [&](unsigned long long v) { options.seed = static_cast<std::uint32_t>(v); }},
+         {"--max-states", 0xffffffffULL, [&](unsigned long long v) { options.stateLimit = v; }},
+         {"--count", 1000000ULL, Into(options.count)},
+         {"--min", 1000000ULL, Into(options.minPar)},
+         {"--max", 1000000ULL, Into(options.maxPar)},
+         {"--steps", 1000000ULL, Into(options.steps)},
+         {"--attempts", 1000000ULL, Into(options.attempts)},
+         {"--lesson", 1000000ULL, Into(options.lesson)}},
+        [&](const std::string& name, const std::string& value) -> std::string {
+            if (name == "--symmetry")
+                return OneOf(SearchSymmetries(), "symmetry", value, options.symmetry);
+            if (name == "--flames")
+                return RangeOption(name, value, 1, kMaxSolverFlames, options.minFlames, options.maxFlames);
+            if (name == "--walls")
+                return RangeOption(name, value, 0, kBoardCells, options.minWalls, options.maxWalls);
+            return "?";
+        });
+    if (!problem.empty())
+        return BadInput(problem);
     if (options.count < 1 || options.minPar < 1 || options.maxPar < options.minPar || options.steps < 0 ||
-        options.attempts < 0 || options.lesson < 0 || options.lesson > 4 || options.stateLimit < 1) {
-        std::fprintf(stderr, "torvane-levels: the bounds are out of order\n");
-        return kExitBadInput;
-    }
-    const std::vector<cFoundLevel> levels = SearchLevels(options);
-    std::printf("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s\n", options.seed,
-                options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames, options.maxFlames,
-                options.requireCube ? ", both pieces needed" : "", options.requireTraps ? ", with traps" : "");
-    if (options.requireCube)
-        std::printf("# require: cube\n");
-    for (const cFoundLevel& level : levels) {
+        options.attempts < 0 || options.lesson < 0 || options.lesson > 4 || options.stateLimit < 1)
+        return BadInput("the bounds are out of order");
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const cFoundLevel& level : SearchLevels(options)) {
         const cGrade& g = level.grade;
-        std::printf("\n# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n%s", g.par,
-                    static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare, g.cubeNeeded ? "yes" : "no",
-                    g.difficulty, g.par, LevelRowsText(level.cells).c_str());
+        found.emplace_back(Printed("# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n",
+                                   g.par, static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
+                                   g.cubeNeeded ? "yes" : "no", g.difficulty, g.par),
+                           level.cells);
     }
-    if (static_cast<int>(levels.size()) < options.count) {
-        std::fprintf(stderr, "torvane-levels: found %zu of %d levels\n", levels.size(), options.count);
-    }
+    PrintFoundLevels(Printed("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s", options.seed,
+                             options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames,
+                             options.maxFlames, options.requireCube ? ", both pieces needed" : "",
+                             options.requireTraps ? ", with traps" : ""),
+                     options.requireCube, found, options.count);
     return 0;
+}
+
+// Every command: its name, what runs it, and its line of the usage (the
+// arguments, then what it does). --help, the dispatch and the word on a
+// mistake all come from here.
+struct cCommand {
+    const char* name;
+    int (*run)(std::vector<std::string> args);
+    const char* usage;
+};
+
+const cCommand kCommands[] = {
+    {"pack", CommandPack, "SRC.txt OUT.niv         compile the text form into a level set file"},
+    {"unpack", CommandUnpack, "[--sources DIR] FILE.niv  print the text form of a level set file"},
+    {"solve", CommandSolve, "FILE LEVEL             print the shortest solution of a level (0-based)"},
+    {"check", CommandCheck, "[--sources DIR] FILE...  solve and validate every level"},
+    {"render", CommandRender, "FILE LEVEL|all OUT.png  draw a level (or all of them) from above"},
+    {"grade", CommandGrade, "[--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty"},
+    {"generate", CommandGenerate,
+     "[--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
+     "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]"},
+    {"search", CommandSearch,
+     "[--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
+     "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
+     "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find"},
+};
+
+void PrintCommand(const cCommand& command, std::FILE* out)
+{
+    std::fprintf(out, "  %s %s\n", command.name, command.usage);
+}
+
+void Usage(std::FILE* out = stderr)
+{
+    std::fputs("usage: torvane-levels COMMAND ...\n"
+               "       torvane-levels --help | --version\n",
+               out);
+    for (const cCommand& command : kCommands)
+        PrintCommand(command, out);
+    std::fputs("FILE is a level set file (.niv) or its text form (.txt).\n"
+               "solve and check accept --max-states N (default 4000000); grade walks at most\n"
+               "200000 positions a level unless told; --rules checks the sets, first set first.\n"
+               "unpack gives each level the move count of the set's source (see check).\n"
+               "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
+               "a usage mistake, 3 the solver gave up.\n",
+               out);
 }
 
 }  // namespace
@@ -710,33 +782,26 @@ int main(int argc, char** argv)
         Usage();
         return kExitBadInput;
     }
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
         Usage(stdout);
         return 0;
     }
-    if (command == "--version") {
+    if (name == "--version") {
         PrintVersion("torvane-levels");
         return 0;
     }
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    if (command == "pack")
-        return CommandPack(args);
-    if (command == "unpack")
-        return CommandUnpack(args);
-    if (command == "solve")
-        return CommandSolve(args);
-    if (command == "check")
-        return CommandCheck(args);
-    if (command == "render")
-        return CommandRender(args);
-    if (command == "grade")
-        return CommandGrade(args);
-    if (command == "search")
-        return CommandSearch(args);
-    if (command == "generate")
-        return CommandGenerate(args);
-    std::fprintf(stderr, "torvane-levels: unknown command %s\n", command.c_str());
+    for (const cCommand& command : kCommands) {
+        if (name != command.name)
+            continue;
+        const int status = command.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (status != kUsageMistake)
+            return status;
+        std::fputs("usage: torvane-levels\n", stderr);
+        PrintCommand(command, stderr);
+        return kExitBadInput;
+    }
+    std::fprintf(stderr, "torvane-levels: unknown command %s\n", name.c_str());
     Usage();
     return kExitBadInput;
 }

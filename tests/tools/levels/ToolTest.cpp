@@ -70,6 +70,47 @@ TEST_F(LevelTool, PackWritesWholeRecordsAndUnpackGivesThemBack)
     EXPECT_EQ(dir.Read("Again.niv"), dir.Read("Set.niv"));
 }
 
+// The move counts and the set's rule of the source (found beside the set file,
+// or in the folder --sources names) come back with unpack: unpack, then pack,
+// then unpack gives the same set file and the same text. Without a source the
+// levels come back without counts.
+TEST_F(LevelTool, UnpackKeepsTheNotesOfTheSource)
+{
+    dir.Write("Rule.txt", "# require: cube\n" + dir.Read("Set.txt"));
+    ASSERT_EQ(Tool("pack " + dir / "Rule.txt" + " " + dir / "Rule.niv").status, 0);
+    const cRun first = Tool("unpack " + dir / "Rule.niv");
+    ASSERT_EQ(first.status, 0) << first.out;
+    for (const char* note :
+         {"# require: cube\n", "# Level 0\n# moves: 1\n", "# Level 1\n# moves: 3\n", "# Level 2\n# moves: 0\n"})
+        EXPECT_NE(first.out.find(note), std::string::npos) << note << first.out;
+    EXPECT_EQ(Tool("unpack " + dir / "Rule.txt").out, first.out) << "the text form unpacks the same";
+
+    // The unpacked text as the source of a set of the same name elsewhere.
+    dir.Write("again/Rule.txt", first.out);
+    ASSERT_EQ(Tool("pack " + dir / "again/Rule.txt" + " " + dir / "again/Rule.niv").status, 0);
+    EXPECT_EQ(dir.Read("again/Rule.niv"), dir.Read("Rule.niv"));
+    EXPECT_EQ(Tool("unpack " + dir / "again/Rule.niv").out, first.out);
+
+    // Alone in its folder, the set has no counts, unless --sources finds them.
+    dir.Write("alone/.keep", "");
+    std::rename((dir / "again/Rule.niv").c_str(), (dir / "alone/Rule.niv").c_str());
+    const cRun alone = Tool("unpack " + dir / "alone/Rule.niv");
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    EXPECT_EQ(alone.out.find("# moves:"), std::string::npos) << alone.out;
+    EXPECT_EQ(alone.out.find("# require:"), std::string::npos) << alone.out;
+    EXPECT_EQ(Tool("unpack --sources " + dir / "again" + " " + dir / "alone/Rule.niv").out, first.out);
+
+    // A level changed in the set file loses its count; the rule goes with it,
+    // as the source no longer is the set.
+    std::string changed = dir.Read("Rule.niv");
+    changed[192 + 2 * 16 + 3] = 'W';
+    dir.Write("Rule.niv", changed);
+    const cRun edited = Tool("unpack " + dir / "Rule.niv");
+    EXPECT_NE(edited.out.find("# Level 0\n# moves: 1\n"), std::string::npos) << edited.out;
+    EXPECT_NE(edited.out.find("# Level 1\nWWWW"), std::string::npos) << edited.out;
+    EXPECT_EQ(edited.out.find("# require:"), std::string::npos) << edited.out;
+}
+
 TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable)
 {
     const cRun one = Tool("solve " + dir / "Set.niv" + " 0");
