@@ -35,7 +35,10 @@ if [ "${1:-}" = "smoke" ]; then
             *)
                 case "$name" in
                     switch_bench|startup_bench) run "$b" 1 >/dev/null ;;
-                    *) run "$b" --benchmark_min_time=0.001 >/dev/null ;;
+                    # In JSON the library's notes on the machine (and on
+                    # Debian's build of it, made without NDEBUG) go with the
+                    # figures, not to standard error as warnings.
+                    *) run "$b" --benchmark_min_time=0.001 --benchmark_format=json >/dev/null ;;
                 esac
                 ;;
         esac
