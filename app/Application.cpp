@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "stage/DisplayMode.h"
+#include "app/FramePacer.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "app/Gamepad.h"
@@ -47,10 +48,10 @@ constexpr const char* kCompanion = "torvane-setup";
 constexpr int kCompanionFailedStatus = 1;  // no display mode, and the companion could not be run
 constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
 
-// The toolkit's display mode: multisampled unless the options file turns it off.
-unsigned int WindowDisplayMode()
+// The toolkit's display mode, multisampled or not.
+unsigned int WindowDisplayMode(bool multisampled)
 {
-    return kDisplayMode | (MultisamplingWanted(ReadMultisampling(cSettings::kOptionsFile)) ? GLUT_MULTISAMPLE : 0u);
+    return kDisplayMode | (multisampled ? GLUT_MULTISAMPLE : 0u);
 }
 
 void (*exitFunction)(int) = std::exit;
@@ -96,6 +97,24 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     glutSetCursor(GLUT_CURSOR_NONE);
 }
 
+// The game's window as the options ask: a window, or full screen.
+void OpenGameWindow(char* text, const cDisplayMode& mode)
+{
+    if (mode.bits == 0)
+        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
+    else
+        OpenFullScreen(text, mode);
+}
+
+void CloseGameWindow()
+{
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        glutLeaveGameMode();
+    else
+        glutDestroyWindow(glutGetWindow());
+    fullScreenWindow = false;
+}
+
 }  // namespace
 
 void SetExitFunction(void (*newExitFunction)(int))
@@ -122,7 +141,8 @@ void KeepLargeBlocksApart()
 int RunGame(int argc, char** argv)
 {
     KeepLargeBlocksApart();
-    const int early = HandleGameArguments(argc, argv);
+    int maxFps = -1;
+    const int early = HandleGameArguments(argc, argv, &maxFps);
     if (early >= 0)
         return early;
     EnterGameFolder();
@@ -147,11 +167,19 @@ int RunGame(int argc, char** argv)
     CatchQuitSignals();
     StartToolkit("torvane", &argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitDisplayMode(WindowDisplayMode());
-    if (mode.bits == 0)
-        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    else
-        OpenFullScreen(text, mode);
+    const eMultisampling multisampling = ReadMultisampling(cSettings::kOptionsFile);
+    glutInitDisplayMode(WindowDisplayMode(multisampling == eMultisampling::on));
+    OpenGameWindow(text, mode);
+    // Without the key the renderer decides, as torvane-setup does: the window
+    // opened without samples tells its name, and a graphics card gets its
+    // window again with them (a software renderer, which would pay for every
+    // sample, keeps the first).
+    if (multisampling == eMultisampling::unset &&
+        MultisamplingWanted(multisampling, reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+        CloseGameWindow();
+        glutInitDisplayMode(WindowDisplayMode(true));
+        OpenGameWindow(text, mode);
+    }
     if (TraceEnabled()) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
@@ -159,6 +187,8 @@ int RunGame(int argc, char** argv)
     }
 
     InitApplication();
+    glutWindowStatusFunc(WindowStatusChanged);
+    StartFramePacing(maxFps);
     glutMainLoop();
     return 0;
 }
@@ -203,11 +233,12 @@ void DisplayCallback()
     if (EndOnQuitSignal())
         return;
     PollGamepads(GamepadPress);
-    if (closing || !currentStage)
+    if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();
     DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
+    FrameShown();
     // The trace says when each screen's first frame is on its way to the
     // screen, so that tests take their pictures of the screen they expect.
     // A screen is known by the serial number the switch gave it (and by its

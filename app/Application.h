@@ -4,10 +4,10 @@
 // headers to itself: the screens build on stage/ and never see this one.
 //
 // One thread does everything inside the toolkit's callbacks. The display
-// callback is also the idle callback, so frames are drawn as fast as the loop
-// allows; after every callback StageSwitch looks whether the current screen has
-// finished and, if so, replaces it by its successor and changes the music
-// (StageSwitch.h).
+// callback is also the idle callback; it draws a frame whenever the frame pacer
+// (FramePacer.h) says one is due; after every callback StageSwitch looks
+// whether the current screen has finished and, if so, replaces it by its
+// successor and changes the music (StageSwitch.h).
 
 #include "services/Audio.h"
 #include "app/Gamepad.h"

@@ -1,5 +1,6 @@
 #include "app/GameCommandLine.h"
 
+#include "app/FramePacer.h"
 #include "platform/Version.h"
 
 #include <cstdio>
@@ -30,12 +31,14 @@ const cToolkitOption* FindToolkitOption(const char* arg)
 
 std::string GameUsage()
 {
-    return "Usage : torvane [--help | --version] [options de freeglut]\n"
+    return "Usage : torvane [--help | --version] [--max-fps N] [options de freeglut]\n"
            "Lance Torvane, jeu de réflexion en 3-D : faites glisser la bille et le cube\n"
            "pour éteindre toutes les flammes.\n"
            "\n"
-           "  --help      affiche cette aide\n"
-           "  --version   affiche la version\n"
+           "  --help        affiche cette aide\n"
+           "  --version     affiche la version\n"
+           "  --max-fps N   au plus N images par seconde (0 : sans limite) ; par défaut\n"
+           "                MaxFps du fichier d'options, sinon la fréquence de l'écran\n"
            "\n"
            "Options de freeglut acceptées : -display NOM, -geometry LxH+X+Y, -direct,\n"
            "-indirect, -iconic, -gldebug, -sync.\n"
@@ -46,16 +49,45 @@ std::string GameUsage()
            "Codes de sortie : 0 réussi, 2 option inconnue.\n";
 }
 
-int HandleGameArguments(int argc, const char* const* argv)
+namespace {
+
+// A frame rate: digits only, 0 to kHighestFrameRate; -1 otherwise.
+int ParseFrameRate(const char* text)
+{
+    if (!text || !*text || std::strlen(text) > 4)
+        return -1;
+    int value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value <= kHighestFrameRate ? value : -1;
+}
+
+}  // namespace
+
+int HandleGameArguments(int argc, const char* const* argv, int* maxFps)
 {
     bool help = false;
     bool version = false;
+    if (maxFps)
+        *maxFps = -1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             version = true;
+        } else if (std::strcmp(arg, "--max-fps") == 0) {
+            const int rate = i + 1 < argc ? ParseFrameRate(argv[++i]) : -1;
+            if (rate < 0) {
+                std::fprintf(stderr, "torvane : --max-fps attend un nombre de 0 à %d (--help pour l'aide)\n",
+                             kHighestFrameRate);
+                return 2;
+            }
+            if (maxFps)
+                *maxFps = rate;
         } else if (const cToolkitOption* option = FindToolkitOption(arg)) {
             if (option->takesValue && ++i >= argc) {
                 std::fprintf(stderr, "torvane : %s attend une valeur (--help pour l'aide)\n", arg);

@@ -1,5 +1,6 @@
 #include "platform/Paths.h"
 
+#include "platform/NameOrder.h"
 #include "platform/PlayerFolders.h"
 #include "platform/SaveFailure.h"
 
@@ -48,22 +49,6 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Orders names without case; names equal without case fall back to their bytes,
-// so the order never depends on the folder's own order.
-bool LessWithoutCase(const std::string& a, const std::string& b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));
-        unsigned char y = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat info;
@@ -80,7 +65,7 @@ std::string FindEntryWithoutCase(const std::string& folder, const std::string& n
     std::string best;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (SameWithoutCase(candidate, name) && (best.empty() || LessWithoutCase(candidate, best)))
+        if (SameWithoutCase(candidate, name) && (best.empty() || LessByName(candidate, best)))
             best = candidate;
     }
     closedir(dir);
@@ -514,7 +499,7 @@ std::vector<std::string> ListFiles(const std::string& pattern)
     } else {
         names = ListFolder(ResolveHere(folder), mask);
     }
-    std::sort(names.begin(), names.end(), LessWithoutCase);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessByName(a, b); });
     return names;
 }
 

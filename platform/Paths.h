@@ -57,11 +57,12 @@ std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long lon
 // The entries of a folder that match a wildcard pattern ('*' and '?', compared
 // without case), for example "./Levels/*.niv". Only regular files are listed.
 // Names come without their folder, converted back to Latin-1 where they fit,
-// sorted by name without case. While the player's folders are in use, the
-// listing of "./Levels" also holds the player's sets; a shipped set of the same
-// name (without case) is left out, since opening that name opens the player's.
-// A name that is not valid UTF-8 is left out too: every path the game opens is
-// converted to UTF-8 on its way to the file system, so none could reach it.
+// in the order of LessByName (NameOrder.h): without case and accents first.
+// While the player's folders are in use, the listing of "./Levels" also holds
+// the player's sets; a shipped set of the same name (without case) is left out,
+// since opening that name opens the player's. A name that is not valid UTF-8 is
+// left out too: every path the game opens is converted to UTF-8 on its way to
+// the file system, so none could reach it.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
 // Deletes a file (a player's file in the player's folder, never the shipped

@@ -97,10 +97,8 @@ void cGame::StartLevel(bool keepLevel)
         OnKey(keys::kEscape, 0, 0);
         return;
     }
+    // The session has recorded the progress as the level began.
     levelLoaded = true;
-    // Recorded as each level begins, not only when the screen ends, so that a
-    // crash in the middle of a set keeps the levels solved so far.
-    RecordProgress(setName, level);
     if (!keepLevel) {
         scene.DeleteLevel();
         Replay(applauseSound, false);

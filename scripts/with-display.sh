@@ -6,12 +6,13 @@
 # accepts connections, so runs started side by side never race for a number.
 # -noreset: by default the server resets whenever its last client leaves, and a
 # program connecting during the reset is refused.
+# The screen is 1280 x 1024 unless TORVANE_SCREEN gives another (1920x1200x24).
 set -eu
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-display.XXXXXX")
 # The file is there before Xvfb starts: the background job opens it only once
 # it runs, and the loop below must not find it missing in the meantime.
 : >"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
+Xvfb -displayfd 3 -noreset -screen 0 "${TORVANE_SCREEN:-1280x1024x24}" +extension GLX -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM

@@ -1,5 +1,9 @@
 #include "setup/ScreenQuery.h"
 
+#include "platform/Multisampling.h"
+#include "platform/Paths.h"
+
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -91,4 +95,57 @@ bool QueryScreenModes(cScreenModes& screen, std::string& error)
     QueryScreenModes(display, screen);
     XCloseDisplay(display);
     return true;
+}
+
+namespace {
+
+// GL_RENDERER of a context on the display, in a window never shown; empty
+// when there is no display or no OpenGL on it.
+std::string RendererName()
+{
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name)
+        return std::string();
+    Display* display = XOpenDisplay(name);
+    if (!display)
+        return std::string();
+    std::string renderer;
+    int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    int errorBase = 0, eventBase = 0;
+    XVisualInfo* visual = glXQueryExtension(display, &errorBase, &eventBase)
+                              ? glXChooseVisual(display, DefaultScreen(display), attributes)
+                              : nullptr;
+    if (visual) {
+        const Window root = RootWindow(display, visual->screen);
+        XSetWindowAttributes set{};
+        set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
+        const Window window =
+            XCreateWindow(display, root, 0, 0, 1, 1, 0, visual->depth, InputOutput, visual->visual, CWColormap, &set);
+        if (GLXContext context = glXCreateContext(display, visual, nullptr, True)) {
+            if (glXMakeCurrent(display, window, context)) {
+                if (const GLubyte* text = glGetString(GL_RENDERER))
+                    renderer = reinterpret_cast<const char*>(text);
+                glXMakeCurrent(display, None, nullptr);
+            }
+            glXDestroyContext(display, context);
+        }
+        XDestroyWindow(display, window);
+        XFreeColormap(display, set.colormap);
+        XFree(visual);
+    }
+    XCloseDisplay(display);
+    return renderer;
+}
+
+}  // namespace
+
+int ChooserMultisampling()
+{
+    const eMultisampling kept = ReadMultisampling(kOptionsPath);
+    if (kept != eMultisampling::unset)
+        return kept == eMultisampling::on ? 1 : 0;
+    const std::string renderer = RendererName();
+    if (renderer.empty())
+        return -1;
+    return MultisamplingFor(renderer.c_str()) ? 1 : 0;
 }

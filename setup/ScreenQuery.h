@@ -22,3 +22,9 @@ void QueryScreenModes(_XDisplay* display, cScreenModes& screen);
 
 // The French message for a missing DISPLAY; empty when it is set.
 std::string MissingDisplayMessage();
+
+// The multisampling the chooser window would save: the options file's own
+// value when it has one, else the choice for the renderer (Multisampling.h)
+// that a context on the display named by DISPLAY reports: 1 on, 0 off; -1
+// when neither is known (no display, or no OpenGL there).
+int ChooserMultisampling();

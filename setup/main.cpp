@@ -50,7 +50,8 @@ int SetMode(const std::string& text, int multisampling)
     if (!SaveDisplayMode(mode))
         return kExitFailed;
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
-    return SetMultisampling(multisampling);
+    // Without --multisampling, what the chooser would save.
+    return SetMultisampling(multisampling >= 0 ? multisampling : ChooserMultisampling());
 }
 
 // The options file as the player finds it: in the player's folder for an

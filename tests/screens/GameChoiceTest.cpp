@@ -348,10 +348,10 @@ TEST_F(GameChoiceTest, ReviewFrames)
     screentest::ClearGlErrors();
     fs::remove_all("Levels");
     fs::copy(fs::path(TORVANE_GAME_DIR) / "Levels", "Levels");
-    WriteProgress("Classique", 6, 4);
-    RememberLastSet("Classique");
+    WriteProgress("Chambres", 6, 4);
+    RememberLastSet("Chambres");
     cGameChoice choice(device, 1.0f);
-    ASSERT_STREQ(choice.setName, "Classique");
+    ASSERT_STREQ(choice.setName, "Chambres");
     for (int k = 0; k < 20; ++k)
         DrawAfter(choice, 40);
     screentest::Review("choice_rest");

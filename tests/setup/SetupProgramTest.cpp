@@ -217,9 +217,14 @@ TEST(SetupCommandLineTest, SetChecksWritesAndKeepsEverythingElse)
             cProgramFolder folder;
             const cProgramFolder::cRun run = folder.Run({"--set", c.text}, display);
             EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
-            if (c.stored) {
+            if (c.stored && display) {
                 EXPECT_EQ(folder.OptionsText(), Options(c.stored)) << what;
                 EXPECT_EQ(run.out, std::string(c.stored) + "\n") << what;
+            } else if (c.stored) {
+                // On the virtual display's software renderer, the chooser
+                // would turn multisampling off: --set writes that too.
+                EXPECT_EQ(folder.OptionsText(), SavedOptions(c.stored, 0)) << what;
+                EXPECT_EQ(run.out, std::string(c.stored) + "\nMultisampling=0\n") << what;
             } else {
                 EXPECT_EQ(folder.OptionsText(), kOptions) << what;
                 EXPECT_NE(run.err.find(c.text), std::string::npos) << what << ": names the text\n" << run.err;
