@@ -157,8 +157,15 @@ int RunGame(int argc, char** argv)
         // for the game, Ctrl+C and the exit status follow the game from the
         // first start on. An installed game keeps the companion beside its own
         // executable, apart from the data.
+        // The game's own command line goes with it, after "--", for the game it
+        // starts again (and -display for its own window).
         const std::string companion = ProgramPath(kCompanion);
-        const int error = ExecProgram(companion);
+        std::vector<std::string> forwarded;
+        if (argc > 1)
+            forwarded.push_back("--");
+        for (int k = 1; k < argc; ++k)
+            forwarded.push_back(argv[k]);
+        const int error = ExecProgram(companion, forwarded);
         std::fprintf(stderr, "torvane : aucun mode d'affichage n'est choisi, et %s ne peut pas être lancé : %s\n",
                      companion.c_str(), std::strerror(error));
         return kCompanionFailedStatus;

@@ -11,10 +11,15 @@
 //                                 goes with --set, which then writes both
 //   torvane-setup --help
 //   torvane-setup --version
+//
+// After "--" come the game's own arguments: the game, with no display mode,
+// runs the chooser so, and the chooser starts the game again with them; a
+// "-display NAME" among them is the display the chooser opens on too.
 
 #include "platform/Paths.h"
 
 #include <string>
+#include <vector>
 
 // Exit statuses.
 constexpr int kExitOk = 0;
@@ -27,6 +32,8 @@ struct cSetupRequest {
     std::string modeText;  // for set
     bool noStart = false;
     int multisampling = -1;  // -1 not given, 0 off, 1 on
+    std::vector<std::string> gameArguments;  // after "--", for the game the window starts
+    std::string display;                     // the value of a -display among them, else empty
 };
 
 // Reads the arguments (argv[0] is the program). Returns false, with a French

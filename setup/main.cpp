@@ -80,6 +80,9 @@ int main(int argc, char** argv)
         Complain(error + " (--help pour l'aide)");
         return kExitUsage;
     }
+    // The display the game was asked to open on is this program's too.
+    if (!request.display.empty())
+        setenv("DISPLAY", request.display.c_str(), 1);
     switch (request.action) {
     case cSetupRequest::eAction::help:
         std::fputs(SetupUsage(OptionsFileShown()).c_str(), stdout);
@@ -125,7 +128,7 @@ int main(int argc, char** argv)
     // when it had no mode: whoever started either waits for the game to end.
     // Beside the game's data in a build, beside this program once installed.
     const std::string game = ProgramPath("torvane");
-    const int failure = ExecProgram(game);
+    const int failure = ExecProgram(game, request.gameArguments);
     Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé : " + std::strerror(failure));
     return kExitFailed;
 }

@@ -101,6 +101,11 @@ TEST(CommandLinesTest, TheLevelToolsManualPageGivesEveryCommand)
     EXPECT_EQ(page.status, 0);
     EXPECT_EQ(page.err, "") << "warnings of the manual page";
     EXPECT_NE(page.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+    // The page's text with its blanks as one (a long line is justified).
+    std::string text;
+    for (char c : page.out)
+        if (c != ' ' || text.empty() || text.back() != ' ')
+            text += c;
     // The usage's command lines: two blanks, then the command's name.
     const cRun usage = RunIn(dir, TORVANE_BIN_DIR "/torvane-levels --help");
     int commands = 0;
@@ -110,7 +115,7 @@ TEST(CommandLinesTest, TheLevelToolsManualPageGivesEveryCommand)
             continue;
         const std::string command = line.substr(2, line.find(' ', 2) - 2);
         ++commands;
-        EXPECT_NE(page.out.find("torvane-levels " + command), std::string::npos) << command;
+        EXPECT_NE(text.find("torvane-levels " + command), std::string::npos) << command;
     }
     EXPECT_GE(commands, 5) << usage.out;
 }

@@ -591,8 +591,8 @@ public:
         game.Write("F/I/Options.ini", kOptions);
     }
 
-    // display nullptr keeps the runner's.
-    pid_t Start(const char* display = nullptr) const
+    // display nullptr keeps the runner's, "" unsets it; args go to the game.
+    pid_t Start(const char* display = nullptr, const std::vector<std::string>& args = {}) const
     {
         const std::string trace = game / "trace.log";
         const std::string err = game / "stderr.txt";
@@ -604,9 +604,15 @@ public:
             dup2(e, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             setenv("TORVANE_TRACE", trace.c_str(), 1);
-            if (display)
+            if (display && !*display)
+                unsetenv("DISPLAY");
+            else if (display)
                 setenv("DISPLAY", display, 1);
-            execl("./torvane", "./torvane", static_cast<char*>(nullptr));
+            std::vector<char*> argv = {const_cast<char*>("./torvane")};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv("./torvane", argv.data());
             _exit(127);
         }
         return pid;
@@ -618,6 +624,13 @@ public:
             if (traced == line)
                 return true;
         return false;
+    }
+    // The command line of the process with this number, blank-separated.
+    static std::string CommandLine(pid_t pid)
+    {
+        std::string line = ReadText("/proc/" + std::to_string(pid) + "/cmdline");
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        return line;
     }
     // What the process with this number runs now.
     std::string Running(pid_t pid) const
@@ -652,6 +665,27 @@ TEST(SetupFromTheGameTest, TheFirstStartIsOneProcessFromTheGameThroughTheChooser
     EXPECT_EQ(cProgramFolder::Wait(pid), 130);
     EXPECT_TRUE(start.Traced("exit 130"));
     EXPECT_EQ(start.game.Read("stderr.txt"), "");
+}
+
+// The game's command line goes through the chooser and back: -display names
+// the display of both windows (DISPLAY is not set at all here), and the game
+// started again gets every argument it was given.
+TEST(SetupFromTheGameTest, TheGamesArgumentsGoThroughTheChooserBackToTheGame)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+    const std::string display = std::getenv("DISPLAY");
+    cFirstStart start;
+    const pid_t pid = start.Start("", {"-display", display, "--max-fps", "30"});
+    const std::string window = FindChooserWindow();
+    ASSERT_FALSE(window.empty()) << "the chooser did not appear on " << display << ": "
+                                 << start.game.Read("stderr.txt");
+    EXPECT_EQ(cFirstStart::CommandLine(pid), "./torvane-setup -- -display " + display + " --max-fps 30 ");
+
+    Shell("xdotool key --window " + window + " Return 2>/dev/null");
+    EXPECT_TRUE(WaitFor([&] { return start.Traced("drawn intro"); })) << start.game.Read("stderr.txt");
+    EXPECT_EQ(cFirstStart::CommandLine(pid), "./torvane -display " + display + " --max-fps 30 ");
+    kill(pid, SIGTERM);
+    EXPECT_EQ(cProgramFolder::Wait(pid), 143);
 }
 
 TEST(SetupFromTheGameTest, EscapeInTheChooserEndsTheFirstStartWithoutAChange)
