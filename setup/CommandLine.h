@@ -31,7 +31,7 @@ struct cSetupRequest {
     eAction action = eAction::window;
     std::string modeText;  // for set
     bool noStart = false;
-    int multisampling = -1;  // -1 not given, 0 off, 1 on
+    int multisampling = -1;                  // -1 not given, 0 off, 1 on
     std::vector<std::string> gameArguments;  // after "--", for the game the window starts
     std::string display;                     // the value of a -display among them, else empty
 };
