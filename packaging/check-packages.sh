@@ -99,11 +99,14 @@ if ! command -v lintian >/dev/null 2>&1; then
     fault "lintian is missing (scripts/setup.sh installs it)"
 else
     # lintian leaves a scratch file in its temporary folder: it gets one of
-    # its own, removed afterwards.
+    # its own, removed afterwards. Its remark on being run as root (CI, a
+    # container) is no finding about the packages.
     mkdir -p "$OUT/lintian-tmp"
-    if ! TMPDIR="$OUT/lintian-tmp" lintian --fail-on error,warning --tag-display-limit 0 "$GAME" "$DATA" "$DBGSYM"; then
+    if ! TMPDIR="$OUT/lintian-tmp" lintian --fail-on error,warning --tag-display-limit 0 "$GAME" "$DATA" "$DBGSYM" \
+        2>"$OUT/lintian-tmp/stderr"; then
         fault "lintian reports errors or warnings (above)"
     fi
+    grep -v '^running with root privileges is not recommended!$' "$OUT/lintian-tmp/stderr" >&2 || true
     rm -rf "$OUT/lintian-tmp"
 fi
 
