@@ -6,13 +6,15 @@
 #include "platform/GameFolder.h"
 #include "app/Gamepad.h"
 #include "platform/Language.h"
+#include "app/SaveNotice.h"
 #include "stage/GlState.h"
 #include "platform/Paths.h"
 #include "play/Progress.h"
 #include "services/QuitSignals.h"
 #include "services/Settings.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
 #include "stage/Stage.h"
+#include "stage/ToolkitStart.h"
 #include "app/StageSwitch.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
@@ -24,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 
@@ -43,6 +46,7 @@ namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
 constexpr const char* kCompanion = "torvane-setup";
+constexpr int kCompanionFailedStatus = 1;  // no display mode, and the companion could not be run
 constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
 
 // The toolkit's display mode, multisampled or not.
@@ -153,18 +157,29 @@ int RunGame(int argc, char** argv)
     ReadResolutionText(text);
     const cDisplayMode mode = ReadDisplayMode(text);
     if (mode.width == 0) {
-        // No display mode yet: the companion program chooses one and starts the game again.
-        // An installed game keeps it beside its own executable, apart from the data.
+        // No display mode yet: the companion program chooses one and starts the
+        // game again, in this same process, so the terminal, a script waiting
+        // for the game, Ctrl+C and the exit status follow the game from the
+        // first start on. An installed game keeps the companion beside its own
+        // executable, apart from the data.
+        // The game's own command line goes with it, after "--", for the game it
+        // starts again (and -display for its own window).
         const std::string companion = ProgramPath(kCompanion);
-        if (!StartProgram(companion))
-            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n",
-                         companion.c_str());
-        return 0;
+        std::vector<std::string> forwarded;
+        if (argc > 1)
+            forwarded.push_back("--");
+        for (int k = 1; k < argc; ++k)
+            forwarded.push_back(argv[k]);
+        const int error = ExecProgram(companion, forwarded);
+        std::fprintf(stderr,
+                     TrUtf8("torvane : aucun mode d'affichage n'est choisi, et %s ne peut pas être lancé : %s\n"),
+                     companion.c_str(), std::strerror(error));
+        return kCompanionFailedStatus;
     }
 
     Trace("language %s", LanguageCode(language));
     CatchQuitSignals();
-    glutInit(&argc, argv);
+    StartToolkit("torvane", &argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     const eMultisampling multisampling = ReadMultisampling(cSettings::kOptionsFile);
     glutInitDisplayMode(WindowDisplayMode(multisampling == eMultisampling::on));
@@ -235,6 +250,7 @@ void DisplayCallback()
     if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();
+    DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
     FrameShown();
     // The trace says when each screen's first frame is on its way to the

@@ -27,8 +27,10 @@ extern cSound music;           // the music that plays
 extern cSound switchSound;     // played at every screen switch
 extern std::string musicName;  // the file music was last opened from
 
-// The whole program: reads the display mode, starts the companion program when
-// none is configured, otherwise opens the window and runs the main loop.
+// The whole program: reads the display mode and, when none is configured, runs
+// the companion program in its place (returning 1 when it cannot be run);
+// otherwise opens the window (ending with 1 when the display cannot be opened)
+// and runs the main loop.
 int RunGame(int argc, char** argv);
 
 // After the window exists: the fixed GL state, the callbacks, the audio device,

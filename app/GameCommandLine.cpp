@@ -50,7 +50,8 @@ std::string GameUsage()
                   "Sans mode d'affichage enregistré, le jeu lance torvane-setup pour le choisir.\n"
                   "Ctrl+C, SIGTERM et SIGHUP ferment le jeu comme sa fenêtre (la progression est\n"
                   "enregistrée) ; il sort alors avec 128 + le numéro du signal.\n"
-                  "Codes de sortie : 0 réussi, 2 option inconnue.\n");
+                  "Codes de sortie : 0 réussi, 1 pas d'écran ou torvane-setup impossible à lancer,\n"
+                  "2 option inconnue.\n");
 }
 
 namespace {

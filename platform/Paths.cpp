@@ -2,6 +2,7 @@
 
 #include "platform/NameOrder.h"
 #include "platform/PlayerFolders.h"
+#include "platform/SaveFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -206,7 +207,7 @@ std::vector<std::string> ListFolder(const std::string& realFolder, const std::st
     if (!dir)
         return names;
     while (dirent* entry = readdir(dir)) {
-        if (!MatchWildcard(mask.c_str(), entry->d_name))
+        if (!MatchWildcard(mask.c_str(), entry->d_name) || !IsValidUtf8(entry->d_name))
             continue;
         struct stat info;
         std::string full = realFolder + "/" + entry->d_name;
@@ -304,9 +305,20 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     std::vector<char> tempName(temp.begin(), temp.end());
     tempName.push_back('\0');
 
+    // The reason of the first step that fails, for the player (SaveFailure.h).
+    int failure = 0;
+    const auto done = [&failure](bool ok) {
+        if (!ok && failure == 0)
+            failure = errno != 0 ? errno : EIO;
+        return ok;
+    };
+
+    errno = 0;
     int fd = mkstemp(tempName.data());
-    if (fd < 0)
+    if (!done(fd >= 0)) {
+        NoteSaveFailure(realPath, failure);
         return false;
+    }
     ReplaceStep(eReplaceStep::temporaryCreated);
 
     mode_t mode = 0644;
@@ -320,25 +332,26 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     }
     // Written in two halves so that a test can stop the save in its middle.
     const std::size_t half = data.size() / 2;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.substr(0, half));
+    bool ok = done(fchmod(fd, mode) == 0) && done(WriteAll(fd, data.substr(0, half)));
     if (ok) {
         ReplaceStep(eReplaceStep::halfWritten);
-        ok = WriteAll(fd, data.substr(half));
+        ok = done(WriteAll(fd, data.substr(half)));
     }
     if (ok) {
         ReplaceStep(eReplaceStep::beforeSync);
-        ok = fsync(fd) == 0;
+        ok = done(fsync(fd) == 0);
     }
     if (ok)
         ReplaceStep(eReplaceStep::afterSync);
-    ok = close(fd) == 0 && ok;
+    ok = done(close(fd) == 0) && ok;
     if (ok) {
         ReplaceStep(eReplaceStep::beforeRename);
         if (beforeReplaceHook)
             beforeReplaceHook();
     }
-    if (!ok || rename(tempName.data(), realPath.c_str()) != 0) {
+    if (!ok || !done(rename(tempName.data(), realPath.c_str()) == 0)) {
         unlink(tempName.data());
+        NoteSaveFailure(realPath, failure);
         return false;
     }
     ReplaceStep(eReplaceStep::afterRename);
@@ -562,6 +575,18 @@ long long RegularFileSize(const std::string& path)
     if (stat(ResolvePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return -1;
     return static_cast<long long>(info.st_size);
+}
+
+bool IsFileWithinCap(const std::string& path, std::size_t maxBytes)
+{
+    const long long size = RegularFileSize(path);
+    if (size < 0)
+        return false;
+    if (static_cast<unsigned long long>(size) > maxBytes) {
+        ReportRefusedFile(ResolvePath(path), ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+        return false;
+    }
+    return true;
 }
 
 int RemoveStaleTemporaryFiles(const std::string& path)

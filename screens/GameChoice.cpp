@@ -156,10 +156,8 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     startGame = false;
     level = -1;
 
-    // Sets whose names the play screen cannot open are not offered at all.
-    for (const std::string& file : ListFiles(std::string(kLevelFolder) + "*.niv"))
-        if (file.size() > kExtensionLength && IsPlayableSetName(file.substr(0, file.size() - kExtensionLength)))
-            setFiles.push_back(file);
+    // Sets the play screen cannot open, or that are no sets, are not offered at all.
+    setFiles = ListSetFiles();
     levelFolderText = LevelFolderShown();
     RestartListing();
 
@@ -276,6 +274,17 @@ void cGameChoice::Draw()
     } else {
         DrawSetName(t);
     }
+    // "panel N" once a whole frame of the level stage at level N, its record
+    // line settled, has been swapped to the screen (the frame after the first
+    // that drew it so), for pictures of it.
+    const int32_t whole = setFiles.empty() || levelRecord.Waiting() ? -1 : level;
+    if (whole >= 0 && panelDrawn == whole && panelTraced != whole) {
+        Trace("panel %d", static_cast<int>(whole));
+        panelTraced = whole;
+    }
+    panelDrawn = whole;
+    if (level < 0)
+        panelTraced = -1;
 
     if (explosion && !explosion->IsAlive()) {
         const int spot = RandomIndex(4);

@@ -30,6 +30,9 @@ run() {
 }
 
 if [ "${1:-}" = "smoke" ]; then
+    # Nobody listens to the smoke run: SDL's dummy driver plays the sound
+    # nowhere, and a machine without a sound card prints no driver's complaints.
+    export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
     for b in "$BENCH"/*; do
         [ -x "$b" ] && [ -f "$b" ] || continue
         name=$(basename "$b")
@@ -38,7 +41,10 @@ if [ "${1:-}" = "smoke" ]; then
             *)
                 case "$name" in
                     switch_bench|startup_bench|capped_cpu_bench) run "$b" 1 >/dev/null ;;
-                    *) run "$b" --benchmark_min_time=0.001 >/dev/null ;;
+                    # In JSON the library's notes on the machine (and on
+                    # Debian's build of it, made without NDEBUG) go with the
+                    # figures, not to standard error as warnings.
+                    *) run "$b" --benchmark_min_time=0.001 --benchmark_format=json >/dev/null ;;
                 esac
                 ;;
         esac

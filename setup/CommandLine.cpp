@@ -39,7 +39,14 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
     bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (arg == "--") {
+            for (int k = i + 1; k < argc; ++k) {
+                request.gameArguments.push_back(argv[k]);
+                if (std::strcmp(argv[k], "-display") == 0 && k + 1 < argc)
+                    request.display = argv[k + 1];
+            }
+            break;
+        } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
             version = true;
@@ -111,7 +118,7 @@ bool ParseSetupArguments(int argc, const char* const* argv, cSetupRequest& reque
 std::string SetupUsage(const std::string& optionsFile)
 {
     return std::string(TrUtf8("Usage : torvane-setup [--no-start] | --list | [--set MODE] [--multisampling on|off]\n"
-                              "                     [--language fr|en] | --help | --version\n"
+                              "                     [--language fr|en] | --help | --version [-- ARGUMENTS DU JEU]\n"
                               "Choisit le mode d'affichage de Torvane et l'enregistre dans\n")) +
            "  " + optionsFile + "\n\n" +
            TrUtf8("  (sans option)  ouvre la fenêtre de choix ; Entrée enregistre et lance le jeu,\n"
@@ -127,12 +134,17 @@ std::string SetupUsage(const std::string& optionsFile)
                   "                 sinon celle du système) ; L dans la fenêtre l'enregistre\n"
                   "  --help         affiche cette aide\n"
                   "  --version      affiche la version\n"
+                  "  -- ARGUMENTS   les arguments du jeu que la fenêtre lance (le jeu sans mode\n"
+                  "                 d'affichage passe les siens ainsi) ; -display NOM y vaut\n"
+                  "                 aussi pour la fenêtre, --language aussi\n"
                   "\n"
                   "MODE : largeur x hauteur[:bits[@fréquence]]\n"
                   "  1024x768          une fenêtre de 1024 × 768\n"
                   "  1920x1080:32@60   plein écran, 32 bits, 60 Hz\n"
                   "\n"
-                  "Codes de sortie : 0 réussi, 1 pas d'écran ou fichier impossible à écrire,\n"
-                  "2 mode invalide ou option inconnue (rien n'est écrit) ; fermée par Ctrl+C,\n"
-                  "SIGTERM ou SIGHUP, la fenêtre ne change rien et sort avec 128 + le signal.\n");
+                  "Codes de sortie : 0 réussi, 1 pas d'écran, fichier impossible à écrire ou jeu\n"
+                  "impossible à lancer, 2 mode invalide ou option inconnue (rien n'est écrit) ;\n"
+                  "fermée par Ctrl+C, SIGTERM ou SIGHUP, la fenêtre ne change rien et sort avec\n"
+                  "128 + le signal. Le jeu lancé prend la place de torvane-setup : son code de\n"
+                  "sortie est alors celui du jeu.\n");
 }

@@ -62,19 +62,15 @@ void ReadRandrModes(Display* display, Window root, cScreenModes& screen)
 
 }  // namespace
 
-bool QueryScreenModes(cScreenModes& screen, std::string& error)
+std::string MissingDisplayMessage()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name && *name ? std::string() : TrUtf8("pas d'écran : la variable DISPLAY n'est pas définie");
+}
+
+void QueryScreenModes(Display* display, cScreenModes& screen)
 {
     screen = cScreenModes();
-    const char* name = std::getenv("DISPLAY");
-    if (!name || !*name) {
-        error = TrUtf8("pas d'écran : la variable DISPLAY n'est pas définie");
-        return false;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        error = FillIn(TrUtf8("pas d'écran : le serveur X refuse la connexion (DISPLAY=%s)"), name);
-        return false;
-    }
     const int number = DefaultScreen(display);
     screen.width = DisplayWidth(display, number);
     screen.height = DisplayHeight(display, number);
@@ -84,6 +80,20 @@ bool QueryScreenModes(cScreenModes& screen, std::string& error)
         screen.modes.push_back({screen.width, screen.height, screen.bits, 0});
         screen.current = 0;
     }
+}
+
+bool QueryScreenModes(cScreenModes& screen, std::string& error)
+{
+    screen = cScreenModes();
+    error = MissingDisplayMessage();
+    if (!error.empty())
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = FillIn(TrUtf8("pas d'écran : le serveur X refuse la connexion (DISPLAY=%s)"), std::getenv("DISPLAY"));
+        return false;
+    }
+    QueryScreenModes(display, screen);
     XCloseDisplay(display);
     return true;
 }

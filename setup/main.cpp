@@ -11,11 +11,12 @@
 #include "services/QuitSignals.h"
 #include "setup/ScreenQuery.h"
 #include "platform/PlayerFolders.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
 #include "platform/Trace.h"
 #include "platform/Version.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -32,10 +33,10 @@ int SetMultisampling(int on)
 {
     if (on < 0)
         return kExitOk;
-    if (!SaveMultisampling(on == 1, kOptionsPath)) {
-        Complain(FillIn(TrUtf8("impossible d'écrire %s"), kOptionsPath));
+    // A save that fails says so itself, naming the file and the reason
+    // (SaveFailure.h).
+    if (!SaveMultisampling(on == 1, kOptionsPath))
         return kExitFailed;
-    }
     std::printf("%s=%d\n", kMultisamplingKey, on);
     return kExitOk;
 }
@@ -48,10 +49,8 @@ int SetMode(const std::string& text, int multisampling)
         Complain(error);
         return kExitUsage;
     }
-    if (!SaveDisplayMode(mode)) {
-        Complain(FillIn(TrUtf8("impossible d'écrire %s"), kOptionsPath));
+    if (!SaveDisplayMode(mode))
         return kExitFailed;
-    }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
     // Without --multisampling, what the chooser would save.
     return SetMultisampling(multisampling >= 0 ? multisampling : ChooserMultisampling());
@@ -76,6 +75,7 @@ int main(int argc, char** argv)
     LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
+    // Its language, which the game's arguments after "--" may name.
     const eLanguage language = StartInLanguage(LanguageArgument(argc, argv));
 
     cSetupRequest request;
@@ -84,6 +84,9 @@ int main(int argc, char** argv)
         Complain(error + TrUtf8(" (--help pour l'aide)"));
         return kExitUsage;
     }
+    // The display the game was asked to open on is this program's too.
+    if (!request.display.empty())
+        setenv("DISPLAY", request.display.c_str(), 1);
     switch (request.action) {
     case cSetupRequest::eAction::help:
         std::fputs(SetupUsage(OptionsFileShown()).c_str(), stdout);
@@ -101,34 +104,37 @@ int main(int argc, char** argv)
         break;
     }
 
-    cScreenModes screen;
-    if (!QueryScreenModes(screen, error)) {
-        Complain(error);
-        return kExitFailed;
-    }
-    const std::vector<cDisplayMode> choices = BuildChoices(screen);
     if (request.action == cSetupRequest::eAction::list) {
-        for (const cDisplayMode& mode : choices)
+        cScreenModes screen;
+        if (!QueryScreenModes(screen, error)) {
+            Complain(error);
+            return kExitFailed;
+        }
+        for (const cDisplayMode& mode : BuildChoices(screen))
             std::printf("%s\n", FormatDisplayMode(mode).c_str());
         return kExitOk;
     }
 
-    const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    error = MissingDisplayMessage();
+    if (!error.empty()) {
+        Complain(error);
+        return kExitFailed;
+    }
     // Before the window opens its audio: Ctrl+C, kill and a logout close the
     // window without a change, and the program ends with 128 + the signal.
     CatchQuitSignals();
     Trace("language %s", LanguageCode(language));
-    const cChooserResult result =
-        RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    const cChooserResult result = RunChooserWindow(argv[0], ReadConfiguredMode(), !request.noStart);
     if (const int signal = PendingQuitSignal())
         return QuitExitStatus(signal);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
+    // The game takes over this process, as this program took over the game's
+    // when it had no mode: whoever started either waits for the game to end.
     // Beside the game's data in a build, beside this program once installed.
     const std::string game = ProgramPath("torvane");
-    if (!StartProgram(game)) {
-        Complain(FillIn(TrUtf8("le mode est enregistré, mais %s ne peut pas être lancé"), game));
-        return kExitFailed;
-    }
-    return kExitOk;
+    const int failure = ExecProgram(game, request.gameArguments);
+    Complain(FillIn(TrUtf8("le mode est enregistré, mais %s ne peut pas être lancé"), game) + " : " +
+             std::strerror(failure));
+    return kExitFailed;
 }

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -292,19 +293,8 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
 
 unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 {
-    return FindWindow(title, timeoutMs, true);
-}
-
-unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
-{
-    return FindWindow(title, timeoutMs, false);
-}
-
-unsigned long cGameRun::FindWindow(const std::string& title, int timeoutMs, bool whileRunning)
-{
-    // Waiting on the program gives up once it has ended; an adopted window
-    // belongs to another process, so only the deadline ends that wait.
-    const auto gone = [&] { return whileRunning && !Running(); };
+    // Waiting gives up once the program has ended.
+    const auto gone = [&] { return !Running(); };
     window = 0;
     WaitUntil(
         [&] {
@@ -528,6 +518,16 @@ double Loudness(const std::vector<short>& samples, size_t from, size_t to)
     for (size_t k = from; k < to; ++k)
         sum += static_cast<double>(samples[k]) * samples[k];
     return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
+}
+
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
 }  // namespace e2e

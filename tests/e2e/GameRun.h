@@ -52,12 +52,11 @@ public:
     // here (nullptr unsets) for the next starts.
     void SetEnvironment(const std::string& name, const char* value);
 
-    // The window titled title that belongs to the game, 0 when none shows up in time.
+    // The window titled title that belongs to the game, 0 when none shows up in
+    // time or the program ends first. The companion's window is the game's
+    // process's too: the game runs it in its own place.
     unsigned long WaitForWindow(int timeoutMs = kLongWait, const std::string& title = "Torvane 1.2");
     unsigned long Window() const { return window; }
-    // The same for a window of another process of the game (one the program
-    // started detached): waits for the title whether or not the program runs.
-    unsigned long AdoptWindow(const std::string& title, int timeoutMs = kLongWait);
 
     // The trace so far, one entry per line.
     std::vector<std::string> TraceLines() const;
@@ -98,7 +97,6 @@ public:
 
 private:
     bool StartDisplay();
-    unsigned long FindWindow(const std::string& title, int timeoutMs, bool whileRunning);
 
     cTempDir dir;
     std::vector<std::pair<std::string, std::string>> environment;  // name, value ("\x01" unsets)
@@ -118,6 +116,10 @@ double MeanBrightness(const std::string& png, double x0 = 0, double y0 = 0, doub
 
 // The resident memory of a process (this one for pid 0), in kB; 0 when gone.
 long ResidentKilobytes(int pid = 0);
+
+// For the command lines of the campaign tools: text of digits only, read as a
+// number within [low, high].
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value);
 
 // Root-mean-square level of samples, 0..1.
 double Loudness(const std::vector<short>& samples, size_t from = 0, size_t to = static_cast<size_t>(-1));

@@ -64,43 +64,48 @@ TEST(LanguageTest, TheLocaleChoosesAndTheCommandLineAndTheOptionsOverride)
     }
 }
 
-// The first start on a French desktop: the companion opens in French; L turns
-// it to English (its title too), Enter saves the mode with Language=en, and the
-// game it starts speaks English though the desktop does not.
+// The first start on a French desktop: the companion opens in French, in the
+// game's place; L turns it to English (its title too), Enter saves the mode with
+// Language=en, and the game it runs in its place speaks English though the
+// desktop does not.
 TEST(LanguageTest, TheCompanionsLanguageLineWritesTheKeyTheGameFollows)
 {
     cGameRun game;  // the shipped options: no display mode yet
     game.SetEnvironment("LANG", "fr_FR.UTF-8");
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.WaitForExit(), 0);
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
+    ASSERT_NE(game.WaitForWindow(e2e::kLongWait, "Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
     EXPECT_TRUE(game.WaitForTrace("language fr"));
     const size_t from = game.TraceLines().size();
     ASSERT_TRUE(game.Key("l"));
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2 - Display mode"), 0u) << "the title follows the language";
+    ASSERT_NE(game.WaitForWindow(e2e::kLongWait, "Torvane 1.2 - Display mode"), 0u) << "the title follows the language";
     ASSERT_TRUE(game.Key("Return"));
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2"), 0u) << game.ErrorOutput();
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
     EXPECT_TRUE(game.WaitForTrace("language en", e2e::kLongWait, from));
     EXPECT_TRUE(game.WaitForTrace("stage intro", e2e::kLongWait, from));
     const std::string options = game.ReadFile("F/I/Options.ini");
     EXPECT_NE(options.find("Language=en"), std::string::npos) << options;
     EXPECT_NE(options.find("Resolution=1024x768:0@0"), std::string::npos) << options;
     ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
 }
 
-// --language on the companion: its window speaks it, and leaving writes
-// nothing, the key least of all.
-TEST(LanguageTest, TheCompanionsCommandLineLanguageIsNotSaved)
+// The game's --language goes on to the companion it runs on a first start; the
+// companion's own --language speaks too, and leaving writes nothing, the key
+// least of all.
+TEST(LanguageTest, TheCommandLinesLanguageReachesTheCompanionAndIsNotSaved)
 {
-    cGameRun game;
-    game.SetEnvironment("LANG", "fr_FR.UTF-8");
-    const std::string before = game.ReadFile("F/I/Options.ini");
-    ASSERT_TRUE(game.Start("./torvane-setup", std::string(), {"--language", "en"}));
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2 - Display mode"), 0u) << game.ErrorOutput();
-    EXPECT_TRUE(game.WaitForTrace("language en"));
-    ASSERT_TRUE(game.Key("Escape"));
-    EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
-    EXPECT_EQ(game.ReadFile("F/I/Options.ini"), before);
+    for (const std::string program : {"./torvane", "./torvane-setup"}) {
+        SCOPED_TRACE(program);
+        cGameRun game;
+        game.SetEnvironment("LANG", "fr_FR.UTF-8");
+        const std::string before = game.ReadFile("F/I/Options.ini");
+        ASSERT_TRUE(game.Start(program, std::string(), {"--language", "en"}));
+        ASSERT_NE(game.WaitForWindow(e2e::kLongWait, "Torvane 1.2 - Display mode"), 0u) << game.ErrorOutput();
+        EXPECT_TRUE(game.WaitForTrace("language en"));
+        ASSERT_TRUE(game.Key("Escape"));
+        EXPECT_EQ(game.WaitForExit(), 0) << game.ErrorOutput();
+        EXPECT_EQ(game.ReadFile("F/I/Options.ini"), before);
+    }
 }
 
 }  // namespace

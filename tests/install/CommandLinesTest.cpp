@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -48,6 +49,7 @@ const cProgram kPrograms[] = {
     {"torvane-audio-preview", TORVANE_BIN_DIR "/torvane-audio-preview"},
     {"torvane-review", TORVANE_BIN_DIR "/torvane-review"},
     {"torvane-soak", TORVANE_BIN_DIR "/torvane-soak"},
+    {"torvane-kill-campaign", TORVANE_BIN_DIR "/torvane-kill-campaign"},
 };
 
 TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
@@ -131,7 +133,34 @@ TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
             EXPECT_NE(run.out.find(program.name + " "), std::string::npos) << program.name;
         }
     }
-    EXPECT_NE(run.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+}
+
+// The level tool is installed with the game: its own page gives every command
+// its usage lists, and the text form of a set.
+TEST(CommandLinesTest, TheLevelToolsManualPageGivesEveryCommand)
+{
+    cTempDir dir;
+    const cRun page = RunIn(dir, "MANWIDTH=80 man --warnings -l " TORVANE_SOURCE_DIR "/packaging/torvane-levels.6");
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err, "") << "warnings of the manual page";
+    EXPECT_NE(page.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+    // The page's text with its blanks as one (a long line is justified).
+    std::string text;
+    for (char c : page.out)
+        if (c != ' ' || text.empty() || text.back() != ' ')
+            text += c;
+    // The usage's command lines: two blanks, then the command's name.
+    const cRun usage = RunIn(dir, TORVANE_BIN_DIR "/torvane-levels --help");
+    int commands = 0;
+    std::istringstream lines(usage.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] < 'a' || line[2] > 'z')
+            continue;
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        ++commands;
+        EXPECT_NE(text.find("torvane-levels " + command), std::string::npos) << command;
+    }
+    EXPECT_GE(commands, 5) << usage.out;
 }
 
 TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
@@ -164,6 +193,9 @@ TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
         {TORVANE_BIN_DIR "/torvane-review out", 2, "usage"},
         {TORVANE_BIN_DIR "/torvane-soak abc", 2, "SECONDS is a whole number"},
         {TORVANE_BIN_DIR "/torvane-soak 0", 2, "SECONDS is a whole number"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign", 2, "usage"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign 0", 2, "ROUNDS is a whole number"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign 6 x", 2, "ROUNDS is a whole number"},
         {TORVANE_GAME_DIR "/torvane -display", 2, "-display"},
         {TORVANE_GAME_DIR "/torvane extra", 2, "extra"},
         {"sh " TORVANE_SOURCE_DIR "/scripts/fuzz.sh --bogus", 2, "unknown option --bogus"},

@@ -79,6 +79,15 @@ TEST_F(PathsTest, ListsMatchingFilesSortedWithoutCaseOrAccents)
     expected = {"apprentissage.NIV", "Classique.niv",  "Defis.niv",  latin1Defis,
                 "Duo.niv",           "\xC9nigmes.niv", "Expert.niv", "Tr\xE8s longue.niv"};
     EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
+
+    // A name in Latin-1 bytes on disk: the game would open it as the UTF-8
+    // "été.niv", which is not there, so it is not listed. Its UTF-8 twin is.
+    dir.Write("Levels/\xE9t\xE9.niv", "x");
+    EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
+    dir.Write("Levels/\xC3\xA9t\xC3\xA9.niv", "x");
+    const std::vector<std::string> listed = ListFiles("./Levels/*.niv");
+    EXPECT_EQ(listed.size(), expected.size() + 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "\xE9t\xE9.niv"), 1) << "under the game's own Latin-1 name";
 }
 
 TEST_F(PathsTest, RemovesFiles)

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "play/LevelFile.h"
 #include "play/Progress.h"
 #include "play/Records.h"
 
@@ -17,6 +18,8 @@
 #include <set>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using screentest::Hush;
@@ -285,6 +288,27 @@ TEST_F(GameChoiceTest, NoSetAtAllShowsNothingAndOnlyLeaves)
     choice.OnKey(keys::kEscape, 0, 0);
     EXPECT_TRUE(choice.finished);
     EXPECT_FALSE(choice.startGame);
+}
+
+// What is no set is not offered: a huge file (a disk image, gigabytes of
+// zeros, as millions of empty levels), a name the game could not open again.
+TEST_F(GameChoiceTest, FilesBeyondTheSetCapAndNamesThatAreNotUtf8AreNotOffered)
+{
+    WriteSet("Alpha", 192);
+    WriteSet("Largest", kMaxLevelFileBytes);
+    WriteSet("Zeros", 0);
+    // 3 GiB, sparse: nothing is read to find it too large.
+    ASSERT_EQ(truncate("Levels/Zeros.niv", 3LL << 30), 0);
+    WriteSet("Latin1 \xE9t\xE9", 192);  // the name's bytes on disk are not UTF-8
+    testing::internal::CaptureStderr();
+    {
+        cGameChoice choice(device, 1.0f);
+        EXPECT_EQ(choice.setFiles, (std::vector<std::string>{"Alpha.niv", "Largest.niv"}));
+    }
+    cGameChoice again(device, 1.0f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Zeros.niv"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "named once a run: " << said;
 }
 
 TEST_F(GameChoiceTest, NamesUpToTwentyEightCharactersAreOffered)
