@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -119,7 +121,15 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     // Starting the set saves it as the last one played: the first failure.
     ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
     ASSERT_TRUE(game.WaitForTrace("notice save Niveaux.ini")) << game.ErrorOutput();
-    EXPECT_TRUE(game.Screenshot("notice.png"));
+    // The trace comes as the notice's first frame is drawn, before it is on the
+    // screen: the darkest of a few screenshots over the next second is the one
+    // that shows it.
+    double notice = 256;
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(game.Screenshot("shot.png"));
+        notice = std::min(notice, e2e::MeanBrightness(game / "shot.png", 0.3, 0.85, 0.7, 0.95));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // A solved level saves again, and fails again, without a word more.
     ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
     ASSERT_TRUE(game.WaitForTrace("notice end", e2e::kLongWait));
@@ -134,8 +144,7 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     EXPECT_NE(said.find(game.Folder() + "/F/I/Niveaux.ini : File too large"), std::string::npos) << said;
     EXPECT_EQ(game.ReadFile("F/I/Niveaux.ini"), progress) << "the old progress is kept whole";
     // The notice darkens the bottom of the window while it shows.
-    EXPECT_LT(e2e::MeanBrightness(game / "notice.png", 0.3, 0.85, 0.7, 0.95) + 5,
-              e2e::MeanBrightness(game / "after.png", 0.3, 0.85, 0.7, 0.95));
+    EXPECT_LT(notice + 5, e2e::MeanBrightness(game / "after.png", 0.3, 0.85, 0.7, 0.95));
 }
 
 }  // namespace
