@@ -1,16 +1,20 @@
 #include "app/Application.h"
 
 #include "stage/DisplayMode.h"
+#include "app/FramePacer.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "app/Gamepad.h"
+#include "platform/Language.h"
+#include "app/SaveNotice.h"
 #include "stage/GlState.h"
 #include "platform/Paths.h"
 #include "play/Progress.h"
 #include "services/QuitSignals.h"
 #include "services/Settings.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
 #include "stage/Stage.h"
+#include "stage/ToolkitStart.h"
 #include "app/StageSwitch.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <malloc.h>
 
@@ -41,12 +46,13 @@ namespace {
 
 constexpr const char* kWindowTitle = "Torvane 1.2";
 constexpr const char* kCompanion = "torvane-setup";
+constexpr int kCompanionFailedStatus = 1;  // no display mode, and the companion could not be run
 constexpr unsigned int kDisplayMode = GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH;  // 18, and GLUT_MULTISAMPLE (128) when on
 
-// The toolkit's display mode: multisampled unless the options file turns it off.
-unsigned int WindowDisplayMode()
+// The toolkit's display mode, multisampled or not.
+unsigned int WindowDisplayMode(bool multisampled)
 {
-    return kDisplayMode | (MultisamplingWanted(ReadMultisampling(cSettings::kOptionsFile)) ? GLUT_MULTISAMPLE : 0u);
+    return kDisplayMode | (multisampled ? GLUT_MULTISAMPLE : 0u);
 }
 
 void (*exitFunction)(int) = std::exit;
@@ -92,6 +98,24 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     glutSetCursor(GLUT_CURSOR_NONE);
 }
 
+// The game's window as the options ask: a window, or full screen.
+void OpenGameWindow(char* text, const cDisplayMode& mode)
+{
+    if (mode.bits == 0)
+        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
+    else
+        OpenFullScreen(text, mode);
+}
+
+void CloseGameWindow()
+{
+    if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE))
+        glutLeaveGameMode();
+    else
+        glutDestroyWindow(glutGetWindow());
+    fullScreenWindow = false;
+}
+
 }  // namespace
 
 void SetExitFunction(void (*newExitFunction)(int))
@@ -118,33 +142,58 @@ void KeepLargeBlocksApart()
 int RunGame(int argc, char** argv)
 {
     KeepLargeBlocksApart();
-    const int early = HandleGameArguments(argc, argv);
+    // The command line's messages speak the language asked for, or the system's.
+    const std::optional<eLanguage> asked = LanguageArgument(argc, argv);
+    UseLanguage(asked ? *asked : LanguageOfEnvironment(), LocaleFolder());
+    int maxFps = -1;
+    const int early = HandleGameArguments(argc, argv, &maxFps);
     if (early >= 0)
         return early;
     EnterGameFolder();
+    const eLanguage language = StartInLanguage(asked);
     RemoveInterruptedSaves();
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);
     const cDisplayMode mode = ReadDisplayMode(text);
     if (mode.width == 0) {
-        // No display mode yet: the companion program chooses one and starts the game again.
-        // An installed game keeps it beside its own executable, apart from the data.
+        // No display mode yet: the companion program chooses one and starts the
+        // game again, in this same process, so the terminal, a script waiting
+        // for the game, Ctrl+C and the exit status follow the game from the
+        // first start on. An installed game keeps the companion beside its own
+        // executable, apart from the data.
+        // The game's own command line goes with it, after "--", for the game it
+        // starts again (and -display for its own window).
         const std::string companion = ProgramPath(kCompanion);
-        if (!StartProgram(companion))
-            std::fprintf(stderr, "torvane: no display mode is configured, and %s could not be started\n",
-                         companion.c_str());
-        return 0;
+        std::vector<std::string> forwarded;
+        if (argc > 1)
+            forwarded.push_back("--");
+        for (int k = 1; k < argc; ++k)
+            forwarded.push_back(argv[k]);
+        const int error = ExecProgram(companion, forwarded);
+        std::fprintf(stderr,
+                     TrUtf8("torvane : aucun mode d'affichage n'est choisi, et %s ne peut pas être lancé : %s\n"),
+                     companion.c_str(), std::strerror(error));
+        return kCompanionFailedStatus;
     }
 
+    Trace("language %s", LanguageCode(language));
     CatchQuitSignals();
-    glutInit(&argc, argv);
+    StartToolkit("torvane", &argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
-    glutInitDisplayMode(WindowDisplayMode());
-    if (mode.bits == 0)
-        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    else
-        OpenFullScreen(text, mode);
+    const eMultisampling multisampling = ReadMultisampling(cSettings::kOptionsFile);
+    glutInitDisplayMode(WindowDisplayMode(multisampling == eMultisampling::on));
+    OpenGameWindow(text, mode);
+    // Without the key the renderer decides, as torvane-setup does: the window
+    // opened without samples tells its name, and a graphics card gets its
+    // window again with them (a software renderer, which would pay for every
+    // sample, keeps the first).
+    if (multisampling == eMultisampling::unset &&
+        MultisamplingWanted(multisampling, reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+        CloseGameWindow();
+        glutInitDisplayMode(WindowDisplayMode(true));
+        OpenGameWindow(text, mode);
+    }
     if (TraceEnabled()) {
         GLint samples = 0;
         glGetIntegerv(GL_SAMPLES, &samples);
@@ -152,6 +201,8 @@ int RunGame(int argc, char** argv)
     }
 
     InitApplication();
+    glutWindowStatusFunc(WindowStatusChanged);
+    StartFramePacing(maxFps);
     glutMainLoop();
     return 0;
 }
@@ -196,10 +247,12 @@ void DisplayCallback()
     if (EndOnQuitSignal())
         return;
     PollGamepads(GamepadPress);
-    if (closing || !currentStage)
+    if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();
+    DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
+    FrameShown();
     // The trace says when each screen's first frame is on its way to the
     // screen, so that tests take their pictures of the screen they expect.
     // A screen is known by the serial number the switch gave it (and by its

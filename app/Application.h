@@ -4,10 +4,10 @@
 // headers to itself: the screens build on stage/ and never see this one.
 //
 // One thread does everything inside the toolkit's callbacks. The display
-// callback is also the idle callback, so frames are drawn as fast as the loop
-// allows; after every callback StageSwitch looks whether the current screen has
-// finished and, if so, replaces it by its successor and changes the music
-// (StageSwitch.h).
+// callback is also the idle callback; it draws a frame whenever the frame pacer
+// (FramePacer.h) says one is due; after every callback StageSwitch looks
+// whether the current screen has finished and, if so, replaces it by its
+// successor and changes the music (StageSwitch.h).
 
 #include "services/Audio.h"
 #include "app/Gamepad.h"
@@ -27,8 +27,10 @@ extern cSound music;           // the music that plays
 extern cSound switchSound;     // played at every screen switch
 extern std::string musicName;  // the file music was last opened from
 
-// The whole program: reads the display mode, starts the companion program when
-// none is configured, otherwise opens the window and runs the main loop.
+// The whole program: reads the display mode and, when none is configured, runs
+// the companion program in its place (returning 1 when it cannot be run);
+// otherwise opens the window (ending with 1 when the display cannot be opened)
+// and runs the main loop.
 int RunGame(int argc, char** argv);
 
 // After the window exists: the fixed GL state, the callbacks, the audio device,

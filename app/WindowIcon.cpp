@@ -21,12 +21,14 @@ constexpr int kIconSizes[] = {16, 24, 32, 48, 256};
 bool AppendIcon(int size, std::vector<unsigned long>& property)
 {
     char name[32];
+    char themed[64];
     std::snprintf(name, sizeof name, "./F/T/Icon%d.png", size);
+    std::snprintf(themed, sizeof themed, "../../icons/hicolor/%dx%d/apps/torvane.png", size, size);
     std::string contents;
     // The largest icon, 256 x 256, is a few tens of kilobytes; even unpacked it
     // is 256 kilobytes.
     constexpr std::size_t kIconFileCap = std::size_t(1) << 20;
-    if (!ReadWholeFile(name, contents, kIconFileCap))
+    if (!ReadWholeFile(name, contents, kIconFileCap) && !ReadWholeFile(themed, contents, kIconFileCap))
         return false;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(contents.data()),

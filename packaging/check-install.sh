@@ -5,15 +5,15 @@
 #
 #   check-install.sh ROOT PREFIX [PROGRAMS]
 #
-# ROOT is the DESTDIR (or an unpacked .deb), PREFIX the installation prefix
-# (/usr/local, /usr), PROGRAMS the programs that must be there (default
-# "torvane torvane-setup"; pass "" while they are not built yet).
+# ROOT is the DESTDIR (or the unpacked packages), PREFIX the installation
+# prefix (/usr/local, /usr), PROGRAMS the programs that must be there (default
+# "torvane torvane-setup torvane-levels"; pass "" while they are not built yet).
 # Prints every fault found and exits 1 when there was one.
 set -u
 
 ROOT=$1
 PREFIX=$2
-PROGRAMS=${3-torvane torvane-setup}
+PROGRAMS=${3-torvane torvane-setup torvane-levels}
 TOP="$ROOT$PREFIX"
 DATA="$TOP/share/games/torvane"
 APP=org.torvane.Torvane
@@ -42,12 +42,16 @@ done
 ls "$DATA"/Levels/*.niv >/dev/null 2>&1 || fault "no level set in Levels"
 player_files=$(find "$DATA" \( -iname Niveaux.ini -o -name '.*' \) 2>/dev/null)
 [ -z "$player_files" ] || fault "player's or temporary files among the data: $player_files"
+# The icons are shipped once, in the icon theme.
+icons=$(find "$DATA" -name 'Icon*.png' 2>/dev/null)
+[ -z "$icons" ] || fault "icons among the data as well as in the icon theme: $icons"
 
 # Nothing outside the layout.
 strays=$(cd "$ROOT" && find ".$PREFIX" -type f | sed "s|^\\.$PREFIX/||" | grep -v \
     -e '^games/' -e '^share/games/torvane/' -e "^share/applications/$APP\\.desktop\$" \
-    -e "^share/metainfo/$APP\\.metainfo\\.xml\$" -e '^share/man/man6/torvane\(-setup\)\?\.6\.gz$' \
-    -e '^share/icons/hicolor/[0-9]*x[0-9]*/apps/torvane\.png$' -e '^share/doc/torvane/')
+    -e "^share/metainfo/$APP\\.metainfo\\.xml\$" -e '^share/man/man6/torvane\(-setup\|-levels\)\?\.6\.gz$' \
+    -e '^share/man/fr/man6/torvane\(-setup\)\?\.6\.gz$' -e '^share/locale/[a-z]*/LC_MESSAGES/torvane\.mo$' \
+    -e '^share/icons/hicolor/[0-9]*x[0-9]*/apps/torvane\.png$' -e '^share/doc/torvane\(-data\)\?/')
 [ -z "$strays" ] || fault "files outside the layout: $strays"
 
 # Desktop entry: valid, in the game's categories, both programs as actions.
@@ -70,12 +74,16 @@ if [ -f "$METAINFO" ]; then
         fault "appstreamcli rejects $METAINFO: $(appstreamcli validate --no-net "$METAINFO" 2>&1)"
     grep -q "<launchable type=\"desktop-id\">$APP.desktop</launchable>" "$METAINFO" ||
         fault "metainfo: does not launch $APP.desktop"
+    grep -q "<project_license>GPL-3.0-or-later</project_license>" "$METAINFO" ||
+        fault "metainfo: no project licence"
+    grep -q "<lang>fr</lang>" "$METAINFO" && grep -q "<lang>en</lang>" "$METAINFO" ||
+        fault "metainfo: not both languages"
 fi
 
 # Manual pages: the game's and the companion's render without warnings, and
 # say what they must.
 MAN="$TOP/share/man/man6"
-for page in torvane:XDG_DATA_HOME torvane-setup:--no-start; do
+for page in torvane:XDG_DATA_HOME torvane-setup:--no-start "torvane-levels:THE TEXT FORM"; do
     name=${page%%:*}
     need_file "$MAN/$name.6.gz"
     [ -f "$MAN/$name.6.gz" ] || continue
@@ -85,21 +93,40 @@ for page in torvane:XDG_DATA_HOME torvane-setup:--no-start; do
         fault "manual page $name(6) does not render"
 done
 
-# The package's documentation: the copyright file and the changelog.
-DOC="$TOP/share/doc/torvane"
-need_file "$DOC/copyright"
-grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$DOC/copyright" 2>/dev/null ||
-    fault "the copyright file is not machine-readable"
-need_file "$DOC/changelog.Debian.gz"
-gzip -dc "$DOC/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q '^torvane (' ||
-    fault "the changelog does not begin with an entry of torvane"
+# The pages in French, and the English catalogue of the game's texts.
+for page in torvane:XDG_DATA_HOME torvane-setup:--no-start; do
+    name=${page%%:*}
+    french="$TOP/share/man/fr/man6/$name.6.gz"
+    need_file "$french"
+    [ -f "$french" ] || continue
+    warnings=$(MANWIDTH=80 man --warnings -l "$french" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fault "French manual page $name(6) warnings: $warnings"
+    MANWIDTH=80 man -l "$french" 2>/dev/null | grep -q -e "${page#*:}" ||
+        fault "French manual page $name(6) does not render"
+done
+CATALOGUE="$TOP/share/locale/en/LC_MESSAGES/torvane.mo"
+need_file "$CATALOGUE"
+if [ -f "$CATALOGUE" ] && command -v msgunfmt >/dev/null 2>&1; then
+    msgunfmt "$CATALOGUE" 2>/dev/null | grep -q '^msgstr "Sound volume"$' ||
+        fault "the English catalogue does not translate the game's texts"
+fi
+[ -f "$DATA/F/T/en/Partie.jpg" ] || fault "no English pictures in the data"
 
-# Icons: every picture the data holds, at its size, in hicolor.
-for icon in "$DATA"/F/T/Icon*.png; do
-    [ -f "$icon" ] || continue
-    size=$(basename "$icon" .png | sed 's/^Icon//')
+# The licence: the text itself beside a plain install, the machine-readable
+# copyright file in a package.
+DOC="$TOP/share/doc/torvane"
+if [ -f "$DOC/copyright" ]; then
+    grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$DOC/copyright" ||
+        fault "the copyright file is not machine-readable"
+    grep -q '^License: GPL-3+$' "$DOC/copyright" || fault "the copyright file does not state GPL-3+"
+else
+    grep -q 'GNU GENERAL PUBLIC LICENSE' "$DOC/COPYING" 2>/dev/null || fault "no licence in $DOC"
+fi
+
+# Icons: every size the game draws, each once, in hicolor.
+for size in 16 24 32 48 256; do
     themed="$TOP/share/icons/hicolor/${size}x$size/apps/torvane.png"
-    if ! cmp -s "$icon" "$themed"; then
+    if [ ! -f "$themed" ]; then
         fault "icon of $size pixels missing in hicolor"
     elif command -v identify >/dev/null 2>&1 &&
         [ "$(identify -format '%m %wx%h' "$themed" 2>/dev/null)" != "PNG ${size}x$size" ]; then

@@ -20,7 +20,7 @@ cParticleManager::cParticleManager(int32_t newCapacity)
     , freeList(nullptr)
     , capacity(newCapacity > 0 ? newCapacity : 0)
 {
-    SeedRandom(static_cast<unsigned int>(ElapsedMilliseconds()));
+    SeedRandom(ScreenSeed(static_cast<unsigned int>(ElapsedMilliseconds())));
     if (capacity > 0) {
         poolBlock.reset(new cParticle[static_cast<std::size_t>(capacity)]);
         for (int32_t k = 0; k + 1 < capacity; ++k)

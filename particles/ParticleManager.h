@@ -5,7 +5,8 @@
 // The pool is one block allocated when the screen is built; emitters take their
 // particles from the free list and give them back, so running the effects never
 // allocates. Building a manager reseeds the program's random generator from the
-// clock, so every screen starts a fresh random sequence.
+// clock (or TORVANE_SEED, see ScreenSeed in Random.h), so every screen starts a
+// fresh random sequence.
 
 #include "particles/Emitter.h"
 #include "particles/TextureCache.h"

@@ -16,9 +16,11 @@ eMultisampling ReadMultisampling(const char* path)
     return eMultisampling::unset;
 }
 
-bool MultisamplingWanted(eMultisampling value)
+bool MultisamplingWanted(eMultisampling value, const char* renderer)
 {
-    return value != eMultisampling::off;
+    if (value == eMultisampling::unset)
+        return MultisamplingFor(renderer);
+    return value == eMultisampling::on;
 }
 
 bool SaveMultisampling(bool on, const char* path)

@@ -1,12 +1,13 @@
 #pragma once
 // Whether the game's window asks for a multisampled buffer: "Multisampling" in
 // section "Options" of the options file, beside "Resolution". "1" asks for it,
-// "0" does not; a file without the key (one written before the key existed)
-// keeps the smoothed edges the game always had.
+// "0" does not.
 //
 // A software renderer pays for every sample of every pixel, which makes each
-// frame several times dearer, so torvane-setup chooses the value from the
-// renderer the first time it runs and the player can change it there.
+// frame several times dearer, so without the key (a file written before the
+// key existed, or by hand) the renderer decides: smoothed edges on a graphics
+// card, none on a software renderer. torvane-setup decides the same way the
+// first time it runs (and writes the key; the player can change it there).
 
 #include <string>
 
@@ -19,8 +20,9 @@ constexpr const char* kMultisamplingKey = "Multisampling";
 // (or nothing) unset.
 eMultisampling ReadMultisampling(const char* path);
 
-// What the game does with the value read: only "0" turns multisampling off.
-bool MultisamplingWanted(eMultisampling value);
+// What the game does with the value read: "1" on, "0" off, and without the key
+// what MultisamplingFor(renderer) chooses.
+bool MultisamplingWanted(eMultisampling value, const char* renderer);
 
 // Writes the key ("1" or "0"), keeping the rest of the file; false when the file
 // could not be written (it is then left as it was).
@@ -32,8 +34,8 @@ bool SaveMultisampling(bool on, const char* path);
 // software: nothing says a graphics card is there to pay for the samples.
 bool IsSoftwareRenderer(const char* renderer);
 
-// The value torvane-setup chooses on its first start: on for a hardware
-// renderer, off for a software one.
+// The value chosen without the key: on for a hardware renderer, off for a
+// software one.
 inline bool MultisamplingFor(const char* renderer)
 {
     return !IsSoftwareRenderer(renderer);

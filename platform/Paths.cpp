@@ -1,6 +1,8 @@
 #include "platform/Paths.h"
 
+#include "platform/NameOrder.h"
 #include "platform/PlayerFolders.h"
+#include "platform/SaveFailure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,22 +49,6 @@ char LowerAscii(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Orders names without case; names equal without case fall back to their bytes,
-// so the order never depends on the folder's own order.
-bool LessWithoutCase(const std::string& a, const std::string& b)
-{
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));
-        unsigned char y = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (x != y)
-            return x < y;
-    }
-    if (a.size() != b.size())
-        return a.size() < b.size();
-    return a < b;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat info;
@@ -79,7 +65,7 @@ std::string FindEntryWithoutCase(const std::string& folder, const std::string& n
     std::string best;
     while (dirent* entry = readdir(dir)) {
         std::string candidate = entry->d_name;
-        if (SameWithoutCase(candidate, name) && (best.empty() || LessWithoutCase(candidate, best)))
+        if (SameWithoutCase(candidate, name) && (best.empty() || LessByName(candidate, best)))
             best = candidate;
     }
     closedir(dir);
@@ -221,7 +207,7 @@ std::vector<std::string> ListFolder(const std::string& realFolder, const std::st
     if (!dir)
         return names;
     while (dirent* entry = readdir(dir)) {
-        if (!MatchWildcard(mask.c_str(), entry->d_name))
+        if (!MatchWildcard(mask.c_str(), entry->d_name) || !IsValidUtf8(entry->d_name))
             continue;
         struct stat info;
         std::string full = realFolder + "/" + entry->d_name;
@@ -319,9 +305,20 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     std::vector<char> tempName(temp.begin(), temp.end());
     tempName.push_back('\0');
 
+    // The reason of the first step that fails, for the player (SaveFailure.h).
+    int failure = 0;
+    const auto done = [&failure](bool ok) {
+        if (!ok && failure == 0)
+            failure = errno != 0 ? errno : EIO;
+        return ok;
+    };
+
+    errno = 0;
     int fd = mkstemp(tempName.data());
-    if (fd < 0)
+    if (!done(fd >= 0)) {
+        NoteSaveFailure(realPath, failure);
         return false;
+    }
     ReplaceStep(eReplaceStep::temporaryCreated);
 
     mode_t mode = 0644;
@@ -335,25 +332,26 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     }
     // Written in two halves so that a test can stop the save in its middle.
     const std::size_t half = data.size() / 2;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data.substr(0, half));
+    bool ok = done(fchmod(fd, mode) == 0) && done(WriteAll(fd, data.substr(0, half)));
     if (ok) {
         ReplaceStep(eReplaceStep::halfWritten);
-        ok = WriteAll(fd, data.substr(half));
+        ok = done(WriteAll(fd, data.substr(half)));
     }
     if (ok) {
         ReplaceStep(eReplaceStep::beforeSync);
-        ok = fsync(fd) == 0;
+        ok = done(fsync(fd) == 0);
     }
     if (ok)
         ReplaceStep(eReplaceStep::afterSync);
-    ok = close(fd) == 0 && ok;
+    ok = done(close(fd) == 0) && ok;
     if (ok) {
         ReplaceStep(eReplaceStep::beforeRename);
         if (beforeReplaceHook)
             beforeReplaceHook();
     }
-    if (!ok || rename(tempName.data(), realPath.c_str()) != 0) {
+    if (!ok || !done(rename(tempName.data(), realPath.c_str()) == 0)) {
         unlink(tempName.data());
+        NoteSaveFailure(realPath, failure);
         return false;
     }
     ReplaceStep(eReplaceStep::afterRename);
@@ -501,7 +499,7 @@ std::vector<std::string> ListFiles(const std::string& pattern)
     } else {
         names = ListFolder(ResolveHere(folder), mask);
     }
-    std::sort(names.begin(), names.end(), LessWithoutCase);
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessByName(a, b); });
     return names;
 }
 
@@ -577,6 +575,18 @@ long long RegularFileSize(const std::string& path)
     if (stat(ResolvePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return -1;
     return static_cast<long long>(info.st_size);
+}
+
+bool IsFileWithinCap(const std::string& path, std::size_t maxBytes)
+{
+    const long long size = RegularFileSize(path);
+    if (size < 0)
+        return false;
+    if (static_cast<unsigned long long>(size) > maxBytes) {
+        ReportRefusedFile(ResolvePath(path), ("larger than " + std::to_string(maxBytes) + " bytes").c_str());
+        return false;
+    }
+    return true;
 }
 
 int RemoveStaleTemporaryFiles(const std::string& path)

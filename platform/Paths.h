@@ -57,9 +57,12 @@ std::FILE* OpenFile(const std::string& path, const char* mode, unsigned long lon
 // The entries of a folder that match a wildcard pattern ('*' and '?', compared
 // without case), for example "./Levels/*.niv". Only regular files are listed.
 // Names come without their folder, converted back to Latin-1 where they fit,
-// sorted by name without case. While the player's folders are in use, the
-// listing of "./Levels" also holds the player's sets; a shipped set of the same
-// name (without case) is left out, since opening that name opens the player's.
+// in the order of LessByName (NameOrder.h): without case and accents first.
+// While the player's folders are in use, the listing of "./Levels" also holds
+// the player's sets; a shipped set of the same name (without case) is left out,
+// since opening that name opens the player's. A name that is not valid UTF-8 is
+// left out too: every path the game opens is converted to UTF-8 on its way to
+// the file system, so none could reach it.
 std::vector<std::string> ListFiles(const std::string& pattern);
 
 // Deletes a file (a player's file in the player's folder, never the shipped
@@ -89,6 +92,11 @@ bool ReadWholeFile(const std::string& path, std::string& contents, std::size_t m
 
 // The size in bytes of a regular file, without opening it; -1 for anything else.
 long long RegularFileSize(const std::string& path);
+
+// True when path names a regular file of at most maxBytes, one that a reader
+// with that cap would read; nothing is opened. A larger file is refused as the
+// readers refuse it: named once on the standard error stream.
+bool IsFileWithinCap(const std::string& path, std::size_t maxBytes);
 
 // Replaces a file's contents atomically: a temporary file beside the file's
 // write path, flushed and synced, renamed over the old file, the folder synced.

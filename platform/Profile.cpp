@@ -1,6 +1,7 @@
 #include "platform/Profile.h"
 
 #include "platform/Paths.h"
+#include "platform/SaveFailure.h"
 
 #include <atomic>
 #include <string_view>
@@ -398,8 +399,10 @@ bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* 
     // A file that is there but cannot be read (refused, no permission) is not
     // replaced: a write would keep only the keys written and lose the rest.
     const eFileRead read = ReadProfileFile(path, text);
-    if (read != eFileRead::read && read != eFileRead::missing)
+    if (read != eFileRead::read && read != eFileRead::missing) {
+        NoteSaveFailure(ResolveWritePath(path), 0);
         return false;
+    }
     if (entries.empty())
         return true;
     return WriteWholeFile(path, ApplyWrites(text, entries));

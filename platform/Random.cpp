@@ -1,5 +1,8 @@
 #include "platform/Random.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace {
 unsigned int state = 1;
 }
@@ -18,4 +21,15 @@ int NextRandom()
 int RandomIndex(int count)
 {
     return NextRandom() * count / (kRandomMax + 1);
+}
+
+unsigned int ScreenSeed(unsigned int clockMilliseconds)
+{
+    const char* fixed = std::getenv("TORVANE_SEED");
+    if (!fixed || *fixed < '0' || *fixed > '9')
+        return clockMilliseconds;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long seed = std::strtoul(fixed, &end, 10);
+    return *end == '\0' && errno == 0 && seed <= 0xffffffffUL ? static_cast<unsigned int>(seed) : clockMilliseconds;
 }

@@ -14,3 +14,9 @@ int NextRandom();
 // (draw x count) / 32768. Every random choice among a few things goes through
 // here, so that replays from a seed make the same choices.
 int RandomIndex(int count);
+
+// What a screen seeds the generator with when it starts: the clock's
+// milliseconds, so that looks differ from run to run, or the number in the
+// environment variable TORVANE_SEED when that holds one, so that they repeat
+// (the README's screenshots are taken so).
+unsigned int ScreenSeed(unsigned int clockMilliseconds);

@@ -1,5 +1,6 @@
 #include "play/Game.h"
 
+#include "platform/Language.h"
 #include "play/Camera.h"
 #include "play/EdgeMarker.h"
 #include "play/Progress.h"
@@ -23,8 +24,12 @@ constexpr float kOverlayScale = 0.075f;
 // The moves and the par, against the unit.
 constexpr float kSmallText = 0.6f;
 
-// The way out of a dead end, in the font's Latin-1 codes ("arrière").
-constexpr const char* kDeadEndText = "Impasse : Retour arri\xe8re pour annuler, F2 pour recommencer";
+// The way out of a dead end.
+const char* DeadEndText()
+{
+    // TRANSLATORS: Retour arrière is the Backspace key.
+    return Tr("Impasse : Retour arrière pour annuler, F2 pour recommencer");
+}
 
 }  // namespace
 
@@ -101,10 +106,8 @@ void cGame::StartLevel(bool keepLevel)
         OnKey(keys::kEscape, 0, 0);
         return;
     }
+    // The session has recorded the progress as the level began.
     levelLoaded = true;
-    // Recorded as each level begins, not only when the screen ends, so that a
-    // crash in the middle of a set keeps the levels solved so far.
-    RecordProgress(setName, level);
     if (!keepLevel) {
         scene.DeleteLevel();
         Replay(applauseSound, false);
@@ -292,12 +295,13 @@ void cGame::DrawOverlay()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     char text[24];
-    std::snprintf(text, sizeof text, "Niveau %d", static_cast<int>(level));
+    std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
     char moves[32];
-    std::snprintf(moves, sizeof moves, "Coups %d", session.MoveCount());
+    // TRANSLATORS: the moves played so far on the level.
+    std::snprintf(moves, sizeof moves, Tr("Coups %d"), session.MoveCount());
     char par[32] = "";
     if (session.Par() >= 0)
-        std::snprintf(par, sizeof par, "Par %d", session.Par());
+        std::snprintf(par, sizeof par, Tr("Par %d"), session.Par());
     DrawTextBacking(height, s, text, moves, par);
 
     glPushMatrix();
@@ -350,12 +354,13 @@ void cGame::DrawAssistOverlay(float width, float height, float unit, const char*
     }
     if (session.Verdict() == cPlaySession::eVerdict::deadEnd) {
         // Along the bottom, as wide as the window allows.
-        const float length = static_cast<float>(std::strlen(kDeadEndText)) * cFont::kPenAdvance;
+        const char* deadEnd = DeadEndText();
+        const float length = static_cast<float>(std::strlen(deadEnd)) * cFont::kPenAdvance;
         const float size = std::min(unit * 0.5f, width * 0.94f / length);
         glPushMatrix();
         glTranslatef(width / 2.0f, size * 1.5f, 0.0f);
         glScalef(size, size, size);
-        font->Print(kDeadEndText, 1, true);
+        font->Print(deadEnd, 1, true);
         glPopMatrix();
     }
 }

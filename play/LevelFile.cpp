@@ -22,6 +22,17 @@ bool IsPlayableSetName(const std::string& setName)
     return first != ' ' && last != ' ';
 }
 
+std::vector<std::string> ListSetFiles()
+{
+    constexpr std::size_t kExtension = 4;  // ".niv"
+    std::vector<std::string> sets;
+    for (const std::string& file : ListFiles(std::string(kLevelFolder) + "*.niv"))
+        if (file.size() > kExtension && IsPlayableSetName(file.substr(0, file.size() - kExtension)) &&
+            IsFileWithinCap(kLevelFolder + file, kMaxLevelFileBytes))
+            sets.push_back(file);
+    return sets;
+}
+
 int CountLevels(const std::string& fileName)
 {
     // The count is the file's size in whole records: nothing is read.

@@ -13,8 +13,17 @@ constexpr std::size_t kMaxSetName = 28;
 // The level-set choice offers no other set.
 bool IsPlayableSetName(const std::string& setName);
 
-// The largest level set file the level tool reads whole: 87381 levels.
+// The largest level set file: 87381 levels. The level tool reads no larger
+// one, and the level-set choice lists no larger one (a file of gigabytes of
+// zeros would otherwise be a set of millions of empty levels).
 constexpr std::size_t kMaxLevelFileBytes = std::size_t(16) << 20;
+
+// The level set files the level-set choice offers: the "*.niv" files of
+// "./Levels/" (ListFiles: sorted, the player's beside the shipped ones) whose
+// set name the game can play (IsPlayableSetName) and that are regular files
+// of at most kMaxLevelFileBytes. A larger one is named once on the standard
+// error stream.
+std::vector<std::string> ListSetFiles();
 
 // The number of whole level records of "./Levels/" + fileName, from its size;
 // 0 when it is no regular file. The file is not read.

@@ -1,6 +1,7 @@
 #include "play/PlaySession.h"
 
 #include "platform/Paths.h"
+#include "play/Progress.h"
 #include "platform/Trace.h"
 
 #include <string>
@@ -46,6 +47,10 @@ bool cPlaySession::Start(const std::string& setName, int level)
     cPiecePos cubePos = position.cubePos;
     if (!board.Load((setName + ".niv").c_str(), level, ballPos, cubePos))
         return false;
+    // Recorded as each level begins, before anything says it has begun: a
+    // game killed in the middle of a set keeps the levels solved so far, and
+    // the progress file is never behind the "level" line.
+    RecordProgress(setName, level);
     // The game holds set names in Latin-1; the trace is read as UTF-8 text.
     Trace("level %s %d", Latin1ToUtf8(setName).c_str(), level);
     Begin(board, ballPos, cubePos);

@@ -69,7 +69,9 @@ public:
     // Starts level `level` (0-based) of the set file "./Levels/<setName>.niv",
     // setName in the game's Latin-1. A last record cut short by the end of its
     // file keeps the cells this session's board held beyond it (cBoard::Load).
-    // False, with everything left as it was, when the level cannot be read.
+    // The level is recorded in the progress file as it begins ("Max", "Nb"),
+    // before the "level" trace line. False, with everything left as it was
+    // (the progress too), when the level cannot be read.
     bool Start(const std::string& setName, int level);
 
     // Starts a level from its record in memory (192 cell codes), as the workshop

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -14,31 +18,40 @@ constexpr int kNoCell = 255;
 const std::int8_t kDx[4] = {-1, 1, 0, 0};
 const std::int8_t kDy[4] = {0, 0, -1, 1};
 
-// The fixed part of a level: the cells a slide may run over, and the flames.
+// The fixed part of a level: how far a slide may run on the floor alone, and
+// the flames. Flames are numbered in cell order, so along a ray that runs
+// toward higher cells the nearest flame has the lowest bit, and along one that
+// runs toward lower cells the highest: a slide finds its end without walking.
 struct cLayout {
-    // ray[cell][dir]: the cells a piece at `cell` could cross toward `dir` on the
-    // floor alone (no flame, no other piece), nearest first; rayLength of them.
-    std::array<std::array<std::array<std::uint8_t, kBoardColumns>, 4>, kBoardCells> ray;
+    // rayLength[cell][dir]: how many cells a piece at `cell` could cross toward
+    // `dir` on the floor alone (no flame, no other piece).
     std::array<std::array<std::uint8_t, 4>, kBoardCells> rayLength;
-    std::array<std::uint64_t, kBoardCells> flameBit;  // the flame's bit in a state, 0 where none
+    // rayFlames[cell][dir][k]: the flames among the first k of those cells.
+    std::array<std::array<std::array<std::uint64_t, kBoardColumns>, 4>, kBoardCells> rayFlames;
+    std::array<std::uint8_t, kMaxSolverFlames> flameCell;  // the cell of each flame bit
     int flameCount = 0;
     int ball = kNoCell;
     int cube = kNoCell;
 };
+
+// The step from one cell to the next toward each direction.
+const int kStep[4] = {-1, 1, -kBoardColumns, kBoardColumns};
 
 // The board as the rules see it, with the two pieces at ballCell and cubeCell
 // (-1: missing). Any other 'B' or 'C' cell is an obstacle.
 bool BuildLayout(const std::string& record, int ballCell, int cubeCell, cLayout& layout)
 {
     char floor[kBoardCells];
+    std::uint64_t flameBit[kBoardCells];
     for (int i = 0; i < kBoardCells; ++i) {
         const char code = i < static_cast<int>(record.size()) ? record[i] : kCellEmpty;
-        layout.flameBit[i] = 0;
+        flameBit[i] = 0;
         floor[i] = code;
         if (code == kCellFlame) {
             if (layout.flameCount == kMaxSolverFlames)
                 return false;
-            layout.flameBit[i] = std::uint64_t{1} << layout.flameCount++;
+            layout.flameCell[layout.flameCount] = static_cast<std::uint8_t>(i);
+            flameBit[i] = std::uint64_t{1} << layout.flameCount++;
             floor[i] = kCellEmpty;
         }
     }
@@ -56,9 +69,12 @@ bool BuildLayout(const std::string& record, int ballCell, int cubeCell, cLayout&
         for (int d = 0; d < 4; ++d) {
             const int length = FreeCellsAhead(column, row, kDx[d], kDy[d], true, floorAt);
             layout.rayLength[i][d] = static_cast<std::uint8_t>(length);
-            for (int k = 0; k < length; ++k) {
-                layout.ray[i][d][k] =
-                    static_cast<std::uint8_t>((row + kDy[d] * (k + 1)) * kBoardColumns + column + kDx[d] * (k + 1));
+            std::uint64_t flames = 0;
+            layout.rayFlames[i][d][0] = 0;
+            for (int k = 1; k < kBoardColumns; ++k) {
+                if (k <= length)
+                    flames |= flameBit[i + kStep[d] * k];
+                layout.rayFlames[i][d][k] = flames;
             }
         }
     }
@@ -108,47 +124,104 @@ std::uint64_t Mix(std::uint64_t h)
     return h;
 }
 
-// Open addressing over the keys themselves, at most three quarters full. The
-// memory is kept from one search to the next (up to kKeptSize slots): a
-// search starts small again, but in memory already paged in.
+// The slots of a key set, in memory of their own. The sets of long searches
+// are far larger than the caches, and every look-up lands on a page of its
+// own: in huge pages, where the system gives them, a look-up seldom waits for
+// the page tables as well as for the memory.
+template <class Key>
+class cSlots {
+public:
+    cSlots() = default;
+    ~cSlots() { Free(); }
+    cSlots(const cSlots&) = delete;
+    cSlots& operator=(const cSlots&) = delete;
+
+    Key* Data() const { return slots; }
+    std::size_t Capacity() const { return capacity; }
+
+    // At least count slots, all empty.
+    void Clear(std::size_t count)
+    {
+        if (count > capacity) {
+            Free();
+            const std::size_t bytes = (count * sizeof(Key) + kHugePage - 1) / kHugePage * kHugePage;
+            slots = static_cast<Key*>(std::aligned_alloc(kHugePage, bytes));
+            if (!slots)
+                throw std::bad_alloc();
+            madvise(slots, bytes, MADV_HUGEPAGE);
+            capacity = bytes / sizeof(Key);
+        }
+        std::memset(static_cast<void*>(slots), 0, count * sizeof(Key));
+    }
+    void Free()
+    {
+        std::free(slots);
+        slots = nullptr;
+        capacity = 0;
+    }
+    void Swap(cSlots& other)
+    {
+        std::swap(slots, other.slots);
+        std::swap(capacity, other.capacity);
+    }
+
+private:
+    static constexpr std::size_t kHugePage = std::size_t{1} << 21;
+    Key* slots = nullptr;
+    std::size_t capacity = 0;
+};
+
+// Open addressing over the keys themselves, at most half full. The
+// memory is kept from one search to the next (up to kKeptSize slots), and a
+// search starts at the size the last one on its thread ended with: the play
+// screen asks about one position of a level after another, whose searches are
+// alike, and a set that grows moves every key it holds each time.
 template <class Key>
 class cKeySet {
 public:
-    static constexpr std::size_t kFirstSize = 1u << 12;
-    static constexpr std::size_t kKeptSize = 1u << 20;  // 8 or 16 MB of keys
+    static constexpr int kFirstBits = 12;
+    static constexpr int kKeptBits = 20;
+    static constexpr std::size_t kKeptSize = std::size_t{1} << kKeptBits;  // 8 or 16 MB of keys
 
     cKeySet() { Reset(); }
 
-    // Empties the set for another search.
+    // Empties the set for another search, at the size the last one ended with
+    // (the smallest that held its keys).
     void Reset()
     {
-        if (table.size() > kKeptSize) {
-            std::vector<Key>().swap(table);
-            std::vector<Key>().swap(spare);
+        if (table.Capacity() > kKeptSize) {
+            table.Free();
+            spare.Free();
         }
-        size = kFirstSize;
-        if (table.size() < size)
-            table.resize(size);
-        std::fill(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(size), Key{});
-        mask = size - 1;
+        int start = kFirstBits;
+        while (start < kKeptBits && used * 2 > (std::size_t{1} << start))
+            ++start;
+        bits = start;
+        size = std::size_t{1} << bits;
+        table.Clear(size);
         used = 0;
     }
 
-    // Asks the processor to fetch the key's first slot ahead of Insert.
-    void Prefetch(const Key& key) const { __builtin_prefetch(&table[Mix(key.Hash()) & mask]); }
+    // The hash a key is placed by, for Prefetch and Insert.
+    static std::uint64_t Hash(const Key& key) { return Mix(key.Hash()); }
 
-    // False when the key was already there; else inserts it.
-    bool Insert(const Key& key)
+    // Asks the processor to fetch the first slot of the key of `hash` ahead of Insert.
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(table.Data() + (hash & (size - 1))); }
+
+    // False when the key (whose Hash is hash) was already there; else inserts it.
+    bool Insert(const Key& key, std::uint64_t hash)
     {
-        if ((used + 1) * 4 > size * 3)
+        if ((used + 1) * 2 > size)
             Grow();
-        for (std::size_t i = Mix(key.Hash()) & mask;; i = (i + 1) & mask) {
-            if (table[i].Empty()) {
-                table[i] = key;
+        Key* slots = table.Data();
+        const std::size_t mask = size - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (slots[i].Empty()) {
+                slots[i] = key;
                 ++used;
                 return true;
             }
-            if (table[i] == key)
+            if (slots[i] == key)
                 return false;
         }
     }
@@ -156,53 +229,102 @@ public:
 private:
     void Grow()
     {
-        const std::size_t grown = size * 2;
-        if (spare.size() < grown)
-            spare.resize(grown);
-        std::fill(spare.begin(), spare.begin() + static_cast<std::ptrdiff_t>(grown), Key{});
+        const int grownBits = bits + 1;
+        const std::size_t grown = std::size_t{1} << grownBits;
+        spare.Clear(grown);
         const std::size_t grownMask = grown - 1;
+        const Key* from = table.Data();
+        Key* to = spare.Data();
         for (std::size_t k = 0; k < size; ++k) {
-            const Key& key = table[k];
+            const Key& key = from[k];
             if (key.Empty())
                 continue;
-            std::size_t i = Mix(key.Hash()) & grownMask;
-            while (!spare[i].Empty())
+            std::size_t i = Hash(key) & grownMask;
+            while (!to[i].Empty())
                 i = (i + 1) & grownMask;
-            spare[i] = key;
+            to[i] = key;
         }
-        table.swap(spare);
+        table.Swap(spare);
+        bits = grownBits;
         size = grown;
-        mask = grownMask;
     }
-    std::vector<Key> table;  // the first `size` slots are the set
-    std::vector<Key> spare;  // the next table while growing
+    cSlots<Key> table;  // the first `size` slots are the set
+    cSlots<Key> spare;  // the next table while growing
+    int bits = 0;       // size is 2 to the power bits
     std::size_t size = 0;
-    std::size_t mask = 0;
     std::size_t used = 0;
 };
 
-// One whole slide of a piece; false when the state stays the same.
-template <bool kBall>
-inline __attribute__((always_inline)) bool SlidePiece(const cLayout& layout, std::uint64_t& flames, int& at, int other,
-                                                      int dir)
+// How many cells lie between `at` and `other` when `other` stands ahead of `at`
+// toward kDir on the same row or column; kBoardColumns (longer than any slide)
+// when it does not.
+template <int kDir>
+inline int CellsBefore(int at, int other)
 {
-    const std::uint8_t* ray = layout.ray[at][dir].data();
-    const int length = layout.rayLength[at][dir];
-    int end = at;
-    for (int k = 0; k < length; ++k) {
-        const int cell = ray[k];
-        const bool burning = (flames & layout.flameBit[cell]) != 0;
-        const char code = cell == other ? kCellCube : burning ? kCellFlame : kCellEmpty;
-        if (!PieceMayEnter(code, kBall))
-            break;
-        if (kBall)
-            flames &= ~layout.flameBit[cell];
-        end = cell;
+    const bool sameRow = at / kBoardColumns == other / kBoardColumns;
+    const bool sameColumn = at % kBoardColumns == other % kBoardColumns;
+    if (kDir == 0)
+        return sameRow && other < at ? at - other - 1 : kBoardColumns;
+    if (kDir == 1)
+        return sameRow && other > at ? other - at - 1 : kBoardColumns;
+    if (kDir == 2)
+        return sameColumn && other < at ? (at - other) / kBoardColumns - 1 : kBoardColumns;
+    return sameColumn && other > at ? (other - at) / kBoardColumns - 1 : kBoardColumns;
+}
+
+// One whole slide of a piece toward kDir; false when the state stays the same.
+// The slide runs until the floor ends, the other piece stands in the way or,
+// for the cube, a burning flame does (PieceMayEnter); the ball puts out the
+// flames it crosses. A missing other piece stands on kNoCell, in no row of the
+// board and in a column whose cells below it the board does not have.
+template <bool kBall, int kDir>
+inline __attribute__((always_inline)) bool SlidePiece(const cLayout& layout, std::uint64_t& flames, int& at, int other)
+{
+    int cells = std::min<int>(layout.rayLength[at][kDir], CellsBefore<kDir>(at, other));
+    const std::uint64_t crossed = layout.rayFlames[at][kDir][cells] & flames;
+    if (kBall) {
+        flames &= ~crossed;
+    } else if (crossed != 0) {
+        // The nearest burning flame stops the cube on the cell before it.
+        const int bit = (kDir & 1) ? __builtin_ctzll(crossed) : 63 - __builtin_clzll(crossed);
+        const int distance = layout.flameCell[bit] - at;
+        cells = (kDir & 1 ? distance : -distance) / (kDir < 2 ? 1 : kBoardColumns) - 1;
     }
-    if (end == at)
-        return false;
-    at = end;
-    return true;
+    at += kStep[kDir] * cells;
+    return cells != 0;
+}
+
+// The successors of a state in the order the search takes them (the ball left,
+// right, up, down, then the cube), those that change nothing left out.
+template <class Key>
+struct cSuccessors {
+    Key key[8];
+    std::uint64_t hash[8];  // cKeySet's hash of each key
+    std::uint8_t via[8];    // piece * 4 + direction
+    int count = 0;
+};
+
+// Adds the slide of one piece toward kDir to out; written whether or not it
+// changes the state, counted only when it does, so that no branch waits on it.
+template <class Key, bool kBall, int kDir>
+inline __attribute__((always_inline)) void AddSlide(const cLayout& layout, std::uint64_t flames, int ball, int cube,
+                                                    cSuccessors<Key>& out)
+{
+    int at = kBall ? ball : cube;
+    const bool moved = SlidePiece<kBall, kDir>(layout, flames, at, kBall ? cube : ball);
+    out.key[out.count] = Key::Make(flames, kBall ? at : ball, kBall ? cube : at);
+    out.via[out.count] = static_cast<std::uint8_t>((kBall ? 0 : 4) + kDir);
+    out.count += moved ? 1 : 0;
+}
+
+template <class Key, bool kBall>
+inline __attribute__((always_inline)) void AddSlides(const cLayout& layout, std::uint64_t flames, int ball, int cube,
+                                                     cSuccessors<Key>& out)
+{
+    AddSlide<Key, kBall, 0>(layout, flames, ball, cube, out);
+    AddSlide<Key, kBall, 1>(layout, flames, ball, cube, out);
+    AddSlide<Key, kBall, 2>(layout, flames, ball, cube, out);
+    AddSlide<Key, kBall, 3>(layout, flames, ball, cube, out);
 }
 
 // The breadth-first search from the layout's start, each state keyed by Key.
@@ -229,7 +351,7 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options)
     seen.Reset();
     const std::uint64_t all = layout.flameCount == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << layout.flameCount) - 1;
     nodes.push_back(cNode{Key::Make(all, layout.ball, layout.cube), 0, 0});
-    seen.Insert(nodes[0].key);
+    seen.Insert(nodes[0].key, cKeySet<Key>::Hash(nodes[0].key));
 
     auto finish = [&](std::uint32_t index) {
         result.status = eSolveStatus::solved;
@@ -246,38 +368,26 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options)
 
     const bool cubeMoves = options.cubeMayMove && layout.cube != kNoCell;
     const bool ballMoves = layout.ball != kNoCell;
-    // The successors of a state, their slots in the set fetched at once.
-    struct cSuccessors {
-        Key key[8];
-        std::uint8_t via[8];
-        int count = 0;
-    };
-    const auto expand = [&](const Key& current, cSuccessors& out) {
+    // The successors of a state, their slots in the set fetched at once. A
+    // missing piece never moves, so the other one never meets it.
+    const auto expand = [&](const Key& current, cSuccessors<Key>& out) {
         const std::uint64_t flames = current.Flames();
         const int ball = current.Ball(), cube = current.Cube();
         out.count = 0;
-        for (int piece = 0; piece < 2; ++piece) {
-            if (piece == 0 ? !ballMoves : !cubeMoves)
-                continue;
-            for (int dir = 0; dir < 4; ++dir) {
-                std::uint64_t nextFlames = flames;
-                int nextBall = ball, nextCube = cube;
-                const bool moved = piece == 0 ? SlidePiece<true>(layout, nextFlames, nextBall, cube, dir)
-                                              : SlidePiece<false>(layout, nextFlames, nextCube, ball, dir);
-                if (!moved)
-                    continue;
-                out.key[out.count] = Key::Make(nextFlames, nextBall, nextCube);
-                out.via[out.count] = static_cast<std::uint8_t>(piece * 4 + dir);
-                seen.Prefetch(out.key[out.count]);
-                ++out.count;
-            }
+        if (ballMoves)
+            AddSlides<Key, true>(layout, flames, ball, cube, out);
+        if (cubeMoves)
+            AddSlides<Key, false>(layout, flames, ball, cube, out);
+        for (int i = 0; i < out.count; ++i) {
+            out.hash[i] = cKeySet<Key>::Hash(out.key[i]);
+            seen.Prefetch(out.hash[i]);
         }
     };
     // The set is far larger than the caches: the successors of the next
     // kAhead states are worked out (and their slots fetched) before this
     // state's are looked up, so the memory has time to answer.
     constexpr std::size_t kAhead = 4;
-    cSuccessors ring[kAhead + 1];
+    cSuccessors<Key> ring[kAhead + 1];
     std::size_t expanded = 0;  // nodes [0, expanded) have their successors worked out
     for (std::size_t head = 0; head < nodes.size(); ++head) {
         if ((head & 4095) == 4095 && options.stop != nullptr && options.stop->load(std::memory_order_relaxed)) {
@@ -288,12 +398,12 @@ cSolveResult Search(const cLayout& layout, const cSolveOptions& options)
         for (; expanded < nodes.size() && expanded <= head + kAhead; ++expanded) {
             expand(nodes[expanded].key, ring[expanded % (kAhead + 1)]);
         }
-        const cSuccessors& current = ring[head % (kAhead + 1)];
+        const cSuccessors<Key>& current = ring[head % (kAhead + 1)];
         // A slide straight back to the state this one came from is common and
         // known without a look-up.
         const Key parent = nodes[nodes[head].parent].key;
         for (int i = 0; i < current.count; ++i) {
-            if (current.key[i] == parent || !seen.Insert(current.key[i]))
+            if (current.key[i] == parent || !seen.Insert(current.key[i], current.hash[i]))
                 continue;
             const std::uint32_t index = static_cast<std::uint32_t>(nodes.size());
             nodes.push_back(cNode{current.key[i], static_cast<std::uint32_t>(head), current.via[i]});

@@ -3,9 +3,28 @@
 #include <algorithm>
 #include <utility>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+namespace {
+
+// The drawing comes first: on a machine of two cores the software renderer's
+// threads should never have to share with a search. SCHED_IDLE runs the thread
+// only when a core has nothing else to do; where it is refused, the highest
+// nice value (Linux gives each thread its own) comes closest.
+void LeaveTheCoresToOthers()
+{
+    sched_param none{};
+    none.sched_priority = 0;
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
+        return;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
+
+}  // namespace
 
 cSolverWorker::~cSolverWorker()
 {
@@ -31,6 +50,10 @@ std::uint32_t cSolverWorker::Ask(const std::string& cells, int ballCell, int cub
             questions.erase(std::remove_if(questions.begin(), questions.end(),
                                            [](const cQuestion& question) { return !question.keep; }),
                             questions.end());
+            if (searching && !searchKept) {
+                searchReplaced = true;
+                stop = true;
+            }
         }
         questions.push_back(cQuestion{id, cells, ballCell, cubeCell, keep});
         if (!thread.joinable())
@@ -52,10 +75,7 @@ bool cSolverWorker::TakeAnswers(std::vector<cSolverAnswer>& taken)
 
 void cSolverWorker::Run()
 {
-    // The drawing comes first: on a machine of two cores the software
-    // renderer's threads should not have to share with a search. Linux gives
-    // each thread its own nice value.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    LeaveTheCoresToOthers();
     cSolveOptions options;
     options.stateLimit = kStateLimit;
     options.stop = &stop;
@@ -68,13 +88,19 @@ void cSolverWorker::Run()
                 return;
             question = std::move(questions.front());
             questions.pop_front();
+            searching = true;
+            searchKept = question.keep;
+            searchReplaced = false;
+            stop = false;
         }
         cSolverAnswer answer;
         answer.id = question.id;
         answer.result = SolvePosition(question.cells, question.ballCell, question.cubeCell, options);
         std::lock_guard<std::mutex> guard(lock);
+        searching = false;
         if (quit)
             return;
-        answers.push_back(std::move(answer));
+        if (!searchReplaced)
+            answers.push_back(std::move(answer));
     }
 }

@@ -8,9 +8,13 @@
 // touches nothing but the solver: no drawing, no sound.
 //
 // A question asked with keep = false replaces any question of that kind not yet
-// started (only the latest position in play matters); one asked with keep =
-// true (a level's start, for its par) is always answered. The thread starts with
-// the first question and is stopped, and its search cut short, by the destructor.
+// answered (only the latest position in play matters): one still waiting is
+// dropped, and a search under way for one is cut short and gives no answer.
+// One asked with keep = true (a level's start, for its par) is always
+// answered. The thread runs at the system's idle priority (SCHED_IDLE, or the
+// highest nice value where that is refused), so the drawing never waits for
+// it. It starts with the first question and is stopped, and its search cut
+// short, by the destructor.
 
 #include "play/Solver.h"
 
@@ -65,6 +69,9 @@ private:
     std::vector<cSolverAnswer> answers;
     std::uint32_t lastId = 0;
     bool quit = false;
+    bool searching = false;         // a search is under way...
+    bool searchKept = false;        // ...for a kept question
+    bool searchReplaced = false;    // ...whose answer nobody wants any more
     std::atomic<bool> stop{false};  // cuts the search under way short
     std::thread thread;             // started by the first Ask
 };

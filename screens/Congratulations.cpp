@@ -1,5 +1,6 @@
 #include "screens/Congratulations.h"
 
+#include "platform/Language.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "services/Texture.h"
@@ -35,7 +36,7 @@ cCongratulations::cCongratulations(cAudioDevice newDevice, float soundVolume)
 {
     OpenSound(device, "./F/W/cannon.wav", soundVolume, cannonSound);
 
-    titleTexture = cTexture::Load("F/T/F\xE9licitations.jpg", false, false);
+    titleTexture = cTexture::Load(PictureInLanguage("F/T/F\xE9licitations.jpg").c_str(), false, false);
     titleList = cDisplayLists::Quad(titleTexture, 1.0, 0.5);
     floorTexture = cTexture::Load("F/T/Floor2.jpg", false, false);
     particles->Load("F/I/Congratulations.ini", "");

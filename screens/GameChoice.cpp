@@ -1,6 +1,7 @@
 #include "screens/GameChoice.h"
 
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "play/LevelFile.h"
 #include "platform/Paths.h"
 #include "platform/PlayerFolders.h"
@@ -134,11 +135,11 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     OpenSound(device, "./F/W/affair.wav", soundVolume, moveSound);
     OpenSound(device, "./F/W/tut.wav", soundVolume, levelSound);
 
-    titleTexture = cTexture::Load("F/T/ChoixPartie.jpg", false, false);
+    titleTexture = cTexture::Load(PictureInLanguage("F/T/ChoixPartie.jpg").c_str(), false, false);
     backgroundTexture = cTexture::Load("F/T/Mousse.jpg", false, false);
     leftArrowTexture = cTexture::Load("F/T/LeftArrow.jpg", false, false);
     rightArrowTexture = cTexture::Load("F/T/RightArrow.jpg", false, false);
-    captionTexture = cTexture::Load("F/T/Niveau.jpg", false, false);
+    captionTexture = cTexture::Load(PictureInLanguage("F/T/Niveau.jpg").c_str(), false, false);
 
     particles->Load("F/I/Partie.ini", "");
     font->Load("F/T/Font.jpg", true);
@@ -170,10 +171,8 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     startGame = false;
     level = -1;
 
-    // Sets whose names the play screen cannot open are not offered at all.
-    for (const std::string& file : ListFiles(std::string(kLevelFolder) + "*.niv"))
-        if (file.size() > kExtensionLength && IsPlayableSetName(file.substr(0, file.size() - kExtensionLength)))
-            setFiles.push_back(file);
+    // Sets the play screen cannot open, or that are no sets, are not offered at all.
+    setFiles = ListSetFiles();
     levelFolderText = LevelFolderShown();
     RestartListing();
 
@@ -214,10 +213,12 @@ void cGameChoice::ShowCurrentSet()
     const std::string& file = setFiles[static_cast<std::size_t>(setIndex)];
     const std::string name = file.substr(0, file.size() - kExtensionLength);
     std::snprintf(setName, sizeof setName, "%s", name.c_str());
-    shownName = DrawableName(setName);
+    shownName = DrawableName(SetNameShown(setName));
     const int count = CountLevels(file);
-    std::snprintf(countText, sizeof countText, "%d%s", count, count == 1 ? " niveau" : " niveaux");
-    Trace("set %s %s", Latin1ToUtf8(setName).c_str(), countText);
+    std::snprintf(countText, sizeof countText,
+                  TrPlural("%d niveau", "%d niveaux", static_cast<unsigned long>(std::max(count, 0))), count);
+    // The trace keeps the French words in every language.
+    Trace("set %s %d%s", Latin1ToUtf8(setName).c_str(), count, count == 1 ? " niveau" : " niveaux");
 }
 
 void cGameChoice::StepRight()
@@ -292,6 +293,17 @@ void cGameChoice::Draw()
     } else {
         DrawSetName(t);
     }
+    // "panel N" once a whole frame of the level stage at level N, its record
+    // line settled, has been swapped to the screen (the frame after the first
+    // that drew it so), for pictures of it.
+    const int32_t whole = setFiles.empty() || levelRecord.Waiting() ? -1 : level;
+    if (whole >= 0 && panelDrawn == whole && panelTraced != whole) {
+        Trace("panel %d", static_cast<int>(whole));
+        panelTraced = whole;
+    }
+    panelDrawn = whole;
+    if (level < 0)
+        panelTraced = -1;
 
     if (explosion && !explosion->IsAlive()) {
         const int spot = RandomIndex(4);
@@ -374,8 +386,8 @@ void cGameChoice::DrawNoSetMessage() const
         double y, scale, room;
         float red, green, blue;
     } lines[] = {
-        {"Aucun jeu de niveaux trouv\xE9", 0.05, 0.22, kMessageRoom, 1.0f, 0.2f, 0.2f},
-        {"Placez vos jeux (fichiers .niv) dans :", -0.3, 0.15, kMessageRoom, 1.0f, 1.0f, 1.0f},
+        {Tr("Aucun jeu de niveaux trouvé"), 0.05, 0.22, kMessageRoom, 1.0f, 0.2f, 0.2f},
+        {Tr("Placez vos jeux (fichiers .niv) dans :"), -0.3, 0.15, kMessageRoom, 1.0f, 1.0f, 1.0f},
         {levelFolderText.c_str(), -0.65, 0.15, kMessageRoom, 1.0f, 1.0f, 1.0f},
     };
     for (const auto& line : lines) {

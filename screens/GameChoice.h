@@ -72,6 +72,10 @@ public:
     int32_t level;  // the chosen level; -1 in the set stage
     char setName[33];
     cLevelRecord levelRecord;  // the chosen level's record and par, in the level stage
+    // The level stage's panel as the trace tells it: the level whose panel has
+    // been drawn, and the one traced once that frame is on the screen.
+    int32_t panelDrawn = -1;
+    int32_t panelTraced = -1;
 
     std::string shownName;        // setName as the font draws it
     std::string levelFolderText;  // where sets go, said when there is none

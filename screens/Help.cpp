@@ -1,5 +1,6 @@
 #include "screens/Help.h"
 
+#include "platform/Language.h"
 #include "platform/Clock.h"
 #include "screens/LeaveKey.h"
 #include "services/Texture.h"
@@ -23,7 +24,7 @@ constexpr double kTurn = 6.283185308;
 cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
     : cStage(newDevice, soundVolume)
 {
-    helpTexture = cTexture::Load("F/T/Texte.jpg", false, false);
+    helpTexture = cTexture::Load(PictureInLanguage("F/T/Texte.jpg").c_str(), false, false);
     backgroundTexture = cTexture::Load("F/T/Mousse.jpg", false, false);
     backgroundList = cDisplayLists::Quad(backgroundTexture, 7.0, 7.0);
     wavePhase = 0.0;

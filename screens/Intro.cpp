@@ -1,6 +1,7 @@
 #include "screens/Intro.h"
 
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "screens/LeaveKey.h"
 #include "services/Texture.h"
 #include "platform/Version.h"
@@ -10,12 +11,10 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 const char* const kPictureFiles[cIntro::kPictureCount] = {"F/T/Orlen.jpg", "F/T/Presente.jpg", "F/T/Torvane.jpg"};
-const char* const kVersion = " v" TORVANE_VERSION " FR";
 
 }  // namespace
 
@@ -24,7 +23,7 @@ cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
 {
     OpenSound(device, "./F/W/44mag.wav", soundVolume, introSound);
     for (int i = 0; i < kPictureCount; ++i)
-        pictures[i] = cTexture::Load(kPictureFiles[i], false, false);
+        pictures[i] = cTexture::Load(PictureInLanguage(kPictureFiles[i]).c_str(), false, false);
     for (int i = 0; i < kPictureCount; ++i)
         pictureLists[i] = cDisplayLists::Quad(pictures[i], 2.0, 1.0);
     font->Load("F/T/Font.jpg", true);
@@ -32,7 +31,9 @@ cIntro::cIntro(cAudioDevice newDevice, float soundVolume)
     particles->Load("F/I/Intro.ini", "");
 
     opacity = 0.0;
-    message = "Appuyez sur espace";
+    message = Tr("Appuyez sur espace");
+    // TRANSLATORS: the code of the game's language, after its version on the intro.
+    version = std::string(" v") + TORVANE_VERSION + " " + Tr("FR");
     showMessage = false;
     picture = 0;
     phase = kPhaseDark;
@@ -139,10 +140,10 @@ void cIntro::Draw()
     glColor4f(1, 1, 1, 1);
     double halfWidth = 0.0, halfHeight = 0.0;
     ViewHalfExtent(3.0, halfWidth, halfHeight);
-    const double versionHalf = 0.07 * (0.5 * cFont::kPenAdvance * std::strlen(kVersion) + 0.375);
+    const double versionHalf = 0.07 * (0.5 * cFont::kPenAdvance * static_cast<double>(version.size()) + 0.375);
     glTranslated(std::min(1.4, halfWidth - 0.05 - versionHalf), -1.2, 0.0);
     glScalef(0.07f, 0.07f, 0.07f);
-    font->Print(kVersion, 0, true);
+    font->Print(version.c_str(), 0, true);
     glPopMatrix();
 
     particles->Animate(true);

@@ -17,6 +17,8 @@
 #include "stage/Stage.h"
 #include "services/Texture.h"
 
+#include <string>
+
 class cIntro : public cStage {
 public:
     // Phase lengths in ms: the dark pause, a picture's fade in and fade out,
@@ -47,7 +49,8 @@ public:
     int phaseStart;                             // elapsed ms at which the current phase began
     double opacity;                             // alpha of the picture; brightness, as it is drawn additively
     const char* message;
-    bool showMessage;  // the prompt is drawn from the title's arrival on
+    std::string version;  // " v1.2 FR": the version and the language shown
+    bool showMessage;     // the prompt is drawn from the title's arrival on
     cSound introSound;
 
 private:

@@ -1,8 +1,11 @@
 #include "screens/LevelRecord.h"
 
+#include "platform/Language.h"
 #include "play/Board.h"
 #include "play/Records.h"
 #include "platform/Trace.h"
+
+#include <cstdio>
 
 void cLevelRecord::Show(const std::string& newSetName, int newLevel)
 {
@@ -50,10 +53,17 @@ void cLevelRecord::MakeText()
 {
     const std::string before = text;
     text.clear();
-    if (best >= 0)
-        text = "Record " + std::to_string(best);
-    if (par >= 0)
-        text += (text.empty() ? "" : RecordIsPar() ? " = " : "  ") + std::string("Par ") + std::to_string(par);
+    char part[48];
+    if (best >= 0) {
+        // TRANSLATORS: the fewest moves the player solved the level in.
+        std::snprintf(part, sizeof part, Tr("Record %d"), best);
+        text = part;
+    }
+    if (par >= 0) {
+        // TRANSLATORS: the fewest moves the level can be solved in.
+        std::snprintf(part, sizeof part, Tr("Par %d"), par);
+        text += (text.empty() ? "" : RecordIsPar() ? " = " : "  ") + std::string(part);
+    }
     if (text != before)
         Trace("record %d best %d par %d", level, best, par);
 }

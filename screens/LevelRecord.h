@@ -22,6 +22,8 @@ public:
     // neither is known.
     const std::string& Text() const { return text; }
     bool RecordIsPar() const { return best >= 0 && best == par; }
+    // Whether the solver's answer for the level shown is still awaited.
+    bool Waiting() const { return question != 0; }
 
     int best = -1;
     int par = -1;

@@ -1,5 +1,6 @@
 #include "screens/Menu.h"
 
+#include "platform/Language.h"
 #include "platform/Trace.h"
 
 #include "platform/Clock.h"
@@ -26,7 +27,7 @@ cMenu::cMenu(cAudioDevice newDevice, float soundVolume)
     OpenSound(device, "./F/W/cloak.wav", soundVolume, cloakSound);
     OpenSound(device, "./F/W/pop.wav", soundVolume, popSound);
     for (int i = 0; i < kFaceCount; ++i)
-        faces[i] = cTexture::Load(kFaceFiles[i], true, false);
+        faces[i] = cTexture::Load(PictureInLanguage(kFaceFiles[i]).c_str(), true, false);
     background = cTexture::Load("F/T/Mousse.jpg", false, false);
     particles->Load("F/I/Menu.ini", "");
     turnStart = 0;

@@ -1,5 +1,6 @@
 #include "screens/Options.h"
 
+#include "platform/Language.h"
 #include "platform/Paths.h"
 #include "play/Progress.h"
 #include "services/Texture.h"
@@ -8,15 +9,17 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const char* const kLineTexts[cOptions::kLineCount] = {
-    "Volume de la musique",
-    "Volume des sons",
-    "Annuler les records",
-    "Revenir au menu principal",
+    TrMark("Volume de la musique"),
+    TrMark("Volume des sons"),
+    TrMark("Annuler les records"),
+    TrMark("Revenir au menu principal"),
 };
 
 const char* const kScaleText = "0 1 2 3 4 5 6 7 8 9 10";
@@ -40,6 +43,23 @@ uint16_t LevelOf(float volume)
 float VolumeOf(uint16_t level)
 {
     return static_cast<float>(level / 10.0);
+}
+
+// The answers to the erase question, and the keys they name between brackets:
+// "(O)ui / (N)on" answers with O or N, and a translation with its own letters.
+const char* AnswersText()
+{
+    // TRANSLATORS: the letters between brackets are the keys of the answers.
+    return Tr("(O)ui / (N)on");
+}
+
+bool IsAnswerKey(unsigned char key, int answer)
+{
+    const char* text = AnswersText();
+    for (int found = 0; (text = std::strchr(text, '(')) != nullptr && text[1] != '\0'; ++text)
+        if (found++ == answer)
+            return std::toupper(key) == std::toupper(static_cast<unsigned char>(text[1]));
+    return false;
 }
 
 }  // namespace
@@ -134,7 +154,7 @@ void cOptions::Draw()
             glScaled(0.1667, 0.1667, 0.1667);
         }
         if (!scale) {
-            font->Print(kLineTexts[row], 0, true);
+            font->Print(Tr(kLineTexts[row]), 0, true);
         } else {
             glScaled(1.3, 1.3, 1.3);
             font->Print(kScaleText, 1, true);
@@ -148,12 +168,12 @@ void cOptions::Draw()
         // The question at the panel's top, the answers one unit below.
         glPushMatrix();
         glScaled(0.25, 0.25, 0.25);
-        font->Print("Confirmez-vous?", 0, true);
+        font->Print(Tr("Confirmez-vous?"), 0, true);
         glPopMatrix();
         glPushMatrix();
         glTranslated(0.0, -1.0, 0.0);
         glScaled(0.25, 0.25, 0.25);
-        font->Print("(O)ui / (N)on", 0, true);
+        font->Print(AnswersText(), 0, true);
         glPopMatrix();
     }
 
@@ -174,9 +194,10 @@ void cOptions::Leave()
 void cOptions::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (confirming) {
-        if (key == keys::kEscape || key == 'N' || key == 'n') {
+        // O and N answer in every language, beside the letters of the one shown.
+        if (key == keys::kEscape || key == 'N' || key == 'n' || IsAnswerKey(key, 1)) {
             confirming = false;
-        } else if (key == 'O' || key == 'o') {
+        } else if (key == 'O' || key == 'o' || IsAnswerKey(key, 0)) {
             confirming = false;
             RemoveFile(kProgressFile);  // no file, no records: nothing to tell
         }

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, then configures and builds into build/: everything
+# Installs what is missing, then configures and builds into build/ (with
+# TORVANE_JOBS jobs, every core by default): everything
 # (the game folder build/game, the tools in build/bin, the tests and
 # benchmarks), or only the CMake targets named on the command line.
 #
@@ -8,7 +9,7 @@
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 "$ROOT/scripts/setup.sh"
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${TORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TORVANE_CMAKE_ARGS:-}
 if [ $# -eq 0 ]; then
     cmake --build "$ROOT/build" -j "$JOBS"

@@ -3,15 +3,20 @@
 # Runs as root directly, otherwise through sudo.
 set -eu
 
+# Every package of debian/control's Build-Depends is here (the debian_source
+# test checks it), and what the scripts use besides: debhelper and lintian for
+# the Debian packages (scripts/package.sh), xvfb (with xvfb-run) for the
+# suite, valgrind, clang and the benchmark library for the other checks.
 PACKAGES="
-build-essential cmake pkg-config
-freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxrandr-dev
-libjpeg62-turbo-dev libstb-dev
+build-essential cmake pkgconf
+freeglut3-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxrandr-dev
+libjpeg-dev libstb-dev
 libsdl2-dev libopenmpt-dev libsndfile1-dev
 libfreetype-dev fonts-dejavu-core fonts-comfortaa fonts-lobster
+gettext
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth xdotool imagemagick x11-utils
-dpkg-dev file desktop-file-utils appstream man-db lintian
+dpkg-dev debhelper file desktop-file-utils appstream man-db lintian
 valgrind
 clang libclang-rt-dev clang-format
 "

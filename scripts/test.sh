@@ -6,7 +6,7 @@ set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 # Warnings are errors here: a warning the suite lets through would stay.
 TORVANE_CMAKE_ARGS="-DTORVANE_WERROR=ON ${TORVANE_CMAKE_ARGS:-}" "$ROOT/scripts/build.sh"
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${TORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cd "$ROOT/build"
 status=0
 "$ROOT/scripts/with-display.sh" ctest --output-on-failure -j "$JOBS" "$@" || status=$?

@@ -6,17 +6,22 @@
 # accepts connections, so runs started side by side never race for a number.
 # -noreset: by default the server resets whenever its last client leaves, and a
 # program connecting during the reset is refused.
+# The screen is 1280 x 1024 unless TORVANE_SCREEN gives another (1920x1200x24).
 set -eu
 work=$(mktemp -d "${TMPDIR:-/tmp}/with-display.XXXXXX")
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 +extension GLX -nolisten tcp \
+# The file is there before Xvfb starts: the background job opens it only once
+# it runs, and the loop below must not find it missing in the meantime.
+: >"$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 "${TORVANE_SCREEN:-1280x1024x24}" +extension GLX -nolisten tcp \
     3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT INT TERM
 
+# The number is complete once its line has ended.
 number=""
 for _ in $(seq 1 300); do
     number=$(tr -dc '0-9' <"$work/display" 2>/dev/null || true)
-    if [ -n "$number" ] && grep -q . "$work/display" && [ "$(tail -c 1 "$work/display" | od -An -c | tr -d ' ')" = '\n' ]; then
+    if [ -n "$number" ] && [ "$(tail -c 1 "$work/display" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
         break
     fi
     kill -0 $xvfb 2>/dev/null || break

@@ -1,10 +1,13 @@
 #include "services/Audio.h"
 
+#include "platform/Language.h"
 #include "services/Mixer.h"
 #include "platform/Paths.h"
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -28,13 +31,26 @@ void OpenInto(const cAudioDevice& device, const char* fileName, cSound& target)
     target.stream = cStream::Create(device.mixer, contents);
 }
 
+// Without a device the program plays on silently; the player hears of it once
+// a run, on the standard error stream, in the game's language.
+void SayRunningSilent()
+{
+    static bool said = false;
+    if (said)
+        return;
+    said = true;
+    std::fprintf(stderr, TrUtf8("%s : aucune sortie son, le jeu reste muet\n"), program_invocation_short_name);
+}
+
 }  // namespace
 
 cAudioDevice cAudioDevice::Open()
 {
     cAudioDevice device;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayRunningSilent();
         return device;
+    }
 
     auto mixer = std::make_shared<cMixer>(kDeviceRate);
     SDL_AudioSpec want;
@@ -47,8 +63,10 @@ cAudioDevice cAudioDevice::Open()
     want.userdata = mixer.get();
     SDL_AudioSpec have;
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (id == 0)
+    if (id == 0) {
+        SayRunningSilent();
         return device;
+    }
     mixer->AttachDevice(id);
     SDL_PauseAudioDevice(id, 0);
     device.mixer = mixer;

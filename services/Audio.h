@@ -19,7 +19,8 @@ public:
     cAudioDevice() = default;
 
     // Opens the default output device, or gives an empty handle when there is
-    // none (no driver, no hardware).
+    // none (no driver, no hardware); the first time that happens in a run, says
+    // on the standard error stream that the program stays silent.
     static cAudioDevice Open();
 
     // A device whose output nobody plays: the mixer runs only when asked (tests,

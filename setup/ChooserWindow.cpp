@@ -1,12 +1,16 @@
 #include "setup/ChooserWindow.h"
 
+#include "platform/Language.h"
 #include "stage/GlState.h"
 #include "platform/Multisampling.h"
 #include "services/QuitSignals.h"
+#include "setup/ScreenQuery.h"
 #include "setup/SetupLayout.h"
 #include "services/Settings.h"
+#include "stage/ToolkitStart.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
 #include <algorithm>
 
@@ -28,8 +32,15 @@ void Finish()
     screen = nullptr;
 }
 
+// The language the window's title is in.
+eLanguage titleLanguage = eLanguage::french;
+
 void AfterInput()
 {
+    if (screen && screen->Language() != titleLanguage) {
+        titleLanguage = screen->Language();
+        glutSetWindowTitle(ChooserTitle().c_str());
+    }
     if (screen && screen->finished) {
         Finish();
         glutLeaveMainLoop();
@@ -98,27 +109,38 @@ void CloseCallback()
 
 }  // namespace
 
-cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
-                                const std::vector<cDisplayMode>& choices, int preselected, bool startsGame)
+std::string ChooserTitle()
+{
+    // The X window title is Latin-1, as the font's texts are.
+    return std::string("Torvane 1.2 - ") + Tr("Mode d'affichage");
+}
+
+cChooserResult RunChooserWindow(const char* programName, const cDisplayMode& configured, bool startsGame)
 {
     using namespace setuplayout;
     result = cChooserResult();
     int argc = 1;
     char* argv[] = {const_cast<char*>(programName), nullptr};
-    glutInit(&argc, argv);
+    StartToolkit("torvane-setup", &argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_MULTISAMPLE);
     glutInitWindowSize(kWindowWidth, kWindowHeight);
-    glutInitWindowPosition(std::max(0, (screenWidth - kWindowWidth) / 2),
-                           std::max(0, (screenHeight - kWindowHeight) / 2));
-    glutCreateWindow(kChooserTitle);
+    glutInitWindowPosition(std::max(0, (glutGet(GLUT_SCREEN_WIDTH) - kWindowWidth) / 2),
+                           std::max(0, (glutGet(GLUT_SCREEN_HEIGHT) - kWindowHeight) / 2));
+    titleLanguage = ShownLanguage();
+    glutCreateWindow(ChooserTitle().c_str());
+
+    cScreenModes modes;
+    QueryScreenModes(glXGetCurrentDisplay(), modes);
+    const std::vector<cDisplayMode> choices = BuildChoices(modes);
 
     // The game's fixed state, so the screen draws as the game's screens do.
     SetFixedGlState();
 
     cAudioDevice device = cAudioDevice::Open();
     cSettings settings;
-    screen = new cSetupScreen(device, settings.GetSoundVolume(), choices, preselected, startsGame);
+    screen = new cSetupScreen(device, settings.GetSoundVolume(), choices, PreselectedChoice(choices, configured),
+                              startsGame);
     // The first time, the renderer decides: a software one pays for every sample.
     const eMultisampling kept = ReadMultisampling(kOptionsPath);
     screen->SetMultisampling(kept == eMultisampling::unset

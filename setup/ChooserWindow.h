@@ -5,15 +5,22 @@
 
 #include "setup/SetupScreen.h"
 
+#include <string>
+
 struct cChooserResult {
     cSetupScreen::eOutcome outcome = cSetupScreen::eOutcome::cancelled;
     cDisplayMode chosen;
 };
 
-constexpr const char* kChooserTitle = "Torvane 1.2 - Mode d'affichage";
+// "Torvane 1.2 - Mode d'affichage", in the language shown (the window's title
+// follows the language line).
+std::string ChooserTitle();
 
-// Opens the window and runs it to its end. Closing the window, and a signal
-// that asks the program to end (QuitSignals.h), count as leaving without a
-// change. programName goes to the toolkit as argv[0].
-cChooserResult RunChooserWindow(const char* programName, int screenWidth, int screenHeight,
-                                const std::vector<cDisplayMode>& choices, int preselected, bool startsGame);
+// Opens the window and runs it to its end. The program connects to the display
+// once, here: the toolkit's connection also answers which modes the screen
+// offers (ScreenQuery.h), and the choices are built from them with the
+// configured mode preselected. A display that cannot be opened ends the
+// program (ToolkitStart.h). Closing the window, and a signal that asks the
+// program to end (QuitSignals.h), count as leaving without a change.
+// programName goes to the toolkit as argv[0].
+cChooserResult RunChooserWindow(const char* programName, const cDisplayMode& configured, bool startsGame);

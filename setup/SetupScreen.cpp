@@ -1,6 +1,7 @@
 #include "setup/SetupScreen.h"
 
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "setup/FrenchPrint.h"
 #include "setup/FrenchText.h"
 #include "platform/Paths.h"
@@ -17,21 +18,28 @@ namespace {
 
 using namespace setuplayout;
 
-constexpr const char* kTitle = "Mode d'affichage";
+constexpr const char* kTitle = TrMark("Mode d'affichage");
 // The key help: [0] when saving only saves, [1] when it starts the game.
 constexpr const char* kHelpKeys[2] = {
-    "Haut, Bas : choisir    Entr\u00e9e : enregistrer    \u00c9chap : quitter",
-    "Haut, Bas : choisir    Entr\u00e9e : jouer    \u00c9chap : quitter",
+    TrMark("Haut, Bas : choisir    Entrée : enregistrer    Échap : quitter"),
+    TrMark("Haut, Bas : choisir    Entrée : jouer    Échap : quitter"),
 };
 constexpr const char* kHelpMouse[2] = {
-    "Clic : choisir    Double clic : enregistrer",
-    "Clic : choisir    Double clic : jouer",
+    TrMark("Clic : choisir    Double clic : enregistrer"),
+    TrMark("Clic : choisir    Double clic : jouer"),
 };
 
 constexpr const char* kSmoothing[2] = {
-    "M : bords liss\u00e9s : non",
-    "M : bords liss\u00e9s : oui",
+    TrMark("M : bords lissés : non"),
+    TrMark("M : bords lissés : oui"),
 };
+
+// The language line: its key and label, then the two languages, each named in
+// its own language; the one shown stands out.
+constexpr const char* kLanguageLabel = TrMark("L : Langue :");
+constexpr const char* kLanguageNames[2] = {"Français", "English"};
+constexpr const char* kLanguageBetween = " / ";
+constexpr const char* kLineGap = "    ";
 
 constexpr int kLeftButton = 0;
 constexpr int kWheelUp = 3;
@@ -108,7 +116,7 @@ void cSetupScreen::Draw()
     glTranslatef(0.0f, kTitleY, 0.0f);
     glScalef(kTitleScale, kTitleScale, 1.0f);
     glColor4f(1.0f, 0.82f, 0.45f, 1.0f);
-    PrintFrench(*font, kTitle, 0, true);
+    PrintFrench(*font, TrUtf8(kTitle), 0, true);
     glPopMatrix();
 
     for (int row = 0; row < list.VisibleCount(); ++row) {
@@ -142,12 +150,7 @@ void cSetupScreen::Draw()
     if (list.MoreBelow())
         DrawArrow(rightArrowList, 0.0f, kMoreBelowY, -90.0f, 0.6f);
 
-    glPushMatrix();
-    glTranslatef(0.0f, kSmoothingY, 0.0f);
-    glScalef(kHelpScale, kHelpScale, 1.0f);
-    glColor4f(0.78f, 0.78f, 0.78f, 1.0f);
-    PrintFrench(*font, kSmoothing[multisampling ? 1 : 0], 1, true);
-    glPopMatrix();
+    DrawSettingsLine();
 
     const int help = startsGame ? 1 : 0;
     for (int k = 0; k < 2; ++k) {
@@ -159,13 +162,54 @@ void cSetupScreen::Draw()
             PrintFrench(*font, problem, 1, true);
         } else {
             glColor4f(0.78f, 0.78f, 0.78f, 1.0f);
-            PrintFrench(*font, k == 0 ? kHelpKeys[help] : kHelpMouse[help], 1, true);
+            PrintFrench(*font, TrUtf8(k == 0 ? kHelpKeys[help] : kHelpMouse[help]), 1, true);
         }
         glPopMatrix();
     }
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+// The smoothing and the language, on one line between the list and the key help:
+// "M : bords lissés : oui    L : Langue : Français / English", centred as a
+// whole, the language shown brighter than the other.
+void cSetupScreen::DrawSettingsLine() const
+{
+    const std::string smoothing = TrUtf8(kSmoothing[multisampling ? 1 : 0]);
+    const std::string label = std::string(kLineGap) + TrUtf8(kLanguageLabel) + " ";
+    const std::string pieces[] = {smoothing + label, kLanguageNames[0], kLanguageBetween, kLanguageNames[1]};
+    std::size_t letters = 0;
+    for (const std::string& piece : pieces)
+        letters += DrawnLength(piece);
+    // Pieces 1 and 3 are the languages' names.
+    const std::size_t shownPiece = language == eLanguage::english ? 3 : 1;
+
+    glPushMatrix();
+    glTranslatef(0.0f, kSmoothingY, 0.0f);
+    glScalef(kHelpScale, kHelpScale, 1.0f);
+    glTranslatef(-0.5f * cFont::kPenAdvance * static_cast<float>(letters), 0.0f, 0.0f);
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (k == shownPiece)
+            glColor4f(1.0f, 0.82f, 0.45f, 1.0f);  // the title's gold
+        else if (k == 1 || k == 3)
+            glColor4f(0.45f, 0.45f, 0.45f, 1.0f);
+        else
+            glColor4f(0.78f, 0.78f, 0.78f, 1.0f);
+        PrintFrench(*font, pieces[k], 1, false);
+        glTranslatef(cFont::kPenAdvance * static_cast<float>(DrawnLength(pieces[k])), 0.0f, 0.0f);
+    }
+    glPopMatrix();
+}
+
+void cSetupScreen::SwitchLanguage()
+{
+    const eLanguage other = language == eLanguage::french ? eLanguage::english : eLanguage::french;
+    if (!UseLanguage(other, LocaleFolder()))
+        return;  // no catalogue for it: the texts stay as they are
+    language = other;
+    languageChanged = !languageChanged;
+    Replay(switchSound, true);
 }
 
 void cSetupScreen::Choose(int line)
@@ -178,8 +222,9 @@ void cSetupScreen::Save()
 {
     if (list.Selected() < 0)
         return;
-    if (!SaveDisplayMode(Chosen()) || !SaveMultisampling(multisampling, kOptionsPath)) {
-        problem = std::string("Impossible d'\u00e9crire ") + kOptionsName;
+    if (!SaveDisplayMode(Chosen()) || !SaveMultisampling(multisampling, kOptionsPath) ||
+        (languageChanged && !SaveLanguageSetting(language, kOptionsPath))) {
+        problem = FillIn(TrUtf8("Impossible d'écrire %s"), kOptionsName);
         return;
     }
     problem.clear();
@@ -199,6 +244,8 @@ void cSetupScreen::OnKey(unsigned char key, int, int)
     } else if (key == 'm' || key == 'M') {
         multisampling = !multisampling;
         Replay(switchSound, true);
+    } else if (key == 'l' || key == 'L') {
+        SwitchLanguage();
     }
 }
 

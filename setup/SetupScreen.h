@@ -9,8 +9,12 @@
 // into the options file; Escape ends without a change. A mode that cannot be
 // saved keeps the window open with the reason shown in place of the key help.
 // M turns multisampling (smoothed edges) on or off; the line above the key help
-// shows the value, and saving writes it with the mode.
+// shows the value, and saving writes it with the mode. L switches the language
+// of the window's texts between French and English on the same line; saving
+// writes it as the game's language (Language= of the options file) when the
+// player switched it.
 
+#include "platform/Language.h"
 #include "setup/ChoiceList.h"
 #include "stage/DisplayMode.h"
 #include "stage/Stage.h"
@@ -53,10 +57,17 @@ public:
     bool Multisampling() const { return multisampling; }
     void SetMultisampling(bool on) { multisampling = on; }
 
+    // The language of the texts (ShownLanguage when the screen was made, then
+    // what L chose), and whether L changed it.
+    eLanguage Language() const { return language; }
+    bool LanguageChanged() const { return languageChanged; }
+
 private:
     void Choose(int line);
     void Save();
     void DrawArrow(unsigned int list, float x, float y, float angle, float size) const;
+    void DrawSettingsLine() const;
+    void SwitchLanguage();
 
     std::vector<cDisplayMode> choices;
     cChoiceList list;
@@ -64,6 +75,8 @@ private:
     std::string problem;  // why the last save failed; empty when none did
     bool startsGame;
     bool multisampling = true;
+    eLanguage language = ShownLanguage();
+    bool languageChanged = false;
 
     unsigned int backgroundTexture;
     unsigned int backgroundList;

@@ -4,16 +4,19 @@
 #include "setup/CommandLine.h"
 #include "stage/DisplayMode.h"
 #include "platform/GameFolder.h"
+#include "platform/Language.h"
 #include "setup/ModeChoices.h"
 #include "platform/Multisampling.h"
 #include "platform/Paths.h"
 #include "services/QuitSignals.h"
 #include "setup/ScreenQuery.h"
 #include "platform/PlayerFolders.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
+#include "platform/Trace.h"
 #include "platform/Version.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <unistd.h>
@@ -30,10 +33,10 @@ int SetMultisampling(int on)
 {
     if (on < 0)
         return kExitOk;
-    if (!SaveMultisampling(on == 1, kOptionsPath)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+    // A save that fails says so itself, naming the file and the reason
+    // (SaveFailure.h).
+    if (!SaveMultisampling(on == 1, kOptionsPath))
         return kExitFailed;
-    }
     std::printf("%s=%d\n", kMultisamplingKey, on);
     return kExitOk;
 }
@@ -46,12 +49,11 @@ int SetMode(const std::string& text, int multisampling)
         Complain(error);
         return kExitUsage;
     }
-    if (!SaveDisplayMode(mode)) {
-        Complain(std::string("impossible d'écrire ") + kOptionsPath);
+    if (!SaveDisplayMode(mode))
         return kExitFailed;
-    }
     std::printf("%s\n", FormatDisplayMode(mode).c_str());
-    return SetMultisampling(multisampling);
+    // Without --multisampling, what the chooser would save.
+    return SetMultisampling(multisampling >= 0 ? multisampling : ChooserMultisampling());
 }
 
 // The options file as the player finds it: in the player's folder for an
@@ -73,13 +75,18 @@ int main(int argc, char** argv)
     LetOversizedWritesFail();
     // Like the game: the options and pictures are found beside the program.
     EnterGameFolder();
+    // Its language, which the game's arguments after "--" may name.
+    const eLanguage language = StartInLanguage(LanguageArgument(argc, argv));
 
     cSetupRequest request;
     std::string error;
     if (!ParseSetupArguments(argc, argv, request, error)) {
-        Complain(error + " (--help pour l'aide)");
+        Complain(error + TrUtf8(" (--help pour l'aide)"));
         return kExitUsage;
     }
+    // The display the game was asked to open on is this program's too.
+    if (!request.display.empty())
+        setenv("DISPLAY", request.display.c_str(), 1);
     switch (request.action) {
     case cSetupRequest::eAction::help:
         std::fputs(SetupUsage(OptionsFileShown()).c_str(), stdout);
@@ -97,33 +104,37 @@ int main(int argc, char** argv)
         break;
     }
 
-    cScreenModes screen;
-    if (!QueryScreenModes(screen, error)) {
-        Complain(error);
-        return kExitFailed;
-    }
-    const std::vector<cDisplayMode> choices = BuildChoices(screen);
     if (request.action == cSetupRequest::eAction::list) {
-        for (const cDisplayMode& mode : choices)
+        cScreenModes screen;
+        if (!QueryScreenModes(screen, error)) {
+            Complain(error);
+            return kExitFailed;
+        }
+        for (const cDisplayMode& mode : BuildChoices(screen))
             std::printf("%s\n", FormatDisplayMode(mode).c_str());
         return kExitOk;
     }
 
-    const int preselected = PreselectedChoice(choices, ReadConfiguredMode());
+    error = MissingDisplayMessage();
+    if (!error.empty()) {
+        Complain(error);
+        return kExitFailed;
+    }
     // Before the window opens its audio: Ctrl+C, kill and a logout close the
     // window without a change, and the program ends with 128 + the signal.
     CatchQuitSignals();
-    const cChooserResult result =
-        RunChooserWindow(argv[0], screen.width, screen.height, choices, preselected, !request.noStart);
+    Trace("language %s", LanguageCode(language));
+    const cChooserResult result = RunChooserWindow(argv[0], ReadConfiguredMode(), !request.noStart);
     if (const int signal = PendingQuitSignal())
         return QuitExitStatus(signal);
     if (result.outcome != cSetupScreen::eOutcome::saved || request.noStart)
         return kExitOk;
+    // The game takes over this process, as this program took over the game's
+    // when it had no mode: whoever started either waits for the game to end.
     // Beside the game's data in a build, beside this program once installed.
     const std::string game = ProgramPath("torvane");
-    if (!StartProgram(game)) {
-        Complain("le mode est enregistré, mais " + game + " ne peut pas être lancé");
-        return kExitFailed;
-    }
-    return kExitOk;
+    const int failure = ExecProgram(game, request.gameArguments);
+    Complain(FillIn(TrUtf8("le mode est enregistré, mais %s ne peut pas être lancé"), game) + " : " +
+             std::strerror(failure));
+    return kExitFailed;
 }

@@ -1,5 +1,6 @@
 #include "stage/DisplayMode.h"
 
+#include "platform/Language.h"
 #include "platform/Profile.h"
 
 #include <algorithm>
@@ -141,8 +142,9 @@ cDisplayMode FitWindowOnScreen(const cDisplayMode& mode, int screenWidth, int sc
 
 bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& error)
 {
-    const char* form = " (attendu : largeur x hauteur[:bits[@fréquence]], par exemple 1024x768 "
-                       "ou 1920x1080:32@60)";
+    // What a mode looks like, added to the reason a text is no mode at all.
+    const std::string form =
+        TrUtf8(" (attendu : largeur x hauteur[:bits[@fréquence]], par exemple 1024x768 ou 1920x1080:32@60)");
     cDisplayMode read;
     std::size_t pos = 0;
     bool ok = ReadNumber(text, pos, read.width) && Expect(text, pos, 'x') && ReadNumber(text, pos, read.height);
@@ -152,20 +154,21 @@ bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& 
             ok = ReadNumber(text, pos, read.refresh);
     }
     if (!ok || pos != text.size()) {
-        error = "mode illisible : \"" + text + "\"" + form;
+        error = FillIn(TrUtf8("mode illisible : \"%s\""), text) + form;
         return false;
     }
     if (read.width < kMinModeSize || read.width > kMaxModeSize || read.height < kMinModeSize ||
         read.height > kMaxModeSize) {
-        error = "taille hors limites : \"" + text + "\" (largeur et hauteur de 320 à 16384)";
+        error = FillIn(TrUtf8("taille hors limites : \"%s\" (largeur et hauteur de 320 à 16384)"), text);
         return false;
     }
     if (read.bits != 0 && read.bits != 16 && read.bits != 24 && read.bits != 32) {
-        error = "profondeur de couleur invalide : \"" + text + "\" (0 pour une fenêtre, 16, 24 ou 32 en plein écran)";
+        error = FillIn(
+            TrUtf8("profondeur de couleur invalide : \"%s\" (0 pour une fenêtre, 16, 24 ou 32 en plein écran)"), text);
         return false;
     }
     if (read.refresh > kMaxRefresh) {
-        error = "fréquence hors limites : \"" + text + "\" (de 0 à 500 Hz)";
+        error = FillIn(TrUtf8("fréquence hors limites : \"%s\" (de 0 à 500 Hz)"), text);
         return false;
     }
     mode = read;
@@ -188,8 +191,8 @@ std::string DisplayModeLabel(const cDisplayMode& mode)
 {
     const std::string size = std::to_string(mode.width) + " \u00d7 " + std::to_string(mode.height);
     if (mode.IsWindow())
-        return "Fen\u00eatre " + size;
-    std::string label = "Plein \u00e9cran " + size;
+        return FillIn(TrUtf8("Fenêtre %s"), size);
+    std::string label = FillIn(TrUtf8("Plein écran %s"), size);
     if (mode.refresh >= 2)
         label += ", " + std::to_string(mode.refresh) + " Hz";
     return label;

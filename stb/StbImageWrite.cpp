@@ -1,4 +1,4 @@
-// The PNG writer's one compiled copy, for the tools and the screen tests.
+// The PNG writer's one compiled copy, in the fuzz build only (see CMakeLists.txt).
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #if defined(__GNUC__)

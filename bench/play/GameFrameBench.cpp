@@ -1,15 +1,15 @@
 // Frame times of the play screen on the busiest shipped level (the most flames,
 // then the most walls), on the level the solver searches longest and on a kept
-// level of 52 flames (bench/play/ManyFlames.txt) at 1024 x 768, next to the
-// empty frame (clear and swap) of the same run. The screen runs in a private copy of the built game folder,
-// so the progress it records on leaving never touches the player's.
+// level of 52 flames (bench/play/ManyFlames.txt) at 1024 x 768 (or
+// TORVANE_BENCH_SIZE), each in a series with its references (FrameTimes.h). The screen runs in a private copy of the
+// built game folder, so the progress it records on leaving never touches the player's.
 //
 // Run on the virtual display; compare with all cores and with
 // `taskset -c 0,1` and LP_NUM_THREADS=2. The clock advances 16 ms per frame, so
 // every run draws the same flames; in the last two series the ball keeps
-// sliding round; the first argument sets the frames per series (300). Each series has its own empty frame, timed just
-// before it: the machine's load drifts within a run, and one empty frame for all three made the ratios of the later
-// series swing by half. The window's samples per pixel are printed: a multisampled window (the game's choice on a
+// sliding round; the first argument sets the frames per series (300). Each series has its own references, timed
+// just before it: the machine's load drifts within a run, and one empty frame for all three made the ratios of the
+// later series swing by half. The window's samples per pixel are printed: a multisampled window (the game's choice on a
 // hardware renderer, see FrameTimes.h) is paid for on every pixel by a software rasteriser.
 
 #include "platform/Clock.h"
@@ -35,8 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+int width = 1024;
+int height = 768;
 int frames = 300;  // per series; the first argument changes it
 
 struct cBusiest {
@@ -95,7 +95,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && std::atoi(argv[1]) > 0)
         frames = std::atoi(argv[1]);
-    if (!OpenFrameWindow(kWidth, kHeight)) {
+    FrameWindowSize(width, height);
+    if (!OpenFrameWindow(width, height)) {
         std::fprintf(stderr, "no display\n");
         return 1;
     }
@@ -108,17 +109,13 @@ int main(int argc, char** argv)
 
     const cBusiest busiest = FindBusiestLevel();
     std::printf("play screen on %s level %d (%d flames, %d walls), %d x %d, LP_NUM_THREADS=%s\n", busiest.set.c_str(),
-                busiest.level, busiest.flames, busiest.walls, kWidth, kHeight,
+                busiest.level, busiest.flames, busiest.walls, width, height,
                 std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "(all)");
 
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     std::printf("samples per pixel: %d\n", samples);
-    auto series = [](const std::string& name, const std::function<void()>& draw) {
-        const cFrameStats empty = TimeEmptyFrames(frames);
-        PrintFrameStats("  empty frame", empty, empty);
-        PrintFrameStats(name, TimeFrames(draw, frames), empty);
-    };
+    auto series = [](const std::string& name, const std::function<void()>& draw) { MeasureSeries(name, draw, frames); };
     // A frame of the play screen 16 ms after the last; `moving` also starts the
     // next slide (right, down, left, up in turn) whenever the piece is at rest.
     struct cPlayFrames {

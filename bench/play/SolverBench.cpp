@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -83,6 +84,25 @@ void BM_SolveLongSearch(benchmark::State& state)
     Solve(state, levels.empty() ? std::string() : levels.front().cells, "long search");
 }
 BENCHMARK(BM_SolveLongSearch)->Unit(benchmark::kMillisecond);
+
+// The same search as a thread's first: its key set starts small and grows, in
+// memory not yet paged in (a worker's first question, a tool's first level).
+void BM_SolveLongSearchOnAFreshThread(benchmark::State& state)
+{
+    const std::vector<cTextLevel> levels =
+        ReadTextLevels(std::string(TORVANE_SOURCE_DIR) + "/bench/play/LongSearch.txt");
+    if (levels.empty()) {
+        state.SkipWithError("no level found");
+        return;
+    }
+    std::uint64_t states = 0;
+    for (auto _ : state) {
+        std::thread search([&] { states += SolveLevel(levels.front().cells).statesSeen; });
+        search.join();
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveLongSearchOnAFreshThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SolveWithTheCubeStill(benchmark::State& state)
 {

@@ -1,21 +1,18 @@
 // Frame times of the level-set choice (at rest, turning, level stage), the
 // options screen (browsing, with the question) and the congratulations screen
-// (its copy of the painting included) at 1024 x 768, each next to the empty
-// frame of the same run, measured again just before each screen so that a busy
-// machine weighs on both alike. Run from anywhere under
+// (its copy of the painting included) at 1024 x 768 (or TORVANE_BENCH_SIZE),
+// each in a series with its references (FrameTimes.h), measured again just
+// before each screen so that a busy machine weighs on both alike. Run from anywhere under
 // scripts/with-display.sh; it reads the built game folder and writes nothing
 // there.
 //   choice_options_congrats_bench [frames]
 
 #include "screens/Congratulations.h"
-#include "services/FrameCache.h"
 #include "bench/support/FrameTimes.h"
 #include "screens/GameChoice.h"
 #include "screens/Options.h"
-#include "screens/ViewExtent.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,10 +26,7 @@ int frames = 300;
 
 void Measure(const std::string& name, const std::function<void()>& draw)
 {
-    const cFrameStats empty = TimeEmptyFrames(frames);
-    const cFrameStats screen = TimeFrames(draw, frames);
-    PrintFrameStats("  empty frame", empty, empty);
-    PrintFrameStats(name, screen, empty);
+    MeasureSeries(name, draw, frames);
 }
 
 }  // namespace
@@ -41,38 +35,23 @@ int main(int argc, char** argv)
 {
     if (argc > 1)
         frames = std::atoi(argv[1]);
-    if (!OpenFrameWindow(1024, 768)) {
+    if (argc > 1 && frames <= 0)
+        frames = 300;
+    int width = 0, height = 0;
+    FrameWindowSize(width, height);
+    if (!OpenFrameWindow(width, height)) {
         std::fprintf(stderr, "no display: run under scripts/with-display.sh\n");
         return 1;
     }
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
-    std::printf("1024 x 768, %d samples per pixel, %d frames per figure\n", samples, frames);
+    std::printf("%d x %d, %d samples per pixel, %d frames per figure\n", width, height, samples, frames);
     if (chdir(TORVANE_GAME_DIR) != 0) {
         std::fprintf(stderr, "no game folder at %s\n", TORVANE_GAME_DIR);
         return 1;
     }
     {
         cGameChoice choice{cAudioDevice(), 1.0f};
-        // What every screen but the last pays first: the picture over the whole window.
-        Measure("background picture alone", [&] {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-            glTranslated(0.0, 0.0, -1.8);
-            glCallList(choice.backgroundList);
-        });
-        // The same picture as the screens put it in the frame: drawn once into
-        // their frame cache, then copied.
-        cFrameCache cache;
-        Measure("background picture, copied", [&] {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-            DrawCoverBackground(choice.backgroundList, cache);
-        });
         Measure("choice at rest", [&] { choice.Draw(); });
         Measure("choice turning", [&] {
             if (choice.scrollStart == 0)

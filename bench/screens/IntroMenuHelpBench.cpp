@@ -1,5 +1,5 @@
-// Frame times of the intro, the main menu and the help sheet at 1024 x 768, next
-// to the empty frame (clear and swap) of the same run.
+// Frame times of the intro, the main menu and the help sheet at 1024 x 768 (or
+// TORVANE_BENCH_SIZE), each in a series with its references (FrameTimes.h).
 //
 // The screens run on the manual clock, 16 ms of game time per frame, so every
 // run draws the same pictures and effects whatever the machine's speed: the
@@ -27,14 +27,15 @@ namespace {
 
 constexpr int kStep = 16;  // ms of game time per frame
 
-// Times frames of stage, each 16 ms of game time on, next to empty frames timed
-// just before: on a shared machine the cost of an empty frame drifts, so each
-// screen is compared with the empty frame of its own moment.
-void Report(const char* name, cStage& stage, int frames, const std::function<void(int)>& each = nullptr)
+// Times frames of stage, each 16 ms of game time on, after the references of
+// its series: on a shared machine the cost of a frame drifts, so each screen
+// is compared with the references of its own moment.
+void Report(const char* name, cStage& stage, int frames, int referenceFrames,
+            const std::function<void(int)>& each = nullptr)
 {
-    const cFrameStats empty = TimeEmptyFrames(frames);
     int frame = 0;
-    const cFrameStats stats = TimeFrames(
+    MeasureSeries(
+        name,
         [&] {
             AdvanceManualClock(kStep);
             if (each)
@@ -42,9 +43,7 @@ void Report(const char* name, cStage& stage, int frames, const std::function<voi
             ++frame;
             stage.Draw();
         },
-        frames);
-    PrintFrameStats(std::string(name) + ", empty", empty, empty);
-    PrintFrameStats(name, stats, empty);
+        frames, referenceFrames);
 }
 
 }  // namespace
@@ -66,7 +65,7 @@ int main(int argc, char** argv)
     auto wanted = [&](const char* screen) { return only.empty() || only == screen; };
     if (!std::filesystem::exists("F"))
         std::filesystem::current_path(TORVANE_GAME_DIR);
-    if (!OpenFrameWindow(1024, 768)) {
+    if (!OpenFrameWindow()) {
         std::fprintf(stderr, "no display: run under the virtual display\n");
         return 1;
     }
@@ -76,20 +75,20 @@ int main(int argc, char** argv)
     if (wanted("intro")) {
         // 16 s of the sequence, from the dark pause to the title shown.
         cIntro intro(silent, 1.0f);
-        Report("intro (whole sequence)", intro, 16000 / kStep);
-        Report("intro (title and prompt)", intro, frames);
+        Report("intro, whole sequence", intro, 16000 / kStep, frames);
+        Report("intro, title and prompt", intro, frames, frames);
     }
     if (wanted("menu")) {
         cMenu menu(silent, 1.0f);
         // A quarter turn started every 1.5 s, right and left in turn.
-        Report("menu (turning, bursts)", menu, frames, [&](int frame) {
+        Report("menu, turning", menu, frames, frames, [&](int frame) {
             if (frame % 94 == 0)
                 menu.OnSpecialKey(frame % 188 == 0 ? 102 : 100, 0, 0);
         });
     }
     if (wanted("help")) {
         cHelp help(silent, 1.0f);
-        Report("help (89 columns)", help, frames);
+        Report("help", help, frames, frames);
     }
     return 0;
 }

@@ -1,10 +1,14 @@
 #include "bench/support/FrameTimes.h"
 
+#include "platform/Multisampling.h"
+#include "screens/ViewExtent.h"
+#include "services/FrameCache.h"
+#include "services/Texture.h"
 #include "stage/GlState.h"
 #include "tools/glwindow/GlWindow.h"
-#include "platform/Multisampling.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,7 +51,61 @@ int CreateFrameWindow(int width, int height)
     return CreateGlWindow("frames", width, height, true, true);
 }
 
+// The reference picture and its cache, made on first use and kept to the end:
+// the window, and so the context, lives as long as the program.
+struct cReferencePicture {
+    cTexture texture;
+    cDisplayLists list;
+    cFrameCache cache;
+};
+
+cReferencePicture& ReferencePicture()
+{
+    static cReferencePicture* picture = nullptr;
+    if (!picture) {
+        picture = new cReferencePicture;
+        picture->texture = cTexture::Load("F/T/Mousse.jpg", false, false);
+        if (picture->texture.Empty())
+            std::fprintf(stderr, "frame references: F/T/Mousse.jpg not found in the working folder\n");
+        picture->list = cDisplayLists::Quad(picture->texture, 7.0, 7.0);
+    }
+    return *picture;
+}
+
+// The start of every screen's frame: both buffers cleared, the eye at z = 4.375.
+void StartScreenFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+}
+
+double Ratio(double a, double b)
+{
+    return b > 0 ? a / b : 0.0;
+}
+
 }  // namespace
+
+void FrameWindowSize(int& width, int& height)
+{
+    width = 1024;
+    height = 768;
+    const char* size = std::getenv("TORVANE_BENCH_SIZE");
+    int w = 0, h = 0;
+    if (size && std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 64 && h >= 64 && w <= 8192 && h <= 8192) {
+        width = w;
+        height = h;
+    }
+}
+
+bool OpenFrameWindow()
+{
+    int width = 0, height = 0;
+    FrameWindowSize(width, height);
+    return OpenFrameWindow(width, height);
+}
 
 bool OpenFrameWindow(int width, int height)
 {
@@ -91,11 +149,43 @@ cFrameStats TimeEmptyFrames(int frames)
     return TimeFrames([] { glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }, frames);
 }
 
+cFrameReferences TimeFrameReferences(int frames)
+{
+    cReferencePicture& picture = ReferencePicture();
+    cFrameReferences references;
+    references.empty = TimeEmptyFrames(frames);
+    references.drawn = TimeFrames(
+        [&] {
+            StartScreenFrame();
+            DrawCoverPicture(picture.list);
+        },
+        frames);
+    references.copied = TimeFrames(
+        [&] {
+            StartScreenFrame();
+            DrawCoverBackground(picture.list, picture.cache);
+        },
+        frames);
+    return references;
+}
+
+cFrameStats MeasureSeries(const std::string& name, const std::function<void()>& draw, int frames, int referenceFrames)
+{
+    const cFrameReferences references = TimeFrameReferences(referenceFrames > 0 ? referenceFrames : frames);
+    const cFrameStats screen = TimeFrames(draw, frames);
+    std::printf("series %s | empty %.3f %.3f | drawn %.3f %.3f | copied %.3f %.3f | screen %.3f %.3f"
+                " | x picture %.2f %.2f\n",
+                name.c_str(), references.empty.median, references.empty.p95, references.drawn.median,
+                references.drawn.p95, references.copied.median, references.copied.p95, screen.median, screen.p95,
+                Ratio(screen.median, references.drawn.median), Ratio(screen.p95, references.drawn.p95));
+    std::fflush(stdout);
+    return screen;
+}
+
 void PrintFrameStats(const std::string& name, const cFrameStats& stats, const cFrameStats& empty)
 {
-    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("%-28s median %7.2f ms  p95 %7.2f ms  p99 %7.2f ms   x empty: %5.2f / %5.2f / %5.2f\n", name.c_str(),
-                stats.median, stats.p95, stats.p99, ratio(stats.median, empty.median), ratio(stats.p95, empty.p95),
-                ratio(stats.p99, empty.p99));
+                stats.median, stats.p95, stats.p99, Ratio(stats.median, empty.median), Ratio(stats.p95, empty.p95),
+                Ratio(stats.p99, empty.p99));
     std::fflush(stdout);
 }

@@ -33,10 +33,17 @@
 #include <vector>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <set>
 
+#include <fnmatch.h>
+
 namespace {
+
+// A music file name against a shell pattern ("./F/M/[0-3].it").
+bool Matches(const std::string& name, const char* pattern)
+{
+    return fnmatch(pattern, name.c_str(), 0) == 0;
+}
 
 int exitCode = -1;
 int exitCalls = 0;
@@ -164,7 +171,7 @@ struct Row {
     const char* name;
     std::function<cStage*()> show;  // the finished screen
     const char* next;               // the name of the screen that follows
-    const char* musicPattern;       // nullptr: the music is the one that played
+    const char* musicPattern;       // a shell pattern; nullptr: the music is the one that played
 };
 
 TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
@@ -174,7 +181,7 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
         return stage;
     };
     const Row rows[] = {
-        {"intro", [&] { return finish(Show<cIntro>(audioDevice, 1.0f)); }, "menu", "\\./F/M/menu\\.xm"},
+        {"intro", [&] { return finish(Show<cIntro>(audioDevice, 1.0f)); }, "menu", "./F/M/menu.xm"},
         {"menu play",
          [&] {
              cMenu* m = Show<cMenu>(audioDevice, 1.0f);
@@ -203,11 +210,11 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
              return finish(c);
          },
          "menu", nullptr},
-        {"choice start", [&] { return ChosenLevel(); }, "game", "\\./F/M/[0-3]\\.it"},
-        {"game left", [&] { return FinishedGame(false); }, "choice", "\\./F/M/menu\\.xm"},
-        {"game completed", [&] { return FinishedGame(true); }, "congratulations", "\\./F/M/victoire[01]\\.xm"},
+        {"choice start", [&] { return ChosenLevel(); }, "game", "./F/M/[0-3].it"},
+        {"game left", [&] { return FinishedGame(false); }, "choice", "./F/M/menu.xm"},
+        {"game completed", [&] { return FinishedGame(true); }, "congratulations", "./F/M/victoire[01].xm"},
         {"congratulations", [&] { return finish(Show<cCongratulations>(audioDevice, 1.0f)); }, "choice",
-         "\\./F/M/menu\\.xm"},
+         "./F/M/menu.xm"},
         {"options", [&] { return finish(Show<cOptions>(audioDevice, settings.get(), music, 1.0f)); }, "menu", nullptr},
         {"help", [&] { return finish(Show<cHelp>(audioDevice, 1.0f)); }, "menu", nullptr},
     };
@@ -227,7 +234,7 @@ TEST_F(StageSwitchTest, EveryRowOfTheTableLeadsToItsSuccessorWithTheSwitchSound)
         ASSERT_FALSE(music.IsEmpty());
         EXPECT_TRUE(music.IsPlaying());
         if (row.musicPattern) {
-            EXPECT_TRUE(std::regex_match(musicName, std::regex(row.musicPattern))) << musicName;
+            EXPECT_TRUE(Matches(musicName, row.musicPattern)) << musicName;
             // A new piece from its start; the old one is gone and silent.
             EXPECT_NE(music.stream, oldMusic.lock());
             EXPECT_TRUE(oldMusic.expired());
@@ -268,7 +275,7 @@ TEST_F(StageSwitchTest, WithTheMusicVolumeAtZeroEveryPieceIsOpenedButNoneStarts)
     ChosenLevel();
     StageSwitch();
     EXPECT_STREQ(currentStage->Name(), "game");
-    EXPECT_TRUE(std::regex_match(musicName, std::regex("\\./F/M/[0-3]\\.it"))) << musicName;
+    EXPECT_TRUE(Matches(musicName, "./F/M/[0-3].it")) << musicName;
     EXPECT_FALSE(music.IsEmpty());
     EXPECT_FALSE(music.IsPlaying());
 }
@@ -412,7 +419,7 @@ TEST_F(StageSwitchTest, ARunTracesEverySwitchItsFirstFrameAndItsMusic)
     for (std::size_t k = 0; k < lines.size(); ++k) {
         SCOPED_TRACE(k);
         if (expected[k] == "music ./F/M/?.it")
-            EXPECT_TRUE(std::regex_match(lines[k], std::regex("music \\./F/M/[0-3]\\.it"))) << lines[k];
+            EXPECT_TRUE(Matches(lines[k], "music ./F/M/[0-3].it")) << lines[k];
         else
             EXPECT_EQ(lines[k], expected[k]);
     }

@@ -1,10 +1,12 @@
 // Every shipped set as a player meets it in the real game: the level-set choice
-// names it with its count of levels, and playing its last level to the end (the
+// names it with its count of levels, in the order of the names without case and
+// accents (the order of difficulty), and playing its last level to the end (the
 // shortest solution, key by key) brings the congratulations. Set names beyond
 // ASCII included.
 
 #include "play/Board.h"
 #include "tests/e2e/GameRun.h"
+#include "platform/NameOrder.h"
 #include "platform/Paths.h"
 #include "play/Solver.h"
 
@@ -122,10 +124,10 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
         set.last = levels.substr((set.count - 1) * 192, 192);
         sets.push_back(set);
     }
-    ASSERT_GE(sets.size(), 5u);
+    ASSERT_GE(sets.size(), 7u);
 
     // Every set reached to its last level; the choice opens on the first.
-    std::sort(sets.begin(), sets.end(), [](const cSet& a, const cSet& b) { return a.name < b.name; });
+    std::sort(sets.begin(), sets.end(), [](const cSet& a, const cSet& b) { return LessByName(a.name, b.name); });
     std::string progress = "[:LastLevel]\nName=" + sets[0].name + "\n";
     for (const cSet& set : sets) {
         const std::string last = std::to_string(set.count - 1);
@@ -147,6 +149,7 @@ TEST_F(EverySetTest, EachSetShowsItsCountAndItsLastLevelEndsInCongratulations)
                                       [&](const cSet& s) { return shown.rfind("set " + s.traced + " ", 0) == 0; });
         ASSERT_NE(set, sets.end()) << "the choice shows \"" << shown << "\"";
         ASSERT_EQ(std::find(played.begin(), played.end(), set->name), played.end()) << set->name << " came twice";
+        EXPECT_EQ(set->traced, sets[played.size()].traced) << "the sets come in the order of their names";
         SCOPED_TRACE(set->name);
         played.push_back(set->name);
         EXPECT_EQ(shown, "set " + set->traced + " " + std::to_string(set->count) + " niveaux");

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -232,7 +233,13 @@ bool cGameRun::Exists(const std::string& name) const
     return fs::exists(dir / name);
 }
 
-bool cGameRun::Start(const std::string& program, const std::string& workingFolder)
+void cGameRun::SetEnvironment(const std::string& name, const char* value)
+{
+    environment.emplace_back(name, value ? value : "\x01");
+}
+
+bool cGameRun::Start(const std::string& program, const std::string& workingFolder,
+                     const std::vector<std::string>& arguments)
 {
     if (display.empty())
         return false;
@@ -249,6 +256,16 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", AudioFile().c_str(), 1);
         setenv("TORVANE_TRACE", TraceFile().c_str(), 1);
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            unsetenv(variable);
+        if (const char* language = std::getenv("TORVANE_E2E_LANGUAGE"))
+            setenv("LANGUAGE", language, 1);
+        for (const auto& [name, value] : environment) {
+            if (value == "\x01")
+                unsetenv(name.c_str());
+            else
+                setenv(name.c_str(), value.c_str(), 1);
+        }
         const int out = open((dir / "output.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         dup2(out, 2);
@@ -262,6 +279,7 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
                 words.push_back(word);
         }
         words.push_back(path);
+        words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words)
             argv.push_back(word.data());
@@ -275,19 +293,8 @@ bool cGameRun::Start(const std::string& program, const std::string& workingFolde
 
 unsigned long cGameRun::WaitForWindow(int timeoutMs, const std::string& title)
 {
-    return FindWindow(title, timeoutMs, true);
-}
-
-unsigned long cGameRun::AdoptWindow(const std::string& title, int timeoutMs)
-{
-    return FindWindow(title, timeoutMs, false);
-}
-
-unsigned long cGameRun::FindWindow(const std::string& title, int timeoutMs, bool whileRunning)
-{
-    // Waiting on the program gives up once it has ended; an adopted window
-    // belongs to another process, so only the deadline ends that wait.
-    const auto gone = [&] { return whileRunning && !Running(); };
+    // Waiting gives up once the program has ended.
+    const auto gone = [&] { return !Running(); };
     window = 0;
     WaitUntil(
         [&] {
@@ -394,11 +401,28 @@ long cGameRun::WindowPropertyItems(const std::string& property) const
     return count;
 }
 
+namespace {
+
+// A window may close between its search and a request to it (the game quitting
+// on its own): Xlib's default handler would end the test program on that error.
+bool xRequestFailed = false;
+int NoteXError(::Display*, XErrorEvent*)
+{
+    xRequestFailed = true;
+    return 0;
+}
+
+}  // namespace
+
 bool cGameRun::CloseWindow() const
 {
-    ::Display* x = XOpenDisplay(display.c_str());
-    if (!x || !window)
+    if (!window)
         return false;
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    xRequestFailed = false;
+    const auto previous = XSetErrorHandler(NoteXError);
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
@@ -407,9 +431,10 @@ bool cGameRun::CloseWindow() const
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(x, window, False, NoEventMask, &event) != 0;
-    XFlush(x);
+    XSync(x, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(x);
-    return sent;
+    return sent && !xRequestFailed;
 }
 
 bool cGameRun::Running()
@@ -493,6 +518,16 @@ double Loudness(const std::vector<short>& samples, size_t from, size_t to)
     for (size_t k = from; k < to; ++k)
         sum += static_cast<double>(samples[k]) * samples[k];
     return std::sqrt(sum / static_cast<double>(to - from)) / 32768.0;
+}
+
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return *end == '\0' && errno == 0 && value >= low && value <= high;
 }
 
 }  // namespace e2e

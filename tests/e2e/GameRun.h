@@ -12,6 +12,7 @@
 #include "tests/support/TempDir.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -40,15 +41,22 @@ public:
     bool Exists(const std::string& name) const;
 
     // Starts program (relative to the folder, default "./torvane") with the
-    // folder as working folder, or `workingFolder` when given.
-    bool Start(const std::string& program = "./torvane", const std::string& workingFolder = std::string());
+    // folder as working folder, or `workingFolder` when given, and arguments.
+    bool Start(const std::string& program = "./torvane", const std::string& workingFolder = std::string(),
+               const std::vector<std::string>& arguments = {});
 
-    // The window titled title that belongs to the game, 0 when none shows up in time.
+    // The language the programs find in their environment: none (LANGUAGE,
+    // LC_ALL, LC_MESSAGES and LANG unset, so they speak French whatever the
+    // runner's locale), or LANGUAGE=$TORVANE_E2E_LANGUAGE when that is set
+    // (scripts/screenshots.sh takes the English pictures so), then what is set
+    // here (nullptr unsets) for the next starts.
+    void SetEnvironment(const std::string& name, const char* value);
+
+    // The window titled title that belongs to the game, 0 when none shows up in
+    // time or the program ends first. The companion's window is the game's
+    // process's too: the game runs it in its own place.
     unsigned long WaitForWindow(int timeoutMs = kLongWait, const std::string& title = "Torvane 1.2");
     unsigned long Window() const { return window; }
-    // The same for a window of another process of the game (one the program
-    // started detached): waits for the title whether or not the program runs.
-    unsigned long AdoptWindow(const std::string& title, int timeoutMs = kLongWait);
 
     // The trace so far, one entry per line.
     std::vector<std::string> TraceLines() const;
@@ -89,9 +97,9 @@ public:
 
 private:
     bool StartDisplay();
-    unsigned long FindWindow(const std::string& title, int timeoutMs, bool whileRunning);
 
     cTempDir dir;
+    std::vector<std::pair<std::string, std::string>> environment;  // name, value ("\x01" unsets)
     std::string display;
     pid_t xvfb = -1;
     pid_t pid = -1;
@@ -108,6 +116,10 @@ double MeanBrightness(const std::string& png, double x0 = 0, double y0 = 0, doub
 
 // The resident memory of a process (this one for pid 0), in kB; 0 when gone.
 long ResidentKilobytes(int pid = 0);
+
+// For the command lines of the campaign tools: text of digits only, read as a
+// number within [low, high].
+bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value);
 
 // Root-mean-square level of samples, 0..1.
 double Loudness(const std::vector<short>& samples, size_t from = 0, size_t to = static_cast<size_t>(-1));

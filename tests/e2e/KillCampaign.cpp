@@ -18,6 +18,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "platform/Random.h"
+#include "platform/Version.h"
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+void Usage(std::FILE* out)
+{
+    std::fputs("usage: torvane-kill-campaign ROUNDS [SEED]\n"
+               "       torvane-kill-campaign --help | --version\n"
+               "Kills the game of build/game with SIGKILL around its saves for ROUNDS rounds (1 to\n"
+               "100000), in a copy of the game folder on a virtual display of its own, and checks\n"
+               "the options and progress files each kill leaves; SEED repeats a campaign (default:\n"
+               "the time). Exit status: 0 every file whole, 1 a fault, 2 a usage mistake.\n",
+               out);
+}
 
 constexpr const char* kSet = "Aa essai";
 constexpr int kLevels = 400;
@@ -131,13 +143,21 @@ void KeyThenKill(e2e::cGameRun& game, const std::string& key, int delayMs)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: torvane-kill-campaign ROUNDS [SEED]\n");
+    if (AnsweredHelpOrVersion(argc, argv, "torvane-kill-campaign", Usage))
+        return 0;
+    unsigned long roundsGiven = 0, seedGiven = 0;
+    if (argc < 2 || argc > 3 || !e2e::ParseWhole(argv[1], 1, 100000, roundsGiven) ||
+        (argc == 3 && !e2e::ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {
+        if (argc >= 2)
+            std::fprintf(stderr,
+                         "torvane-kill-campaign: %s: ROUNDS is a whole number from 1 to 100000 and SEED a "
+                         "whole number\n",
+                         argc == 3 ? (std::string(argv[1]) + " " + argv[2]).c_str() : argv[1]);
+        Usage(stderr);
         return 2;
     }
-    const int rounds = std::atoi(argv[1]);
-    const unsigned seed = argc > 2 ? static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10))
-                                   : static_cast<unsigned>(std::time(nullptr));
+    const int rounds = static_cast<int>(roundsGiven);
+    const unsigned seed = argc > 2 ? static_cast<unsigned>(seedGiven) : static_cast<unsigned>(std::time(nullptr));
     SeedRandom(seed);
     std::printf("kill campaign: %d rounds, seed %u\n", rounds, seed);
 

@@ -1,15 +1,18 @@
 // The game's saves as a player meets them: a kill in the middle of a set keeps
 // the levels solved so far, the next start clears what the killed save left,
-// and a progress file that is a FIFO neither blocks the game nor is replaced.
+// a progress file that is a FIFO neither blocks the game nor is replaced, and
+// a save that fails is said once, on standard error and on the screen.
 
 #include "tests/e2e/GameRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -94,6 +97,54 @@ TEST(SaveTest, AProgressFileThatIsAFifoNeitherBlocksTheGameNorIsReplaced)
     for (std::string line; std::getline(errors, line);)
         lines += line.find("Niveaux.ini: not a regular file") != std::string::npos;
     EXPECT_EQ(lines, 1) << game.ErrorOutput();
+}
+
+// A file-size limit (ulimit -f) below the size of the progress file: every
+// progress save of the run fails, the game plays on, and the player is told
+// once. The limit leaves room for the trace; the sound plays nowhere.
+TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
+{
+    cGameRun game;
+    game.WriteOptions(kOptions);
+    WriteSet(game);
+    std::string progress;
+    for (int k = 0; progress.size() < 12000; ++k)
+        progress += "[Autre " + std::to_string(k) + "]\nMax=1\nNb=1\n\n";
+    game.WriteFile("F/I/Niveaux.ini", progress);
+    game.WriteFile("limited", "#!/bin/sh\nulimit -f 16\nSDL_AUDIODRIVER=dummy exec ./torvane\n", true);
+
+    ASSERT_TRUE(game.Start("./limited"));
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    ASSERT_TRUE(Press(game, "space", "stage menu"));
+    ASSERT_TRUE(Press(game, "Return", "stage choice"));
+    // Starting the set saves it as the last one played: the first failure.
+    ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
+    ASSERT_TRUE(game.WaitForTrace("notice save Niveaux.ini")) << game.ErrorOutput();
+    // The trace comes as the notice's first frame is drawn, before it is on the
+    // screen: the darkest of a few screenshots over the next second is the one
+    // that shows it.
+    double notice = 256;
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_TRUE(game.Screenshot("shot.png"));
+        notice = std::min(notice, e2e::MeanBrightness(game / "shot.png", 0.3, 0.85, 0.7, 0.95));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // A solved level saves again, and fails again, without a word more.
+    ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
+    ASSERT_TRUE(game.WaitForTrace("notice end", e2e::kLongWait));
+    EXPECT_TRUE(game.Screenshot("after.png"));
+    ASSERT_TRUE(Press(game, "Escape", "stage choice"));
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+
+    const std::string said = game.ReadFile("output.log");
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("torvane : sauvegarde impossible de "), std::string::npos) << said;
+    EXPECT_NE(said.find(game.Folder() + "/F/I/Niveaux.ini : File too large"), std::string::npos) << said;
+    EXPECT_EQ(game.ReadFile("F/I/Niveaux.ini"), progress) << "the old progress is kept whole";
+    // The notice darkens the bottom of the window while it shows.
+    EXPECT_LT(notice + 5, e2e::MeanBrightness(game / "after.png", 0.3, 0.85, 0.7, 0.95));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -32,10 +33,8 @@ TEST(ShellTest, WithoutADisplayModeStartsTheCompanionAndOpensNoWindow)
             game.RemoveFile("F/I/Options.ini");
         game.WriteFile("torvane-setup", kStandInCompanion, true);
         ASSERT_TRUE(game.Start());
+        // The companion runs in the game's place: its end is the game's.
         EXPECT_EQ(game.WaitForExit(), 0);
-        // The companion runs detached: wait for its mark.
-        for (int k = 0; k < 500 && !game.Exists("companion-ran"); ++k)
-            game.OnDisplay("sleep 0.02");
         EXPECT_TRUE(game.Exists("companion-ran"));
         EXPECT_EQ(game.OnDisplay("xdotool search --name 'Torvane' 2>/dev/null"), "");
         EXPECT_TRUE(game.TraceLines().empty());
@@ -47,12 +46,13 @@ TEST(ShellTest, TheFirstStartOffersTheLargestWindowThatFitsAndEnterPlaysAtOnce)
     cGameRun game;  // the options as shipped
     ASSERT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=0x0:0@0"), std::string::npos);
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.WaitForExit(), 0);
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
+    // One process all along: the chooser in the game's place, then the game in
+    // the chooser's.
+    ASSERT_NE(game.WaitForWindow(e2e::kLongWait, "Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
     // The virtual display is 1280 x 1024: 1024 x 768 is the largest window
     // that fits with its frame.
     ASSERT_TRUE(game.Key("Return"));
-    ASSERT_NE(game.AdoptWindow("Torvane 1.2"), 0u) << game.ErrorOutput();
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
     int width = 0, height = 0;
     ASSERT_TRUE(game.WindowSize(width, height));
     EXPECT_EQ(width, 1024);
@@ -62,16 +62,19 @@ TEST(ShellTest, TheFirstStartOffersTheLargestWindowThatFitsAndEnterPlaysAtOnce)
         << game.ReadFile("F/I/Options.ini");
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_TRUE(game.WaitForTrace("exit 0"));
+    EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-TEST(ShellTest, AMissingCompanionStillEndsWithZeroAndSaysWhatItTried)
+TEST(ShellTest, AMissingCompanionEndsWithStatusOneAndSaysWhatItTried)
 {
     cGameRun game;
     game.WriteOptions(Options("0x0:0@0"));
     game.RemoveFile("torvane-setup");
     ASSERT_TRUE(game.Start());
-    EXPECT_EQ(game.WaitForExit(), 0);
-    EXPECT_NE(game.ErrorOutput().find("./torvane-setup"), std::string::npos) << game.ErrorOutput();
+    EXPECT_EQ(game.WaitForExit(), 1);
+    const std::string said = game.ReadFile("output.log");
+    EXPECT_NE(said.find("./torvane-setup"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // Starts the game with `resolution` in its options and gives the size of the

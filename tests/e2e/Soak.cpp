@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -63,17 +62,6 @@ void Usage(std::FILE* out)
                out);
 }
 
-// Digits only, within [low, high].
-bool ParseWhole(const char* text, unsigned long low, unsigned long high, unsigned long& value)
-{
-    if (*text < '0' || *text > '9')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoul(text, &end, 10);
-    return *end == '\0' && errno == 0 && value >= low && value <= high;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -81,8 +69,8 @@ int main(int argc, char** argv)
     if (AnsweredHelpOrVersion(argc, argv, "torvane-soak", Usage))
         return 0;
     unsigned long secondsGiven = 0, seedGiven = 0;
-    if (argc < 2 || argc > 3 || !ParseWhole(argv[1], 1, 86400, secondsGiven) ||
-        (argc == 3 && !ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {
+    if (argc < 2 || argc > 3 || !e2e::ParseWhole(argv[1], 1, 86400, secondsGiven) ||
+        (argc == 3 && !e2e::ParseWhole(argv[2], 0, 4294967295ul, seedGiven))) {
         if (argc >= 2)
             std::fprintf(stderr,
                          "torvane-soak: %s: SECONDS is a whole number from 1 to 86400 and SEED a whole "

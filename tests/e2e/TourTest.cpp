@@ -257,7 +257,7 @@ TEST_F(TourTest, NoSetThenAnAccentedSetOfThePlayersOwn)
         << progress;
     // Found again: Enter opens the level stage on level 1, Enter plays it.
     ASSERT_TRUE(WaitForFirstFrame());
-    ASSERT_TRUE(game.Key("Return"));
+    ASSERT_TRUE(Press("Return", "panel 1")) << Trace();
     EXPECT_GT(ShotUntil("accented-level-stage", RedFraction, 0.001), 0.001);
     ASSERT_TRUE(Press("Return", "level D\xC3\xA9"
                                 "fis perso 1"))
@@ -270,7 +270,7 @@ TEST_F(TourTest, TheLevelStageMovesWithinTheLevelsReached)
     ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_NO_FATAL_FAILURE(ToMenu());
     ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
-    ASSERT_TRUE(game.Key("Return"));  // opens the level stage at 2
+    ASSERT_TRUE(Press("Return", "panel 2")) << Trace();  // the level stage at 2, its panel on the screen
     EXPECT_GT(ShotUntil("level-stage", Brightness, 10.0), 10.0);
     // 2 -> 3 -> 3 (Max) -> 2 -> 1 -> 0 -> 0 (the first) -> 1
     ASSERT_TRUE(game.Keys({"Right", "Right", "Left", "Left", "Left", "Left", "Right"}));
@@ -333,7 +333,9 @@ class HelpSheetTest : public TourTest, public ::testing::WithParamInterface<int>
 TEST_P(HelpSheetTest, ShowsItsPictureAtFullBrightness)
 {
     const int multisampling = GetParam();
-    ASSERT_EQ(e2e::Run("convert -size 1024x1024 xc:white '" + (game / "F/T/Texte.jpg") + "' 2>&1"), "");
+    // The sheet of either language.
+    for (const char* sheet : {"F/T/Texte.jpg", "F/T/en/Texte.jpg"})
+        ASSERT_EQ(e2e::Run("convert -size 1024x1024 xc:white '" + (game / sheet) + "' 2>&1"), "");
     game.WriteOptions("[Options]\nResolution=640x480:0@0\nMultisampling=" + std::to_string(multisampling) +
                       "\n\n[Music]\nVolume=0\n\n[Sound]\nVolume=0\n");
     ASSERT_TRUE(game.Start());
@@ -394,9 +396,7 @@ TEST(BadOptionsTest, AnEmptyOrGarbageOptionsFileLeadsToTheCompanion)
         game.WriteFile("torvane-setup", "#!/bin/sh\necho ran > companion-ran\n", true);
         ASSERT_TRUE(game.Start());
         EXPECT_EQ(game.WaitForExit(), 0);
-        for (int k = 0; k < 250 && !game.Exists("companion-ran"); ++k)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_TRUE(game.Exists("companion-ran"));
+        EXPECT_TRUE(game.Exists("companion-ran")) << "the companion ran in the game's place";
     }
 }
 

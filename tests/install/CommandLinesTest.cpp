@@ -4,12 +4,14 @@
 // Nothing here needs a display: DISPLAY is removed, so a program that tried to
 // open a window (torvane --help opening the game) would fail with status 1.
 
+#include "tests/support/FreshGame.h"
 #include "tests/support/TempDir.h"
 #include "platform/Version.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -47,6 +49,7 @@ const cProgram kPrograms[] = {
     {"torvane-audio-preview", TORVANE_BIN_DIR "/torvane-audio-preview"},
     {"torvane-review", TORVANE_BIN_DIR "/torvane-review"},
     {"torvane-soak", TORVANE_BIN_DIR "/torvane-soak"},
+    {"torvane-kill-campaign", TORVANE_BIN_DIR "/torvane-kill-campaign"},
 };
 
 TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
@@ -76,6 +79,48 @@ TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)
     EXPECT_EQ(toolkit.out, "torvane " TORVANE_VERSION "\n");
 }
 
+// The game and the companion speak to the terminal in the language chosen as
+// on the screen: --language, else (for the companion, once in its folder) the
+// options' Language=, else the locale, installed on this machine or not.
+TEST(CommandLinesTest, TheProgramsSpeakTheLanguageChosen)
+{
+    cTempDir dir;
+    CopyFreshGame(dir.Path(), {"torvane", "torvane-setup", "F", "locale"});
+    const std::string bare = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ";
+    const std::string game = "./torvane", setup = "./torvane-setup";
+    const struct {
+        std::string command;
+        int status;
+        const char* text;  // on standard output, or standard error for a mistake
+    } cases[] = {
+        {bare + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=C " + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=fr_FR.UTF-8 " + game + " --help", 0, "Lance Torvane"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --help", 0, "Starts Torvane"},
+        {bare + "LANG=fr_FR.UTF-8 " + game + " --language en --help", 0, "Starts Torvane"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --help --language=fr", 0, "Lance Torvane"},
+        {bare + setup + " --help", 0, "Choisit le mode"},
+        {bare + "LANGUAGE=en " + setup + " --help", 0, "Chooses Torvane's display mode"},
+        {bare + setup + " --language en --help", 0, "--language fr|en"},
+        {bare + game + " --language de", 2, "--language attend fr ou en"},
+        {bare + "LANG=en_US.UTF-8 " + game + " --language", 2, "--language expects fr or en"},
+        {bare + setup + " --language=xx", 2, "--language attend fr ou en, pas \"xx\""},
+        {bare + "LANG=en_US.UTF-8 " + setup + " --set 12x", 2, "unreadable mode: \"12x\""},
+        {bare + setup + " --set 12x", 2, "mode illisible : \"12x\""},
+    };
+    for (const auto& c : cases) {
+        const cRun run = RunIn(dir, c.command);
+        EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.err;
+        const std::string& said = c.status == 0 ? run.out : run.err;
+        EXPECT_NE(said.find(c.text), std::string::npos) << c.command << ": " << said;
+    }
+    // Language= in the companion's options file counts; the game's --help is
+    // read before its folder is, so only the command line and the locale count.
+    dir.Write("F/I/Options.ini", "[Options]\nResolution=0x0:0@0\nLanguage=en\n");
+    EXPECT_NE(RunIn(dir, bare + setup + " --help").out.find("Chooses"), std::string::npos);
+    EXPECT_NE(RunIn(dir, bare + setup + " --language fr --help").out.find("Choisit"), std::string::npos);
+}
+
 TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
 {
     cTempDir dir;
@@ -88,7 +133,34 @@ TEST(CommandLinesTest, TheToolsManualPageRendersAndNamesEveryTool)
             EXPECT_NE(run.out.find(program.name + " "), std::string::npos) << program.name;
         }
     }
-    EXPECT_NE(run.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+}
+
+// The level tool is installed with the game: its own page gives every command
+// its usage lists, and the text form of a set.
+TEST(CommandLinesTest, TheLevelToolsManualPageGivesEveryCommand)
+{
+    cTempDir dir;
+    const cRun page = RunIn(dir, "MANWIDTH=80 man --warnings -l " TORVANE_SOURCE_DIR "/packaging/torvane-levels.6");
+    EXPECT_EQ(page.status, 0);
+    EXPECT_EQ(page.err, "") << "warnings of the manual page";
+    EXPECT_NE(page.out.find("THE TEXT FORM OF A LEVEL SET"), std::string::npos);
+    // The page's text with its blanks as one (a long line is justified).
+    std::string text;
+    for (char c : page.out)
+        if (c != ' ' || text.empty() || text.back() != ' ')
+            text += c;
+    // The usage's command lines: two blanks, then the command's name.
+    const cRun usage = RunIn(dir, TORVANE_BIN_DIR "/torvane-levels --help");
+    int commands = 0;
+    std::istringstream lines(usage.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 3 || line.compare(0, 2, "  ") != 0 || line[2] < 'a' || line[2] > 'z')
+            continue;
+        const std::string command = line.substr(2, line.find(' ', 2) - 2);
+        ++commands;
+        EXPECT_NE(text.find("torvane-levels " + command), std::string::npos) << command;
+    }
+    EXPECT_GE(commands, 5) << usage.out;
 }
 
 TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
@@ -121,6 +193,9 @@ TEST(CommandLinesTest, MistakesGetTheirOwnMessageAndStatus)
         {TORVANE_BIN_DIR "/torvane-review out", 2, "usage"},
         {TORVANE_BIN_DIR "/torvane-soak abc", 2, "SECONDS is a whole number"},
         {TORVANE_BIN_DIR "/torvane-soak 0", 2, "SECONDS is a whole number"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign", 2, "usage"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign 0", 2, "ROUNDS is a whole number"},
+        {TORVANE_BIN_DIR "/torvane-kill-campaign 6 x", 2, "ROUNDS is a whole number"},
         {TORVANE_GAME_DIR "/torvane -display", 2, "-display"},
         {TORVANE_GAME_DIR "/torvane extra", 2, "extra"},
         {"sh " TORVANE_SOURCE_DIR "/scripts/fuzz.sh --bogus", 2, "unknown option --bogus"},

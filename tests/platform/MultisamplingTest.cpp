@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(MultisamplingTest, KeyReadsAsOnOffOrUnsetAndOnlyOffTurnsItOff)
+TEST(MultisamplingTest, KeyReadsAsOnOffOrUnsetAndWithoutItTheRendererDecides)
 {
     const struct {
         const char* line;  // nullptr: no key at all
@@ -31,7 +31,12 @@ TEST(MultisamplingTest, KeyReadsAsOnOffOrUnsetAndOnlyOffTurnsItOff)
         dir.Write("Options.ini", std::string("[Options]\nResolution=1024x768:0@0\n") + (c.line ? c.line : "") + "\n");
         const eMultisampling read = ReadMultisampling((dir / "Options.ini").c_str());
         EXPECT_EQ(read, c.read);
-        EXPECT_EQ(MultisamplingWanted(read), read != eMultisampling::off);
+        for (const char* renderer : {"llvmpipe (LLVM 15.0.6, 256 bits)", "AMD Radeon RX 6600 (radeonsi, navi23)"}) {
+            const bool hardware = renderer[0] == 'A';
+            EXPECT_EQ(MultisamplingWanted(read, renderer),
+                      read == eMultisampling::on || (read == eMultisampling::unset && hardware))
+                << renderer;
+        }
     }
     EXPECT_EQ(ReadMultisampling("/nonexistent/Options.ini"), eMultisampling::unset);
 }

@@ -61,13 +61,33 @@ TEST_F(PathsTest, MissingPartsStayAsWritten)
     EXPECT_FALSE(PathExists(""));
 }
 
-TEST_F(PathsTest, ListsMatchingFilesSortedWithoutCase)
+TEST_F(PathsTest, ListsMatchingFilesSortedWithoutCaseOrAccents)
 {
     std::vector<std::string> expected = {"apprentissage.NIV", "Classique.niv", "Defis.niv", "Expert.niv"};
     EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
     EXPECT_EQ(ListFiles("./levels/*.NIV"), expected);
     EXPECT_EQ(ListFiles("./Levels/?efis.*"), std::vector<std::string>{"Defis.niv"});
     EXPECT_TRUE(ListFiles("./Missing/*.niv").empty());
+
+    // Accented names (UTF-8 on disk, Latin-1 in the listing) among the plain
+    // ones: "Défis" after "Defis", before "Duo"; "Énigmes" among the E's.
+    dir.Write("Levels/Défis.niv", "7");
+    dir.Write("Levels/Duo.niv", "8");
+    dir.Write("Levels/Énigmes.niv", "9");
+    dir.Write("Levels/Très longue.niv", "10");
+    const std::string latin1Defis = std::string("D\xE9") + "fis.niv";
+    expected = {"apprentissage.NIV", "Classique.niv",  "Defis.niv",  latin1Defis,
+                "Duo.niv",           "\xC9nigmes.niv", "Expert.niv", "Tr\xE8s longue.niv"};
+    EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
+
+    // A name in Latin-1 bytes on disk: the game would open it as the UTF-8
+    // "été.niv", which is not there, so it is not listed. Its UTF-8 twin is.
+    dir.Write("Levels/\xE9t\xE9.niv", "x");
+    EXPECT_EQ(ListFiles("./Levels/*.niv"), expected);
+    dir.Write("Levels/\xC3\xA9t\xC3\xA9.niv", "x");
+    const std::vector<std::string> listed = ListFiles("./Levels/*.niv");
+    EXPECT_EQ(listed.size(), expected.size() + 1);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), "\xE9t\xE9.niv"), 1) << "under the game's own Latin-1 name";
 }
 
 TEST_F(PathsTest, RemovesFiles)

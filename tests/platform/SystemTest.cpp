@@ -1,13 +1,15 @@
-// The clock, the generator and starting a program.
+// The clock, the generator and handing the process on to another program.
 
 #include "platform/Clock.h"
 #include "platform/GameFolder.h"
 #include "platform/Random.h"
-#include "platform/Spawn.h"
+#include "platform/Exec.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +58,19 @@ TEST(RandomTest, AnIndexIsTheDrawScaledToTheCountAndStaysBelowIt)
     }
 }
 
+TEST(RandomTest, ScreensSeedFromTheClockUnlessTorvaneSeedGivesANumber)
+{
+    const struct {
+        const char* seed;  // nullptr: unset
+        unsigned int expected;
+    } cases[] = {{nullptr, 1234}, {"42", 42},   {"0", 0},      {"4294967295", 4294967295u}, {"", 1234},
+                 {"x", 1234},     {"-1", 1234}, {"12x", 1234}, {"4294967296", 1234}};
+    for (const auto& c : cases) {
+        cScopedEnv seed("TORVANE_SEED", c.seed);
+        EXPECT_EQ(ScreenSeed(1234), c.expected) << (c.seed ? c.seed : "(unset)");
+    }
+}
+
 TEST(ClockTest, ManualClockStepsExactly)
 {
     SetManualClock(1000);
@@ -71,26 +87,31 @@ TEST(ClockTest, ManualClockStepsExactly)
     EXPECT_GE(ElapsedMilliseconds() - a, 15);
 }
 
-TEST(SpawnTest, StartsAProgramWithoutWaitingAndLeavesNoZombie)
+TEST(ExecTest, TheProgramTakesOverTheProcessAndItsExitStatus)
 {
     cTempDir dir;
     dir.Enter();
-    // The program writes its marker only once we say "go": had StartProgram
-    // waited for it, the marker would exist (or the script would have timed out)
-    // before StartProgram returned.
-    dir.Write("Companion", "#!/bin/sh\n"
-                           "n=0; while [ ! -e go ] && [ $n -lt 100 ]; do sleep 0.05; n=$((n+1)); done\n"
-                           "echo started > marker\n");
+    // The script writes the number of the process it runs in, with what it
+    // was given, and ends with a status of its own.
+    dir.Write("Companion", "#!/bin/sh\necho \"$$ $#\" > marker\nexit 7\n");
     chmod("Companion", 0755);
-    ASSERT_TRUE(StartProgram("./companion"));  // resolved without case
-    EXPECT_EQ(dir.Read("marker"), "") << "StartProgram waited for the program";
-    // The program is not our child: there is nothing to wait for.
-    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
-    dir.Write("go", "");
-    for (int i = 0; i < 250 && dir.Read("marker").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(dir.Read("marker"), "started\n");
-    EXPECT_FALSE(StartProgram("./no-such-program"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ExecProgram("./companion");  // resolved without case
+        _exit(99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7) << "the program's own status";
+    EXPECT_EQ(dir.Read("marker"), std::to_string(child) + " 0\n") << "the same process, no arguments";
+
+    // A program that is not there leaves this one running, with the reason.
+    EXPECT_EQ(ExecProgram("./no-such-program"), ENOENT);
+    dir.Write("not-executable", "#!/bin/sh\n");
+    chmod("not-executable", 0644);
+    EXPECT_EQ(ExecProgram("./not-executable"), EACCES) << "not even for root";
 }
 
 }  // namespace

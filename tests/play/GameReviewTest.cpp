@@ -78,7 +78,7 @@ TEST_F(GameReviewTest, EveryCameraModeWithFlamesSmokeAndAMove)
 TEST_F(GameReviewTest, SeveralRandomLooks)
 {
     stagetest::PrepareFrame(1024, 768);
-    const char* sets[] = {"Apprentissage", "Classique", "Défis", "Expert"};
+    const char* sets[] = {"Apprentissage", "Chambres", "Dédale", "Expert"};
     for (int look = 0; look < 4; ++look) {
         stagetest::SetTime(5000 + 7919 * look);
         cGame game(sets[look], 3 + look, cAudioDevice(), 0.0f);

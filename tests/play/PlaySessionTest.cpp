@@ -5,7 +5,9 @@
 // (a short last record included) and from a record in memory, and the trace
 // lines the end-to-end tests follow.
 
+#include "platform/Profile.h"
 #include "play/PlaySession.h"
+#include "play/Progress.h"
 #include "tests/play/BoardTestSupport.h"
 #include "tests/support/TempDir.h"
 
@@ -427,15 +429,22 @@ TEST_F(PlaySessionTest, StartReadsASetFileAndAShortLastRecordKeepsTheLevelBefore
     const std::string name = "D\xe9"
                              "fis";
 
+    // The progress of each level is kept as it begins, before its "level" line.
+    dir.Write("F/I/Niveaux.ini", "");
+    const auto recorded = [&](const char* key) { return ProfileGetInt(name.c_str(), key, -1, kProgressFile); };
+
     cPlaySession session;
     std::size_t mark = TraceMark();
     ASSERT_TRUE(session.Start(name, 0));
+    EXPECT_EQ(recorded("Nb"), 0);
     EXPECT_EQ(TraceSince(mark), (std::vector<std::string>{"level D\xc3\xa9"
                                                           "fis 0",
                                                           "rest ball 0 10 cube 5 11 flames 1 active ball"}));
     Play(session, kBallRight);
     ASSERT_TRUE(session.IsSolved());
     ASSERT_TRUE(session.Start(name, 1));
+    EXPECT_EQ(recorded("Nb"), 1);
+    EXPECT_EQ(recorded("Max"), 1);
     ASSERT_TRUE(session.Board().hasCube);
     EXPECT_EQ(session.Board().FlameCount(), 1);
     EXPECT_EQ(At(session.CubePos()), At({5, 11}));
@@ -464,6 +473,7 @@ TEST_F(PlaySessionTest, StartReadsASetFileAndAShortLastRecordKeepsTheLevelBefore
     mark = TraceMark();
     EXPECT_FALSE(session.Start(name, 1));
     EXPECT_FALSE(session.Start("Absent", 0));
+    EXPECT_EQ(ProfileGetInt("Absent", "Nb", -1, kProgressFile), -1) << "a level not read is not recorded";
     EXPECT_FALSE(session.StartRecord(kOpen.substr(0, 100)));
     EXPECT_EQ(std::string(session.Board().cells, kBoardCells), cells);
     EXPECT_EQ(session.MoveCount(), 1);

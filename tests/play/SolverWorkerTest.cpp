@@ -1,6 +1,7 @@
 // The solver's thread: answers match the solver, a newer question replaces an
-// older one not yet started, kept questions are all answered, and destroying
-// the worker in the middle of a long search neither waits for it nor leaks.
+// older one not yet answered (waiting or under way), kept questions are all
+// answered, the thread runs at idle priority, and destroying the worker in the
+// middle of a long search neither waits for it nor leaks.
 
 #include "tests/play/BoardTestSupport.h"
 #include "play/SolverWorker.h"
@@ -9,8 +10,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +72,63 @@ TEST(SolverWorker, ANewPositionReplacesOneNotYetLookedAt)
     } else {
         EXPECT_EQ(ids, (std::vector<std::uint32_t>{busy, latest}));
     }
+}
+
+TEST(SolverWorker, ANewPositionCutsTheSearchOfTheOldOneShort)
+{
+    cSolverWorker worker;
+    // Up to the state limit when searched whole, and answered (gaveUp) then.
+    const std::uint32_t replaced = worker.Ask(ScatteredFlames(30), 0, 191, false);
+    // Most often the thread is searching it by now; otherwise it is still
+    // waiting. Either way the newer position replaces it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::uint32_t latest = worker.Ask(MakeRecord({"BVVFVC"}), 0, 5, false);
+    const std::vector<cSolverAnswer> answers = WaitForAnswers(worker, 1);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].id, latest);
+    EXPECT_NE(answers[0].id, replaced);
+    EXPECT_EQ(answers[0].result.status, eSolveStatus::solved);
+    // Nothing comes later for the replaced one.
+    worker.Ask(MakeRecord({"BVFVVC"}), 0, 5, true);
+    const std::vector<cSolverAnswer> last = WaitForAnswers(worker, 1);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_NE(last[0].id, replaced);
+}
+
+// The scheduling policy and nice value of each thread of this process but the
+// calling one, read from /proc.
+std::vector<std::pair<int, int>> OtherThreadsPolicyAndNice()
+{
+    std::vector<std::pair<int, int>> found;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return found;
+    const pid_t self = static_cast<pid_t>(syscall(SYS_gettid));
+    while (const dirent* entry = readdir(tasks)) {
+        const int tid = std::atoi(entry->d_name);
+        if (tid <= 0 || tid == self)
+            continue;
+        found.emplace_back(sched_getscheduler(tid), getpriority(PRIO_PROCESS, static_cast<id_t>(tid)));
+    }
+    closedir(tasks);
+    return found;
+}
+
+TEST(SolverWorker, TheThreadRunsAtIdlePriority)
+{
+    const std::vector<std::pair<int, int>> before = OtherThreadsPolicyAndNice();
+    cSolverWorker worker;
+    worker.Ask(MakeRecord({"BVVFVC"}), 0, 5, true);
+    ASSERT_EQ(WaitForAnswers(worker, 1).size(), 1u);
+    int idle = 0;
+    for (const auto& [policy, nice] : OtherThreadsPolicyAndNice())
+        if (policy == SCHED_IDLE || nice == 19)
+            ++idle;
+    int idleBefore = 0;
+    for (const auto& [policy, nice] : before)
+        if (policy == SCHED_IDLE || nice == 19)
+            ++idleBefore;
+    EXPECT_EQ(idle, idleBefore + 1);
 }
 
 // Leaving the play screen in the middle of a search destroys its worker: the

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Profile.h"
+#include "play/LevelFile.h"
 #include "play/Progress.h"
 #include "play/Records.h"
 
@@ -17,6 +18,8 @@
 #include <set>
 #include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using screentest::Hush;
@@ -287,6 +290,27 @@ TEST_F(GameChoiceTest, NoSetAtAllShowsNothingAndOnlyLeaves)
     EXPECT_FALSE(choice.startGame);
 }
 
+// What is no set is not offered: a huge file (a disk image, gigabytes of
+// zeros, as millions of empty levels), a name the game could not open again.
+TEST_F(GameChoiceTest, FilesBeyondTheSetCapAndNamesThatAreNotUtf8AreNotOffered)
+{
+    WriteSet("Alpha", 192);
+    WriteSet("Largest", kMaxLevelFileBytes);
+    WriteSet("Zeros", 0);
+    // 3 GiB, sparse: nothing is read to find it too large.
+    ASSERT_EQ(truncate("Levels/Zeros.niv", 3LL << 30), 0);
+    WriteSet("Latin1 \xE9t\xE9", 192);  // the name's bytes on disk are not UTF-8
+    testing::internal::CaptureStderr();
+    {
+        cGameChoice choice(device, 1.0f);
+        EXPECT_EQ(choice.setFiles, (std::vector<std::string>{"Alpha.niv", "Largest.niv"}));
+    }
+    cGameChoice again(device, 1.0f);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Zeros.niv"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "named once a run: " << said;
+}
+
 TEST_F(GameChoiceTest, NamesUpToTwentyEightCharactersAreOffered)
 {
     const std::string longest(28, 'a');
@@ -324,10 +348,10 @@ TEST_F(GameChoiceTest, ReviewFrames)
     screentest::ClearGlErrors();
     fs::remove_all("Levels");
     fs::copy(fs::path(TORVANE_GAME_DIR) / "Levels", "Levels");
-    WriteProgress("Classique", 6, 4);
-    RememberLastSet("Classique");
+    WriteProgress("Chambres", 6, 4);
+    RememberLastSet("Chambres");
     cGameChoice choice(device, 1.0f);
-    ASSERT_STREQ(choice.setName, "Classique");
+    ASSERT_STREQ(choice.setName, "Chambres");
     for (int k = 0; k < 20; ++k)
         DrawAfter(choice, 40);
     screentest::Review("choice_rest");

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -198,9 +199,15 @@ TEST_F(AudioTest, ASoundOutlivingItsDeviceHandleStillWorks)
 
 TEST(AudioDeviceTest, OpensSdlDevicesAndRunsSilentWithoutOne)
 {
+    // No device: silent, said once however often it is tried.
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(cAudioDevice::Open().IsEmpty());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_TRUE(cAudioDevice::Open().IsEmpty());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string(program_invocation_short_name) + " : aucune sortie son, le jeu reste muet\n");
 
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     cAudioDevice dummy = cAudioDevice::Open();

@@ -14,11 +14,13 @@
 
 namespace {
 
-// Cell i (row i / 16 from the top, column i % 16) is filled with one colour.
-FixturePixel CellColour(int cell)
+// Cell i (row i / 16 from the top, column i % 16) is filled with one colour;
+// the second picture's cells have a blue of their own.
+FixturePixel CellColour(int cell, unsigned char blue = 200)
 {
-    return {static_cast<unsigned char>((cell % 16) * 16 + 8), static_cast<unsigned char>((cell / 16) * 16 + 8), 200};
+    return {static_cast<unsigned char>((cell % 16) * 16 + 8), static_cast<unsigned char>((cell / 16) * 16 + 8), blue};
 }
+constexpr unsigned char kLatin1Blue = 90;
 
 class FontTest : public GlTest {
 protected:
@@ -55,9 +57,19 @@ protected:
         return gltest::PixelAt(pixels, static_cast<int>((x + 4) * 32), 128);
     }
 
-    static ::testing::AssertionResult ShowsCell(gltest::Rgb pixel, int cell)
+    // The second picture, 16 x 8 cells of 16 pixels.
+    void WriteLatin1Picture() const
     {
-        FixturePixel want = CellColour(cell);
+        FixtureRows rows(128, std::vector<FixturePixel>(256));
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = CellColour((y / 16) * 16 + x / 16, kLatin1Blue);
+        WriteBmp("F/T/FontLatin1.bmp", rows);
+    }
+
+    static ::testing::AssertionResult ShowsCell(gltest::Rgb pixel, int cell, unsigned char blue = 200)
+    {
+        FixturePixel want = CellColour(cell, blue);
         if (std::abs(pixel.r - want.r) <= 6 && std::abs(pixel.g - want.g) <= 6 && std::abs(pixel.b - want.b) <= 6)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure()
@@ -131,8 +143,8 @@ TEST_F(FontTest, TextsWithoutGlyphsDrawNothing)
 }
 
 // Latin-1 text: the small letters 0xE0..0xFF have cells of their own after the
-// set's last row of codes; capitals lose their accent; all of them count when
-// a text is centred.
+// set's last row of codes; without the second picture capitals lose their
+// accent; all of them count when a text is centred.
 TEST_F(FontTest, AccentedLettersOfLatin1)
 {
     cFont font("F/T/Font.bmp", false);
@@ -162,6 +174,50 @@ TEST_F(FontTest, AccentedLettersOfLatin1)
     EXPECT_TRUE(IsBlank(At(pixels, -1.62)));
     EXPECT_TRUE(ShowsCell(At(pixels, -1.5), 36));
     EXPECT_TRUE(ShowsCell(At(pixels, -0.6), 105));
+}
+
+// With the second picture beside the first, the rest of Latin-1 has glyphs of
+// its own: the capitals keep their accents. Runs of either picture's glyphs
+// follow each other on one line, and the first picture is bound afterwards.
+TEST_F(FontTest, SecondPictureHoldsTheCapitalsAndSigns)
+{
+    EXPECT_EQ(cFont::Latin1PictureName("F/T/Font.jpg"), "F/T/FontLatin1.jpg");
+    EXPECT_EQ(cFont::Latin1PictureName("./F.T/Font"), "./F.T/FontLatin1");
+    WriteLatin1Picture();
+    cFont font("F/T/Font.bmp", false);
+    ASSERT_FALSE(font.latin1Texture.Empty());
+    const struct {
+        const char* text;
+        unsigned char set;
+        int cell;
+        unsigned char blue;
+    } cases[] = {
+        {"\xC9", 0, 0xC9 - 0xA0, kLatin1Blue},       // É: row 2, column 9 of the second picture
+        {"\xC9", 1, 64 + 0xC9 - 0xA0, kLatin1Blue},  // É of set 1: row 6
+        {"\xA7", 0, 7, kLatin1Blue},                 // §
+        {"\xDF", 1, 127, kLatin1Blue},               // ß: the second picture's last cell
+        {"\xA0", 0, 0, 200},                         // the no-break space stays the first picture's space
+        {"\xE9", 0, 96 + 9, 200},                    // é stays where it was
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(c.text[0])));
+        auto pixels = Draw(font, c.text, c.set, false);
+        EXPECT_TRUE(ShowsCell(At(pixels, 0.5), c.cell, c.blue));
+    }
+
+    // "ÉtÉ" centred: three glyphs from -0.9375, the pen going on across the pictures.
+    auto pixels = Draw(font,
+                       "\xC9"
+                       "t\xC9",
+                       0, true);
+    EXPECT_TRUE(IsBlank(At(pixels, -1.0)));
+    EXPECT_TRUE(ShowsCell(At(pixels, -0.85), 0xC9 - 0xA0, kLatin1Blue));
+    EXPECT_TRUE(ShowsCell(At(pixels, 0.0), 't' - 32));
+    EXPECT_TRUE(ShowsCell(At(pixels, 1.0), 0xC9 - 0xA0, kLatin1Blue));
+    EXPECT_TRUE(IsBlank(At(pixels, 1.5)));
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<unsigned int>(bound), font.texture.Name()) << "the font picture is left bound";
 }
 
 TEST_F(FontTest, DestructionReleasesWhatTheFontOwns)

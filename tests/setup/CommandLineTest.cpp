@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -41,6 +42,30 @@ TEST(CommandLineTest, Actions)
         EXPECT_EQ(request.action, c.action);
         EXPECT_EQ(request.modeText, c.modeText);
         EXPECT_EQ(request.noStart, c.noStart);
+    }
+}
+
+// What comes after "--" is the game's, as it was given, options of this
+// program's among them; a -display there names the window's display too.
+TEST(CommandLineTest, TheGamesArgumentsComeAfterTwoDashes)
+{
+    const struct {
+        std::vector<const char*> args;
+        std::vector<std::string> game;
+        const char* display;
+    } cases[] = {
+        {{"--"}, {}, ""},
+        {{"--", "-display", ":3", "--max-fps", "30"}, {"-display", ":3", "--max-fps", "30"}, ":3"},
+        {{"--no-start", "--", "--list", "-display"}, {"--list", "-display"}, ""},
+        {{"--", "--", "x"}, {"--", "x"}, ""},
+    };
+    for (const auto& c : cases) {
+        cSetupRequest request;
+        std::string error;
+        ASSERT_TRUE(Parse(c.args, request, error)) << error;
+        EXPECT_EQ(request.action, eAction::window);
+        EXPECT_EQ(request.gameArguments, c.game);
+        EXPECT_EQ(request.display, c.display);
     }
 }
 

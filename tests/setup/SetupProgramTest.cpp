@@ -1,7 +1,8 @@
 // torvane-setup as players and scripts meet it: the real program in a private
 // copy of the game folder, its command line, and its window on the virtual
 // display driven with xdotool. A stand-in "torvane" script in the copy records
-// that the game was started, and from which folder.
+// that the game was started, and from which folder; the first start from the
+// game (SetupFromTheGameTest) runs the real game and the real chooser.
 
 #include "stage/DisplayMode.h"
 #include "tests/support/FreshGame.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +150,9 @@ public:
             dup2(o, 1);
             dup2(e, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The French window whatever the runner's locale.
+            for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+                unsetenv(variable);
             if (display && !*display)
                 unsetenv("DISPLAY");
             else if (display)
@@ -215,9 +220,14 @@ TEST(SetupCommandLineTest, SetChecksWritesAndKeepsEverythingElse)
             cProgramFolder folder;
             const cProgramFolder::cRun run = folder.Run({"--set", c.text}, display);
             EXPECT_EQ(run.status, c.status) << what << "\n" << run.err;
-            if (c.stored) {
+            if (c.stored && display) {
                 EXPECT_EQ(folder.OptionsText(), Options(c.stored)) << what;
                 EXPECT_EQ(run.out, std::string(c.stored) + "\n") << what;
+            } else if (c.stored) {
+                // On the virtual display's software renderer, the chooser
+                // would turn multisampling off: --set writes that too.
+                EXPECT_EQ(folder.OptionsText(), SavedOptions(c.stored, 0)) << what;
+                EXPECT_EQ(run.out, std::string(c.stored) + "\nMultisampling=0\n") << what;
             } else {
                 EXPECT_EQ(folder.OptionsText(), kOptions) << what;
                 EXPECT_NE(run.err.find(c.text), std::string::npos) << what << ": names the text\n" << run.err;
@@ -289,6 +299,15 @@ TEST(SetupCommandLineTest, UsageMistakesAndAFileThatCannotBeWritten)
     EXPECT_TRUE(fs::is_directory(folder.Path("F/I/Options.ini")));
 }
 
+// One line of the program's own on standard error, that names what is wrong.
+void ExpectOneLineNaming(const std::string& err, const std::string& program, const std::string& named,
+                         const std::string& what)
+{
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+    EXPECT_EQ(err.rfind(program + " : ", 0), 0u) << what << ": " << err;
+    EXPECT_NE(err.find(named), std::string::npos) << what << ": " << err;
+}
+
 TEST(SetupCommandLineTest, WithoutADisplayListAndWindowEndWithStatusOne)
 {
     cProgramFolder folder;
@@ -297,10 +316,7 @@ TEST(SetupCommandLineTest, WithoutADisplayListAndWindowEndWithStatusOne)
             const cProgramFolder::cRun run = folder.Run(args, display);
             const std::string what = std::string(args.empty() ? "window" : "--list") + " DISPLAY=" + display;
             EXPECT_EQ(run.status, 1) << what;
-            EXPECT_NE(run.err.find("pas d'\xc3\xa9"
-                                   "cran"),
-                      std::string::npos)
-                << what << ": " << run.err;
+            ExpectOneLineNaming(run.err, "torvane-setup", *display ? display : "DISPLAY", what);
             EXPECT_TRUE(run.out.empty()) << what;
         }
     }
@@ -566,56 +582,144 @@ TEST_F(SetupWindowTest, ClickChoosesAndDoubleClickSaves)
     EXPECT_TRUE(WaitFor([&] { return folder.GameRan(); }));
 }
 
-// The process running the program at path, or -1.
-pid_t ProcessRunning(const std::string& path)
-{
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        std::error_code error;
-        if (fs::read_symlink(entry.path() / "exe", error) == fs::path(path))
-            return static_cast<pid_t>(std::stoi(name));
+// The real game and the real chooser in a copy of the game folder, started as a
+// player starts them: ./torvane from the game's folder, with a trace.
+class cFirstStart {
+public:
+    cFirstStart()
+    {
+        CopyFreshGame(game.Path(), {"F", "Levels"});
+        fs::copy_file(TORVANE_GAME_PROGRAM, game / "torvane");
+        fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
+        game.Write("F/I/Options.ini", kOptions);
     }
-    return -1;
-}
 
-// Gone, or ended and waiting for its parent.
-bool ProcessEnded(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const size_t close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
-}
+    // display nullptr keeps the runner's, "" unsets it; args go to the game.
+    pid_t Start(const char* display = nullptr, const std::vector<std::string>& args = {}) const
+    {
+        const std::string trace = game / "trace.log";
+        const std::string err = game / "stderr.txt";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(game.Path().c_str()) != 0)
+                _exit(126);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(e, 2);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("TORVANE_TRACE", trace.c_str(), 1);
+            if (display && !*display)
+                unsetenv("DISPLAY");
+            else if (display)
+                setenv("DISPLAY", display, 1);
+            std::vector<char*> argv = {const_cast<char*>("./torvane")};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv("./torvane", argv.data());
+            _exit(127);
+        }
+        return pid;
+    }
 
-TEST(SetupFromTheGameTest, TheGameWithoutADisplayModeRunsTheRealChooser)
+    bool Traced(const std::string& line) const
+    {
+        for (const std::string& traced : Lines(game.Read("trace.log")))
+            if (traced == line)
+                return true;
+        return false;
+    }
+    // The command line of the process with this number, blank-separated.
+    static std::string CommandLine(pid_t pid)
+    {
+        std::string line = ReadText("/proc/" + std::to_string(pid) + "/cmdline");
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        return line;
+    }
+    // What the process with this number runs now.
+    std::string Running(pid_t pid) const
+    {
+        std::error_code error;
+        return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).string();
+    }
+
+    cTempDir game;
+};
+
+// The first start is one process from the start to the end: the game hands it
+// to the chooser, which hands it back to the game, so whoever started the game
+// (a terminal, scripts/play.sh) waits for the game and gets its exit status.
+TEST(SetupFromTheGameTest, TheFirstStartIsOneProcessFromTheGameThroughTheChooserToTheGame)
 {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
-    cTempDir game;
-    CopyFreshGame(game.Path(), {"F", "Levels"});
-    fs::copy_file(TORVANE_GAME_PROGRAM, game / "torvane");
-    fs::copy_file(TORVANE_SETUP_PROGRAM, game / "torvane-setup");
-    game.Write("F/I/Options.ini", kOptions);
-
-    const std::string command = "cd " + game.Path() + " && SDL_AUDIODRIVER=dummy timeout 20 ./torvane";
-    EXPECT_EQ(Shell(command + " >/dev/null 2>&1; echo $?").output, "0\n") << "the game ends at once";
-
+    cFirstStart start;
+    const pid_t pid = start.Start();
     const std::string window = FindChooserWindow();
     ASSERT_FALSE(window.empty()) << "the chooser did not appear";
-    pid_t chooser = -1;
-    ASSERT_TRUE(WaitFor([&] { return (chooser = ProcessRunning(game / "torvane-setup")) > 0; }));
-    std::error_code error;
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(chooser) + "/cwd", error), fs::path(game.Path()));
+    EXPECT_EQ(start.Running(pid), start.game / "torvane-setup") << "the chooser runs in the game's process";
+    EXPECT_FALSE(start.Traced("stage intro"));
 
+    Shell("xdotool key --window " + window + " Return 2>/dev/null");
+    EXPECT_TRUE(WaitFor([&] { return start.Traced("drawn intro"); })) << "the game did not start";
+    EXPECT_EQ(start.Running(pid), start.game / "torvane") << "the game runs in the same process";
+    EXPECT_NE(start.game.Read("F/I/Options.ini"), kOptions) << "the chosen mode is saved";
+
+    // Ctrl+C in the terminal reaches the game, which ends with 128 + SIGINT.
+    kill(pid, SIGINT);
+    EXPECT_EQ(cProgramFolder::Wait(pid), 130);
+    EXPECT_TRUE(start.Traced("exit 130"));
+    EXPECT_EQ(start.game.Read("stderr.txt"), "");
+}
+
+// The game's command line goes through the chooser and back: -display names
+// the display of both windows (DISPLAY is not set at all here), and the game
+// started again gets every argument it was given.
+TEST(SetupFromTheGameTest, TheGamesArgumentsGoThroughTheChooserBackToTheGame)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+    const std::string display = std::getenv("DISPLAY");
+    cFirstStart start;
+    const pid_t pid = start.Start("", {"-display", display, "--max-fps", "30"});
+    const std::string window = FindChooserWindow();
+    ASSERT_FALSE(window.empty()) << "the chooser did not appear on " << display << ": "
+                                 << start.game.Read("stderr.txt");
+    EXPECT_EQ(cFirstStart::CommandLine(pid), "./torvane-setup -- -display " + display + " --max-fps 30 ");
+
+    Shell("xdotool key --window " + window + " Return 2>/dev/null");
+    EXPECT_TRUE(WaitFor([&] { return start.Traced("drawn intro"); })) << start.game.Read("stderr.txt");
+    EXPECT_EQ(cFirstStart::CommandLine(pid), "./torvane -display " + display + " --max-fps 30 ");
+    kill(pid, SIGTERM);
+    EXPECT_EQ(cProgramFolder::Wait(pid), 143);
+}
+
+TEST(SetupFromTheGameTest, EscapeInTheChooserEndsTheFirstStartWithoutAChange)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
+    cFirstStart start;
+    const pid_t pid = start.Start();
+    const std::string window = FindChooserWindow();
+    ASSERT_FALSE(window.empty()) << "the chooser did not appear";
     Shell("xdotool key --window " + window + " Escape 2>/dev/null");
-    const bool ended = WaitFor([&] { return ProcessEnded(chooser); });
-    if (!ended)
-        kill(chooser, SIGKILL);
-    EXPECT_TRUE(ended) << "Escape ends the chooser";
-    EXPECT_EQ(game.Read("F/I/Options.ini"), kOptions);
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_EQ(start.game.Read("F/I/Options.ini"), kOptions);
+    EXPECT_FALSE(start.Traced("stage intro"));
+    EXPECT_EQ(start.game.Read("stderr.txt"), "");
+}
+
+// A first start that cannot go on ends with status 1 and one line saying why.
+TEST(SetupFromTheGameTest, AMissingChooserOrARefusedDisplayEndsWithStatusOneAndOneLine)
+{
+    {
+        cFirstStart start;
+        fs::remove(start.game / "torvane-setup");
+        EXPECT_EQ(cProgramFolder::Wait(start.Start()), 1);
+        ExpectOneLineNaming(start.game.Read("stderr.txt"), "torvane", "./torvane-setup", "no chooser");
+    }
+    {
+        cFirstStart start;
+        start.game.Write("F/I/Options.ini", Options("640x480:0@0"));
+        EXPECT_EQ(cProgramFolder::Wait(start.Start(":4097")), 1);
+        ExpectOneLineNaming(start.game.Read("stderr.txt"), "torvane", ":4097", "a display that refuses");
+    }
 }
 
 }  // namespace

@@ -19,12 +19,14 @@ namespace {
 
 void Usage(std::FILE* out)
 {
-    std::fputs("usage: torvane-assets pictures OUTDIR [--preview SHEET.png] [--jobs N]\n"
+    std::fputs("usage: torvane-assets pictures OUTDIR [--locale FOLDER] [--preview SHEET.png] [--jobs N]\n"
                "       torvane-assets icons OUTDIR\n"
                "       torvane-assets audio OUTDIR [--only NAME]...\n"
                "       torvane-assets --help | --version\n"
-               "Generates the game's pictures (OUTDIR/F/T), its window icons (OUTDIR/F/T) or\n"
-               "its sounds and music (OUTDIR/F/W, OUTDIR/F/M), the same bytes on every run.\n"
+               "Generates the game's pictures (OUTDIR/F/T, those with words in English too,\n"
+               "into OUTDIR/F/T/en, from the catalogue in OUTDIR/locale or FOLDER), its\n"
+               "window icons (OUTDIR/F/T) or its sounds and music (OUTDIR/F/W, OUTDIR/F/M),\n"
+               "the same bytes on every run.\n"
                "Exit status: 0 done, 1 a file could not be written, 2 a usage mistake.\n",
                out);
 }

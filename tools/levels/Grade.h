@@ -15,7 +15,19 @@
 // short level whose few good moves hide among many bad ones, or whose wrong turns
 // end in traps, scores high; a long walk down a corridor scores low.
 //
-// The slides are the solver's own (ApplyMoves), so the grade and the game agree.
+// The effort figure is about a player who does think, a little: the expected
+// number of moves a simulated player makes before the level is solved. That
+// player prefers a move that puts flames out, then one that takes the piece to a
+// cell it has not stood on yet; avoids the last few positions it has seen; when
+// the game warns of an impasse (no solution from there), undoes the move, which
+// counts as a move too; and otherwise picks at random. It is sampled: the mean
+// of many runs from a fixed seed, so the same level always gets the same figure.
+// A level a person finds hard because its tempting moves lead astray scores
+// high, however short it is; a long solution the flames point the way along
+// scores low.
+//
+// The slides follow the game's own rule (SlideRule.h), so the grade, the solver
+// and the game agree.
 
 #include "play/Solver.h"
 
@@ -23,9 +35,25 @@
 #include <string>
 #include <vector>
 
+// The simulated player of the effort figure.
+struct cEffortModel {
+    std::uint32_t seed = 1;              // the attempts' random draws start from it
+    int memory = 6;                      // the positions it remembers: the last ones it stood on
+    double flameWeight = 16.0;           // how much likelier a move that puts flames out is
+    int horizon = 4;                     // how many moves ahead it sees a flame it can put out
+    double nearWeight = 2.0;             // each move nearer such a flame makes a move this much likelier
+    double newGroundWeight = 3.0;        // ... a move that takes the piece to a cell new to it
+    double seenWeight = 0.1;             // ... a move back to a remembered position (less likely)
+    int patience = 40;                   // moves without a flame put out before it starts again
+    int solves = 200;                    // attempts are played until this many have solved the level
+    std::uint64_t moveBudget = 2000000;  // ... or this many moves are spent
+};
+
 struct cGradeOptions {
     std::uint64_t stateLimit = 200000;  // positions walked before giving up
     int randomWindow = 3;               // the random player gets this many times the par
+    cEffortModel effort;
+    std::uint64_t solutionLimit = 20000;  // optimal solutions listed at most
 };
 
 struct cGrade {
@@ -42,11 +70,23 @@ struct cGrade {
     int safeFirstMoves = 0;       // of them, the ones that do not fall into a trap
     double randomSolve = 0.0;     // P above
     double difficulty = 0.0;      // -log2(P)
+    double effort = 0.0;          // the simulated player's mean number of moves
+    bool effortBound = false;     // no attempt solved it: effort is only a lower bound
     int flames = 0;
+    // Every optimal solution's shape (SolutionShape), each once, sorted; only
+    // the first solution's when the walk was not complete.
+    std::vector<std::string> shapes;
+    std::uint64_t optimalSolutions = 0;  // how many optimal solutions (when complete)
+    bool tooManySolutions = false;       // more than solutionLimit: shapes holds none
 };
 
 // Grades a level record (192 cell codes).
 cGrade GradeLevel(const std::string& record, const cGradeOptions& options = cGradeOptions());
+
+// The grade table of torvane-levels grade: its heading, and the line of one
+// level ("where" names it: set and number), each ended by a line break.
+std::string GradeTableHeading();
+std::string GradeTableLine(const std::string& where, const cGrade& grade);
 
 // The shape of a solution: its move names with the directions turned and
 // mirrored to the smallest of the eight ways, so the same idea on a turned or
@@ -65,6 +105,23 @@ struct cGradedSet {
     std::vector<cGrade> grades;
 };
 
-// What the shipped sets must hold, in the order the game lists them (the first
-// set is the one that teaches): one message per rule broken, empty when all hold.
+// Whether a level's walls are the same mirrored left to right.
+bool HasMirrorSymmetry(const std::string& record);
+
+// What the shipped sets must hold, taken in the order the game lists them
+// (LessByName; the first set is the one that teaches): one message per rule
+// broken, empty when all hold. The rules: at least 140 levels in at least 7
+// sets; each set ordered by effort, and a step up from the set before it (its
+// median effort above that set's third quartile, none of its levels below that
+// set's median); the first set teaching one idea at a time (LessonOf); from the
+// second set on, at least half of the levels with traps; one set whose every
+// level needs both pieces; no par over 24 but on the hardest level of its set;
+// no two levels with a solution of the same shape (over every optimal
+// solution); no board that is another mirrored or turned; at least half of the
+// layouts without left-right symmetry; none walled in by a ring on the edge.
 std::vector<std::string> CheckSetRules(const std::vector<cGradedSet>& sets);
+
+// One line per set, in the order the game lists them: its number of levels,
+// its effort (lowest, quartiles, highest), its median difficulty and how many
+// of its layouts have no left-right symmetry.
+std::vector<std::string> SetSummaries(const std::vector<cGradedSet>& sets);

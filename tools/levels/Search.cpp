@@ -2,9 +2,12 @@
 
 #include "play/Board.h"
 #include "tools/levels/BoardCells.h"
+#include "tools/levels/Motifs.h"
 #include "play/Solver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <random>
 #include <set>
 
@@ -108,8 +111,44 @@ std::vector<int> Flames(const std::string& cells)
     return lit;
 }
 
+void MoveOneFlame(std::string& cells, cRandom& random)
+{
+    const std::vector<int> lit = Flames(cells);
+    const int to = RandomFreeCell(cells, random);
+    if (!lit.empty() && to >= 0) {
+        cells[lit[random.Below(static_cast<int>(lit.size()))]] = kCellEmpty;
+        cells[to] = kCellFlame;
+    }
+}
+
+// A change the motif's way: its walls, its flames (lines for "sweep"), a piece.
+void MutateMotif(std::string& cells, const cSearchOptions& options, cRandom& random)
+{
+    const int kind = random.Below(12);
+    if (kind < 4) {
+        ChangeMotifWalls(options.motif, cells, random);
+    } else if (kind < 8) {
+        if (!ChangeMotifFlames(options.motif, cells, random) && options.motif != "sweep")
+            MoveOneFlame(cells, random);
+    } else if (kind < 9 && options.motif != "sweep") {
+        const int to = RandomFreeCell(cells, random);
+        if (to >= 0 && CountCode(cells, kCellFlame) < options.maxFlames)
+            cells[to] = kCellFlame;
+    } else if (kind < 10 && options.motif != "sweep") {
+        const std::vector<int> lit = Flames(cells);
+        if (static_cast<int>(lit.size()) > options.minFlames)
+            cells[lit[random.Below(static_cast<int>(lit.size()))]] = kCellEmpty;
+    } else {
+        MovePiece(cells, kind % 2 == 0 ? kCellBall : kCellCube, random);
+    }
+}
+
 void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random)
 {
+    if (!options.motif.empty()) {
+        MutateMotif(cells, options, random);
+        return;
+    }
     const int kind = random.Below(12);
     if (kind < 4) {
         const int cell = random.Below(kBoardCells);
@@ -140,14 +179,20 @@ void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random)
 
 constexpr double kRejected = -1.0;
 
-// The difficulty figure, less a forfeit for what is still missing; kRejected
-// when the level breaks a bound.
-double Score(const std::string& cells, const cSearchOptions& options, cGrade& grade)
+bool AimsAtEffort(const cSearchOptions& options)
+{
+    return options.maxEffort > 0.0;
+}
+
+// The difficulty figure (or, aiming at an effort, how near the target the
+// effort is), less a forfeit for what is still missing; kRejected when the
+// level breaks a bound.
+double Score(const std::string& cells, const cSearchOptions& options, double target, cGrade& grade)
 {
     const int walls = CountCode(cells, kCellWall), flames = CountCode(cells, kCellFlame);
     if (walls < options.minWalls || walls > options.maxWalls || flames < options.minFlames ||
         flames > options.maxFlames || CountCode(cells, kCellBall) != 1 || CountCode(cells, kCellCube) != 1 ||
-        !IsTidy(cells, options)) {
+        !IsTidy(cells, options) || !FlamesKeepMotif(options.motif, cells)) {
         return kRejected;
     }
     // The solver first: it stops at the first solution, so most bad levels
@@ -160,6 +205,7 @@ double Score(const std::string& cells, const cSearchOptions& options, cGrade& gr
     }
     cGradeOptions grading;
     grading.stateLimit = options.stateLimit;
+    grading.effort.solves = options.effortSolves;
     grade = GradeLevel(cells, grading);
     if (!grade.solved || !grade.complete)
         return kRejected;
@@ -167,7 +213,9 @@ double Score(const std::string& cells, const cSearchOptions& options, cGrade& gr
         return kRejected;
     if (options.lesson > 0 && LessonOf(grade) != options.lesson)
         return kRejected;
-    double score = grade.difficulty;
+    // Ten less the distance, in powers of e, from the effort aimed at.
+    double score =
+        AimsAtEffort(options) ? 10.0 - std::fabs(std::log(std::max(grade.effort, 1.0) / target)) : grade.difficulty;
     if (options.requireTraps && grade.traps == 0)
         score -= 3.0;
     if (grade.par < options.minPar)
@@ -190,32 +238,44 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
     const int attempts = options.attempts > 0 ? options.attempts : 40 * std::max(options.count, 1);
     for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count; ++attempt) {
         std::string cells(kBoardCells, kCellEmpty);
-        const int segments = 3 + random.Below(5);
-        for (int placed = 0, tries = 0; placed < segments && tries < 200; ++tries) {
-            std::string trial = cells;
-            PlaceSegment(trial, options.symmetry, random);
-            if (IsTidy(trial, options)) {
-                cells = trial;
-                ++placed;
+        if (!options.motif.empty()) {
+            cells = MotifLayout(options.motif, random);
+        } else {
+            const int segments = 3 + random.Below(5);
+            for (int placed = 0, tries = 0; placed < segments && tries < 200; ++tries) {
+                std::string trial = cells;
+                PlaceSegment(trial, options.symmetry, random);
+                if (IsTidy(trial, options)) {
+                    cells = trial;
+                    ++placed;
+                }
             }
         }
-        const int flames = options.minFlames + random.Below(options.maxFlames - options.minFlames + 1);
-        for (int f = 0; f < flames; ++f) {
-            const int cell = RandomFreeCell(cells, random);
-            if (cell >= 0)
-                cells[cell] = kCellFlame;
+        if (options.motif != "sweep") {
+            const int flames = options.minFlames + random.Below(options.maxFlames - options.minFlames + 1);
+            for (int f = 0; f < flames; ++f) {
+                const int cell = RandomFreeCell(cells, random);
+                if (cell >= 0)
+                    cells[cell] = kCellFlame;
+            }
         }
         MovePiece(cells, kCellBall, random);
         MovePiece(cells, kCellCube, random);
+        // The effort aimed at, evenly spread between the bounds on a log scale.
+        double target = 0.0;
+        if (AimsAtEffort(options)) {
+            const double low = std::max(1.0, options.minEffort), high = std::max(low, options.maxEffort);
+            target = low * std::pow(high / low, random.Below(1001) / 1000.0);
+        }
 
         // Find a level within the bounds, then climb.
         cGrade grade;
-        double score = Score(cells, options, grade);
+        double score = Score(cells, options, target, grade);
         for (int k = 0; k < 200 && score < 0.0; ++k) {
             std::string trial = cells;
             Mutate(trial, options, random);
             cGrade trialGrade;
-            const double trialScore = Score(trial, options, trialGrade);
+            const double trialScore = Score(trial, options, target, trialGrade);
             if (trialScore >= 0.0) {
                 cells = trial;
                 score = trialScore;
@@ -232,7 +292,7 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
             if (random.Below(3) == 0)
                 Mutate(trial, options, random);
             cGrade trialGrade;
-            const double trialScore = Score(trial, options, trialGrade);
+            const double trialScore = Score(trial, options, target, trialGrade);
             if (trialScore >= score) {
                 cells = trial;
                 score = trialScore;
@@ -241,8 +301,40 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
         }
         if (grade.par < options.minPar || (options.requireTraps && grade.traps == 0))
             continue;
+        // Graded again with the grade's own effort model, and kept in the band.
+        cGradeOptions grading;
+        grading.stateLimit = options.stateLimit;
+        grade = GradeLevel(cells, grading);
+        if (AimsAtEffort(options) && (grade.effort < options.minEffort || grade.effort > options.maxEffort))
+            continue;
         if (seen.insert(cells).second)
             found.push_back(cFoundLevel{cells, grade});
     }
     return found;
+}
+
+bool TakeSearchOption(const std::string& name, const std::string& value, cSearchOptions& options, std::string& error)
+{
+    if (name == "--motif") {
+        const std::vector<std::string> known = SearchMotifs();
+        if (std::find(known.begin(), known.end(), value) == known.end()) {
+            error = "unknown motif " + value + " (islands, sweep, rooms, corridors, maze, field)";
+        } else {
+            options.motif = value;
+        }
+        return true;
+    }
+    if (name == "--effort") {
+        double low = 0.0, high = 0.0;
+        char rest = 0;
+        if (std::sscanf(value.c_str(), "%lf-%lf%c", &low, &high, &rest) != 2 || !(low >= 1.0) || !(high >= low) ||
+            high > 1e9) {
+            error = "--effort needs MIN-MAX, from 1 on";
+        } else {
+            options.minEffort = low;
+            options.maxEffort = high;
+        }
+        return true;
+    }
+    return false;
 }

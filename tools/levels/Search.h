@@ -6,6 +6,11 @@
 // walls stay tidy: no wall touches another one only at a corner, and few stand
 // alone. Seeded: the same options give the same levels.
 //
+// It may also start from a motif (Motifs.h) instead: a layout with a look of
+// its own, changed only in the motif's way, so that a set of levels shares an
+// idea; and it may aim at an effort (Grade.h) within bounds instead of the
+// highest difficulty, so that a set's levels fall in its band.
+//
 // The shipped sets were chosen from its output, by their grade and by eye on the
 // contact sheets.
 
@@ -32,6 +37,10 @@ struct cSearchOptions {
     int steps = 120;                   // changes tried per level
     int attempts = 0;                  // fresh starts before giving up; 0: 40 per level wanted
     std::uint64_t stateLimit = 15000;  // positions a level may have
+    std::string motif;                 // "": random blocks of the symmetry above; else a motif's layout
+    double minEffort = 0.0;            // with maxEffort above 0: an effort between the two is aimed at,
+    double maxEffort = 0.0;            // a target drawn for each level, instead of the highest difficulty
+    int effortSolves = 40;             // solved attempts the effort is averaged over while searching
 };
 
 struct cFoundLevel {
@@ -43,4 +52,11 @@ struct cFoundLevel {
 std::vector<std::string> SearchSymmetries();
 
 // Levels found, in the order found; fewer than asked when the attempts run out.
+// Their grades are taken with the grade's own effort model (not the search's
+// shorter one).
 std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options);
+
+// Takes a search option of the command line that this part adds (--motif NAME,
+// --effort MIN-MAX). True when `name` is one of them: the value was read into
+// options, or error says what is wrong with it.
+bool TakeSearchOption(const std::string& name, const std::string& value, cSearchOptions& options, std::string& error);

@@ -553,8 +553,7 @@ int CommandGrade(std::vector<std::string> args)
     grading.stateLimit = options.stateLimit;
     std::vector<cGradedSet> sets;
     bool allRead = true;
-    std::printf("%-24s %4s %9s %7s %5s %6s %10s %10s\n", "level", "par", "positions", "traps", "cube", "safe", "random",
-                "difficulty");
+    std::fputs(GradeTableHeading().c_str(), stdout);
     for (const std::string& path : args) {
         cLoadedSet set;
         if (!LoadSet(path, set, error)) {
@@ -568,23 +567,14 @@ int CommandGrade(std::vector<std::string> args)
         for (std::size_t i = 0; i < set.records.size(); ++i) {
             const cGrade g = GradeLevel(set.records[i], grading);
             graded.grades.push_back(g);
-            const std::string where = set.name + " " + std::to_string(i);
-            if (!g.solved) {
-                std::printf("%-24s unsolvable (or past the state limit)\n", where.c_str());
-            } else if (!g.complete) {
-                std::printf("%-24s %4d %8llu+ past the state limit (raise --max-states)\n", where.c_str(), g.par,
-                            static_cast<unsigned long long>(g.positions));
-            } else {
-                const std::string safe = std::to_string(g.safeFirstMoves) + "/" + std::to_string(g.firstMoves);
-                std::printf("%-24s %4d %9llu %6.1f%% %5s %6s %9.3g%% %10.2f\n", where.c_str(), g.par,
-                            static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
-                            g.cubeNeeded ? "yes" : "no", safe.c_str(), 100.0 * g.randomSolve, g.difficulty);
-            }
+            std::fputs(GradeTableLine(set.name + " " + std::to_string(i), g).c_str(), stdout);
         }
         sets.push_back(graded);
     }
     if (!allRead)
         return kExitBadInput;
+    for (const std::string& line : SetSummaries(sets))
+        std::printf("# %s\n", line.c_str());
     if (!rules)
         return 0;
     const std::vector<std::string> problems = CheckSetRules(sets);
@@ -705,6 +695,9 @@ int CommandSearch(std::vector<std::string> args)
                 return RangeOption(name, value, 1, kMaxSolverFlames, options.minFlames, options.maxFlames);
             if (name == "--walls")
                 return RangeOption(name, value, 0, kBoardCells, options.minWalls, options.maxWalls);
+            std::string fault;
+            if (TakeSearchOption(name, value, options, fault))
+                return fault;
             return "?";
         });
     if (!problem.empty())
@@ -715,10 +708,11 @@ int CommandSearch(std::vector<std::string> args)
     std::vector<std::pair<std::string, std::string>> found;
     for (const cFoundLevel& level : SearchLevels(options)) {
         const cGrade& g = level.grade;
-        found.emplace_back(Printed("# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f\n# moves: %d\n",
-                                   g.par, static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
-                                   g.cubeNeeded ? "yes" : "no", g.difficulty, g.par),
-                           level.cells);
+        found.emplace_back(
+            Printed("# par %d, %llu positions, traps %.1f%%, cube %s, difficulty %.2f, effort %.1f\n# moves: %d\n",
+                    g.par, static_cast<unsigned long long>(g.positions), 100.0 * g.trapShare,
+                    g.cubeNeeded ? "yes" : "no", g.difficulty, g.effort, g.par),
+            level.cells);
     }
     PrintFoundLevels(Printed("# searched: seed %u, %s symmetry, par %d to %d, %d to %d flames%s%s", options.seed,
                              options.symmetry.c_str(), options.minPar, options.maxPar, options.minFlames,
@@ -743,14 +737,15 @@ const cCommand kCommands[] = {
     {"solve", CommandSolve, "FILE LEVEL             print the shortest solution of a level (0-based)"},
     {"check", CommandCheck, "[--sources DIR] FILE...  solve and validate every level"},
     {"render", CommandRender, "FILE LEVEL|all OUT.png  draw a level (or all of them) from above"},
-    {"grade", CommandGrade, "[--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty"},
+    {"grade", CommandGrade, "[--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty, effort"},
     {"generate", CommandGenerate,
      "[--seed N] [--count N] [--min N] [--max N] [--theme NAME]\n"
      "           [--flames MIN-MAX] [--cube] [--steps N] [--attempts N] [--walls N]"},
     {"search", CommandSearch,
      "[--seed N] [--count N] [--min N] [--max N] [--flames MIN-MAX] [--walls MIN-MAX]\n"
      "         [--symmetry mirror|turn|both|none] [--cube] [--no-traps] [--lesson 1-4]\n"
-     "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find"},
+     "         [--steps N] [--attempts N] [--max-states N]   open boards, hard to find\n"
+     "         [--motif islands|sweep|rooms|corridors|maze|field] [--effort MIN-MAX]"},
 };
 
 void PrintCommand(const cCommand& command, std::FILE* out)
@@ -767,7 +762,7 @@ void Usage(std::FILE* out = stderr)
         PrintCommand(command, out);
     std::fputs("FILE is a level set file (.niv) or its text form (.txt).\n"
                "solve and check accept --max-states N (default 4000000); grade walks at most\n"
-               "200000 positions a level unless told; --rules checks the sets, first set first.\n"
+               "200000 positions a level unless told; --rules checks the sets in the game's order.\n"
                "unpack gives each level the move count of the set's source (see check).\n"
                "Exit status: 0 done, 1 a level unsolvable or a check failed, 2 bad input or\n"
                "a usage mistake, 3 the solver gave up.\n",

@@ -1,10 +1,10 @@
 // torvane-review GAMEDIR OUTDIR: the real screens as a player sees them, at
 // 1024 x 768, written as PNG pictures for looking at by eye: the intro, the
 // menu at rest and turning, the help sheet, the level-set choice, the options,
-// the congratulations and the play screen in each camera and in a few random
-// looks. The screens run on a copy of GAMEDIR (F and Levels) in a temporary
-// folder, so nothing a player keeps there changes; the clock is stepped by hand,
-// so every run draws the same pictures.
+// the congratulations, the play screen in each camera and in a few random
+// looks, and the companion's window. --language en draws them in English. The screens run on a copy of GAMEDIR (F and
+// Levels) in a temporary folder, so nothing a player keeps there changes; the clock is stepped by hand, so every run
+// draws the same pictures.
 
 #include "screens/Congratulations.h"
 #include "play/Game.h"
@@ -15,10 +15,12 @@
 #include "screens/Intro.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
+#include "setup/SetupScreen.h"
 #include "stage/Stage.h"
 
 #include "services/Audio.h"
 #include "platform/Clock.h"
+#include "platform/Language.h"
 #include "services/Settings.h"
 #include "platform/Version.h"
 
@@ -50,12 +52,13 @@ int failures = 0;
 
 void Usage(std::FILE* out)
 {
-    std::fputs("usage: torvane-review [--single-sample] GAMEDIR OUTDIR\n"
+    std::fputs("usage: torvane-review [--single-sample] [--language fr|en] GAMEDIR OUTDIR\n"
                "       torvane-review --help | --version\n"
                "Draws the game's screens from the game folder GAMEDIR (a build's build/game)\n"
                "and writes each view as OUTDIR/NAME-MS.png. Needs a display. The window is\n"
                "multisampled, as the game's is on a hardware renderer; --single-sample draws\n"
                "as the game does on a software one (its pictures kept and copied).\n"
+               "--language draws the screens in that language (French by default).\n"
                "Exit status: 0 done, 1 a picture could not be made, 2 a usage mistake.\n",
                out);
 }
@@ -213,6 +216,9 @@ void ReviewScreens(cAudioDevice device)
             Shoot(game, "game-moving", ms, {ms + 150});
         }
     }
+    // The companion's window, its list of modes with the chosen one.
+    Review<cSetupScreen>([](cSetupScreen& setup) { Shoot(setup, "companion", 0, {0}); }, device, 1.0f,
+                         std::vector<cDisplayMode>{{800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}}, 1, true);
 }
 
 }  // namespace
@@ -222,8 +228,17 @@ int main(int argc, char** argv)
     if (AnsweredHelpOrVersion(argc, argv, "torvane-review", Usage))
         return 0;
     bool multisample = true;
-    if (argc > 1 && std::strcmp(argv[1], "--single-sample") == 0) {
-        multisample = false;
+    eLanguage language = eLanguage::french;
+    while (argc > 1 && (std::strcmp(argv[1], "--single-sample") == 0 || std::strcmp(argv[1], "--language") == 0)) {
+        if (std::strcmp(argv[1], "--single-sample") == 0) {
+            multisample = false;
+        } else if (argc < 3 || !ParseLanguage(argv[2], language)) {
+            std::fprintf(stderr, "torvane-review: --language needs fr or en\n");
+            return 2;
+        } else {
+            --argc;
+            ++argv;
+        }
         --argc;
         ++argv;
     }
@@ -244,6 +259,11 @@ int main(int argc, char** argv)
 
     fs::path copy;
     if (!EnterCopy(gameDir, copy)) {
+        fs::remove_all(copy, error);
+        return 1;
+    }
+    if (!UseLanguage(language, (gameDir / "locale").string())) {
+        std::fprintf(stderr, "torvane-review: %s has no catalogue for %s\n", gameDir.c_str(), LanguageCode(language));
         fs::remove_all(copy, error);
         return 1;
     }

@@ -98,6 +98,61 @@ TEST(Grade, UnsolvableAndOversizedLevels)
     EXPECT_EQ(g.positions, 50u);
 }
 
+// The simulated player of the effort figure on boards small enough to reason
+// about: one move, a tempting trap, and a budget too small.
+TEST(Grade, EffortOfSmallLevels)
+{
+    // The only move there is puts the flame out.
+    const cGrade one = GradeLevel(WalledRecord({"BVF"}));
+    ASSERT_TRUE(one.complete);
+    EXPECT_DOUBLE_EQ(one.effort, 1.0);
+
+    // Down solves it; left or right is a trap the game warns of, undone at the
+    // cost of one more move. Down puts a flame out and is far likelier.
+    const std::string traps = WalledRecord({"VVBVVV", "WWV", "WWF"});
+    const cGrade g = GradeLevel(traps);
+    EXPECT_GT(g.effort, 1.0);
+    EXPECT_LT(g.effort, 2.0);
+    EXPECT_FALSE(g.effortBound);
+    EXPECT_EQ(GradeLevel(traps).effort, g.effort) << "the same seed, the same figure";
+
+    // A flame behind a wall the ball has to go round costs more moves.
+    const std::string around = WalledRecord({"BVVVVV", "WWWWWV", "FVVVVV"});
+    const cGrade far = GradeLevel(around);
+    ASSERT_EQ(far.par, 3);
+    EXPECT_GT(far.effort, g.effort);
+
+    // With too small a budget no attempt solves it: the figure is a bound.
+    cGradeOptions poor;
+    poor.effort.moveBudget = 3;
+    EXPECT_TRUE(GradeLevel(around, poor).effortBound);
+}
+
+// Every optimal solution counts, not only the first found: here two, of two
+// shapes.
+TEST(Grade, ShapesOfEveryOptimalSolution)
+{
+    const cGrade g = GradeLevel(WalledRecord({"VVVWW", "VVBFW", "FVVVV"}));
+    ASSERT_TRUE(g.complete);
+    EXPECT_EQ(g.par, 3);
+    EXPECT_EQ(g.optimalSolutions, 2u);
+    EXPECT_EQ(g.shapes, (std::vector<std::string>{"BD BL BU", "BD BU BL"}));
+    EXPECT_NE(std::find(g.shapes.begin(), g.shapes.end(), SolutionShape(g.solution)), g.shapes.end());
+
+    // An open board has more optimal solutions than are listed.
+    std::string open(192, 'V');
+    open[0] = open[15] = open[176] = open[191] = 'F';
+    open[100] = 'B';
+    open[101] = 'C';
+    cGradeOptions few;
+    few.solutionLimit = 3;
+    const cGrade many = GradeLevel(open, few);
+    ASSERT_TRUE(many.complete);
+    EXPECT_TRUE(many.tooManySolutions);
+    EXPECT_GT(many.optimalSolutions, 3u);
+    EXPECT_TRUE(many.shapes.empty());
+}
+
 std::vector<cSolverMove> Moves(const std::string& names)
 {
     std::vector<cSolverMove> moves;
@@ -124,13 +179,38 @@ TEST(Grade, SolutionShapesIgnoreTurnsAndMirrors)
     EXPECT_EQ(SolutionShape(Moves("CU BR BD")), SolutionShape(Moves("CD BL BU")));
 }
 
-// Five sets of twenty levels that keep every rule; each case breaks one.
+// Seven sets of twenty levels that keep every rule; each case breaks one. Their
+// names list in this order only without accents ("Éa" before "Eb", both before
+// "Expert"), so the rules must take them in the game's order, not by bytes.
+const char* const kSetNames[] = {"Apprentissage", "Éa", "Eb", "Ec", "Ed", "Ee", "Expert"};
+
+// A board of its own for level `number`: an L of walls in the top left corner
+// (no left-right symmetry, and no other board mirrored or turned has it there)
+// and the number in walls along row 6.
+std::string NumberedRecord(int number)
+{
+    std::string record(192, 'V');
+    record[0] = record[1] = record[16] = 'W';
+    for (int bit = 0; bit < 8; ++bit)
+        if (number >> bit & 1)
+            record[6 * 16 + 2 + bit] = 'W';
+    return record;
+}
+
+std::string Mirrored(const std::string& record)
+{
+    std::string out = record;
+    for (int i = 0; i < 192; ++i)
+        out[i / 16 * 16 + 15 - i % 16] = record[i];
+    return out;
+}
+
 std::vector<cGradedSet> GoodSets()
 {
-    std::vector<cGradedSet> sets(5);
+    std::vector<cGradedSet> sets(7);
     const char* letters = "LRUD";
     for (std::size_t s = 0; s < sets.size(); ++s) {
-        sets[s].name = "Set" + std::to_string(s);
+        sets[s].name = kSetNames[s];
         for (int i = 0; i < 20; ++i) {
             cGrade g;
             g.solved = g.complete = true;
@@ -140,61 +220,102 @@ std::vector<cGradedSet> GoodSets()
             for (int k = 0; k <= static_cast<int>(s) * 20 + i; ++k)
                 names += std::string(" C") + letters[k % 4];
             g.solution = Moves(names);
+            g.shapes = {SolutionShape(g.solution)};
+            g.optimalSolutions = 1;
             g.positions = 100;
             g.traps = s == 0 ? 0 : 10;
             g.difficulty = 1.0 + i;
+            // Each set four times the one before, and twice as hard at its end
+            // as at its start.
+            g.effort = 10.0 * std::pow(4.0, static_cast<double>(s)) * (1.0 + i / 19.0);
             g.flames = 3;
-            g.cubeNeeded = s == 4 || (s == 0 && i >= 15);
+            g.cubeNeeded = s == 6 || (s == 0 && i >= 15);
             g.cubeStopNeeded = g.cubeNeeded || (s == 0 && i >= 10);
             if (s == 0 && i < 5)
                 g.flames = 1;
             sets[s].grades.push_back(g);
-            sets[s].records.push_back(std::string(192, 'V'));
+            sets[s].records.push_back(NumberedRecord(static_cast<int>(s) * 20 + i));
         }
     }
     return sets;
 }
 
+bool HasProblemStarting(const std::vector<std::string>& problems, const std::string& start)
+{
+    return std::any_of(problems.begin(), problems.end(),
+                       [&](const std::string& p) { return p.compare(0, start.size(), start) == 0; });
+}
+
 TEST(Grade, SetRulesHoldOrSayWhichOneBreaks)
 {
     EXPECT_EQ(CheckSetRules(GoodSets()), std::vector<std::string>{});
+    std::vector<cGradedSet> shuffled = GoodSets();
+    std::reverse(shuffled.begin(), shuffled.end());
+    EXPECT_EQ(CheckSetRules(shuffled), std::vector<std::string>{}) << "taken in the game's order, as given or not";
 
     struct {
-        const char* broken;
+        const char* broken;  // the start of the message
         void (*change)(std::vector<cGradedSet>&);
     } cases[] = {
-        {"Set2 7: easier than the level before it", [](auto& sets) { sets[2].grades[7].difficulty = 0.5; }},
-        {"Set1: fewer than half of its levels have traps",
+        {"Ec 7: easier than the level before it", [](auto& sets) { sets[3].grades[7].effort = 700.0; }},
+        {"Eb: fewer than half of its levels have traps",
          [](auto& sets) {
              for (int i = 0; i < 11; ++i)
-                 sets[1].grades[i].traps = 0;
+                 sets[2].grades[i].traps = 0;
          }},
-        {"no set where every level needs both pieces", [](auto& sets) { sets[4].grades[3].cubeNeeded = false; }},
-        {"Set3 5: par 25 but not the hardest of its set", [](auto& sets) { sets[3].grades[5].par = 25; }},
-        {"Set3 9: the same solution shape as Set1 2",
+        {"no set where every level needs both pieces", [](auto& sets) { sets[6].grades[3].cubeNeeded = false; }},
+        {"Ed 5: par 25 but not the hardest of its set", [](auto& sets) { sets[4].grades[5].par = 25; }},
+        {"Ed 9: the same solution shape as Éa 2",
          [](auto& sets) {
-             sets[3].grades[9].solution = sets[1].grades[2].solution;
-             for (cSolverMove& m : sets[3].grades[9].solution)
+             // A second optimal solution of Ed 9 is Éa 2's, mirrored.
+             std::vector<cSolverMove> moves = sets[1].grades[2].solution;
+             for (cSolverMove& m : moves)
                  m.dx = static_cast<std::int8_t>(-m.dx);
+             sets[4].grades[9].shapes.push_back(SolutionShape(moves));
          }},
-        {"Set0 12: teaches an earlier idea after a later one",
+        {"Eb 4: too many optimal solutions to compare their shapes",
+         [](auto& sets) { sets[2].grades[4].tooManySolutions = true; }},
+        {"Apprentissage 12: teaches an earlier idea after a later one",
          [](auto& sets) { sets[0].grades[12].cubeStopNeeded = false; }},
-        {"Set0: lesson 1 is not taught",
+        {"Apprentissage: lesson 1 is not taught",
          [](auto& sets) {
              for (auto& g : sets[0].grades)
                  g.flames = 2;
          }},
-        {"Set2 0: walled in by a ring of walls on the board's edge",
+        {"Eb 0: walled in by a ring of walls on the board's edge",
          [](auto& sets) {
              std::string& r = sets[2].records[0];
              for (int i = 0; i < 192; ++i)
                  if (i < 16 || i >= 176 || i % 16 == 0 || i % 16 == 15)
                      r[i] = 'W';
          }},
-        {"Set1 4: too many positions to grade", [](auto& sets) { sets[1].grades[4].complete = false; }},
-        {"Set1 4: no solution", [](auto& sets) { sets[1].grades[4].solved = false; }},
-        {"fewer than 5 sets", [](auto& sets) { sets.erase(sets.begin() + 1); }},
-        {"fewer than 100 levels",
+        {"Eb 4: too many positions to grade", [](auto& sets) { sets[2].grades[4].complete = false; }},
+        {"Eb 4: no solution", [](auto& sets) { sets[2].grades[4].solved = false; }},
+        {"Eb 4: no simulated attempt solved it", [](auto& sets) { sets[2].grades[4].effortBound = true; }},
+        // The bands: every level of Ec as hard as Eb's third quartile, so none
+        // below Eb's median but its median not above that quartile.
+        {"Ec: its median effort 280.0 is not above Eb's third quartile 280.0",
+         [](auto& sets) {
+             for (auto& g : sets[3].grades)
+                 g.effort = 280.0;
+         }},
+        {"Ee 0: easier than Ed's median effort", [](auto& sets) { sets[5].grades[0].effort = 3000.0; }},
+        {"Ee 3: mirrors or turns Ec 6", [](auto& sets) { sets[5].records[3] = Mirrored(sets[3].records[6]); }},
+        {"Ee 3: the same board as Ec 6", [](auto& sets) { sets[5].records[3] = sets[3].records[6]; }},
+        {"fewer than half of the layouts without left-right symmetry (69 of 140)",
+         [](auto& sets) {
+             // 71 boards symmetric (and still apart): the number both ways along row 6.
+             for (int n = 0; n < 71; ++n) {
+                 std::string record(192, 'V');
+                 for (int bit = 0; bit < 7; ++bit)
+                     if (n >> bit & 1)
+                         record[6 * 16 + bit] = record[6 * 16 + 15 - bit] = 'W';
+                 record[5 * 16] = record[5 * 16 + 15] = 'W';
+                 sets[n / 20].records[n % 20] = record;
+             }
+         }},
+        {"fewer than 7 sets", [](auto& sets) { sets.erase(sets.begin() + 6); }},
+        {"fewer than 140 levels",
          [](auto& sets) {
              sets[2].grades.pop_back();
              sets[2].records.pop_back();
@@ -205,14 +326,26 @@ TEST(Grade, SetRulesHoldOrSayWhichOneBreaks)
         std::vector<cGradedSet> sets = GoodSets();
         c.change(sets);
         const std::vector<std::string> problems = CheckSetRules(sets);
-        EXPECT_NE(std::find(problems.begin(), problems.end(), c.broken), problems.end())
-            << (problems.empty() ? "none" : problems[0]);
+        EXPECT_TRUE(HasProblemStarting(problems, c.broken)) << (problems.empty() ? "none" : problems[0]);
     }
 
     // A long level is allowed as the hardest of its set.
     std::vector<cGradedSet> sets = GoodSets();
     sets[3].grades[19].par = 30;
     EXPECT_EQ(CheckSetRules(sets), std::vector<std::string>{});
+}
+
+TEST(Grade, SetSummariesGiveTheBandAndTheSymmetryShare)
+{
+    std::vector<cGradedSet> sets = GoodSets();
+    sets[1].records[0] = std::string(192, 'V');  // symmetric
+    const std::vector<std::string> lines = SetSummaries(sets);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].rfind("Éa: 20 levels; effort 40.0 to 80.0, quartiles 50.0 60.0 70.0;", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("; 19 of 20 layouts without left-right symmetry"), std::string::npos) << lines[1];
+    EXPECT_TRUE(HasMirrorSymmetry(std::string(192, 'V')));
+    EXPECT_FALSE(HasMirrorSymmetry(NumberedRecord(5)));
+    EXPECT_TRUE(HasMirrorSymmetry(Mirrored(std::string(192, 'V'))));
 }
 
 }  // namespace

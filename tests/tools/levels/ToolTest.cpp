@@ -215,14 +215,15 @@ TEST_F(LevelTool, GradePrintsATableAndRulesFailOnTheirBreaks)
     const cRun table = Tool("grade " + dir / "Set.niv");
     EXPECT_EQ(table.status, 0) << table.out;
     EXPECT_EQ(table.out.rfind("level ", 0), 0u) << table.out;
-    EXPECT_NE(table.out.find("difficulty"), std::string::npos);
+    EXPECT_NE(table.out.find("difficulty    effort\n"), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("Set 1                       3 "), std::string::npos) << table.out;
     EXPECT_NE(table.out.find("Set 2                    unsolvable"), std::string::npos) << table.out;
 
     const cRun rules = Tool("grade --rules " + dir / "Set.niv");
     EXPECT_EQ(rules.status, 1);
     EXPECT_NE(rules.out.find("rule broken: Set 2: no solution"), std::string::npos) << rules.out;
-    EXPECT_NE(rules.out.find("rule broken: fewer than 5 sets"), std::string::npos) << rules.out;
+    EXPECT_NE(rules.out.find("rule broken: fewer than 7 sets"), std::string::npos) << rules.out;
+    EXPECT_NE(rules.out.find("\n# Set: 3 levels; effort "), std::string::npos) << "a line for the set: " << rules.out;
 
     const cRun small = Tool("grade --max-states 5 " + dir / "Set.niv");
     EXPECT_EQ(small.status, 0);
@@ -259,9 +260,41 @@ TEST_F(LevelTool, SearchFindsGradedLevelsAndRepeatsForTheSameSeed)
     std::snprintf(row, sizeof row, "%-24s %4d ", "Found 0", par);
     EXPECT_NE(grade.out.find(row), std::string::npos) << row << "\n" << grade.out;
 
-    for (const char* bad :
-         {"search --symmetry spiral", "search --flames 3", "search --min 5 --max 2", "search --lesson 7"})
+    for (const char* bad : {"search --symmetry spiral", "search --flames 3", "search --min 5 --max 2",
+                            "search --lesson 7", "search --motif spiral", "search --effort 50", "search --effort 80-20",
+                            "search --effort 0-9", "search --motif"})
         EXPECT_EQ(Tool(bad).status, 2) << bad;
+}
+
+// From a motif and toward an effort: the levels keep the motif's look (here a
+// maze's passages on the even cells, never walled up) and their effort lies in
+// the band asked.
+TEST_F(LevelTool, SearchFromAMotifAimsAtAnEffort)
+{
+    const std::string options = "search --seed 2 --count 1 --motif maze --min 3 --max 12 --flames 2-3 --walls 20-90 "
+                                "--effort 5-400 --steps 4 --max-states 8000";
+    const cRun first = Tool(options);
+    ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(Tool(options).out, first.out) << "the same seed, the same levels";
+    const std::size_t comment = first.out.find(", effort ");
+    ASSERT_NE(comment, std::string::npos) << first.out;
+    const double effort = std::atof(first.out.c_str() + comment + 9);
+    EXPECT_GE(effort, 5.0);
+    EXPECT_LE(effort, 400.0);
+    dir.Write("Maze.txt", first.out);
+    const cRun check = Tool("check " + dir / "Maze.txt");
+    EXPECT_EQ(check.status, 0) << check.out;
+    const std::size_t rows = first.out.find("\n", first.out.find("# moves: ")) + 1;
+    int walls = 0;
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 15; ++c) {
+            const char code = first.out[rows + r * 17 + c];
+            walls += code == 'W';
+            if (r % 2 == 0 && c % 2 == 0) {
+                EXPECT_NE(code, 'W') << "passage " << c << "," << r << "\n" << first.out;
+            }
+        }
+    EXPECT_GE(walls, 20) << first.out;
 }
 
 }  // namespace

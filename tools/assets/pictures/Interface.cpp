@@ -2,6 +2,7 @@
 // faces, the captions of the level-set choice, the help sheet and the common
 // background.
 
+#include "platform/Language.h"
 #include "tools/assets/pictures/Noise.h"
 #include "tools/assets/pictures/Pictures.h"
 #include "tools/assets/pictures/Style.h"
@@ -37,7 +38,14 @@ constexpr int kAdvance = 40;  // 0.625 of a cell
 constexpr int kSide = 2;      // free pixels on each side of the advance
 constexpr int kCapHeight = 41;
 
-void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
+// A glyph's cell: its code and its index inside its set.
+using cGlyphCells = std::vector<std::pair<int, int>>;
+
+// Draws the glyphs of cells in one font, from the picture's row firstRow on.
+// Letters whose accents would rise out of their cell (the accented capitals)
+// are lowered towards the baseline until they fit; other tall signs (brackets,
+// bars) are moved inside their cell instead.
+void PaintGlyphSet(cCanvas& c, const char* font, int firstRow, const cGlyphCells& cells)
 {
     // Size the face so that its capitals are kCapHeight pixels high.
     const cTextMask probe = RenderText(font, "H", 100);
@@ -49,13 +57,6 @@ void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
     const float baseline = std::min(kCell * 0.5f + kCapHeight * 0.5f - 2, kCell - 2 - descent);
     const int maxWidth = kAdvance - 2 * kSide;
 
-    // Codes 33 to 126 in the first six rows; the Latin-1 small letters 0xE0 to
-    // 0xFF (French accents among them) in the two rows after them.
-    std::vector<std::pair<int, int>> cells;  // code, index inside the set
-    for (int code = 33; code < 127; ++code)
-        cells.emplace_back(code, code - 32);
-    for (int code = 0xE0; code <= 0xFF; ++code)
-        cells.emplace_back(code, 96 + code - 0xE0);
     for (const auto& [code, index] : cells) {
         std::string text;
         if (code < 0x80) {
@@ -64,9 +65,15 @@ void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
             text += static_cast<char>(0xC0 | (code >> 6));
             text += static_cast<char>(0x80 | (code & 0x3F));
         }
+        const bool letter = code >= 0xC0 && code != 0xD7 && code != 0xF7;
         cTextMask g = RenderText(font, text, size);
-        if (g.mask.width > maxWidth)
-            g = RenderText(font, text, size, 0, 0, static_cast<float>(maxWidth) / g.mask.width);
+        float squeezeHeight = 1;
+        if (letter && code < 0xE0 && g.baseline > baseline - 1)
+            squeezeHeight = (baseline - 1) / g.baseline;
+        if (g.mask.width > maxWidth || squeezeHeight < 1) {
+            const float squeeze = g.mask.width > maxWidth ? static_cast<float>(maxWidth) / g.mask.width : 1.0f;
+            g = RenderText(font, text, size, 0, 0, squeeze, squeezeHeight);
+        }
         const int cellX = (index % 16) * kCell;
         const int cellY = (firstRow + index / 16) * kCell;
         const int ox = cellX + (kAdvance - g.mask.width) / 2;
@@ -81,12 +88,40 @@ void PaintGlyphSet(cCanvas& c, const char* font, int firstRow)
     }
 }
 
+// Codes 33 to 126 in the first six rows; the Latin-1 small letters 0xE0 to
+// 0xFF (French accents among them) in the two rows after them.
+cGlyphCells MainCells()
+{
+    cGlyphCells cells;
+    for (int code = 33; code < 127; ++code)
+        cells.emplace_back(code, code - 32);
+    for (int code = 0xE0; code <= 0xFF; ++code)
+        cells.emplace_back(code, 96 + code - 0xE0);
+    return cells;
+}
+
+// The rest of Latin-1, for the second picture: the signs 0xA1 to 0xBF and the
+// capitals 0xC0 to 0xDF, each at its code less 0xA0 (0xA0 itself is blank).
+cGlyphCells Latin1Cells()
+{
+    cGlyphCells cells;
+    for (int code = 0xA1; code <= 0xDF; ++code)
+        cells.emplace_back(code, code - 0xA0);
+    return cells;
+}
+
 }  // namespace
 
 void PaintFont(cCanvas& c)
 {
-    PaintGlyphSet(c, kFontMonoBold, 0);
-    PaintGlyphSet(c, kFontRound, 8);
+    PaintGlyphSet(c, kFontMonoBold, 0, MainCells());
+    PaintGlyphSet(c, kFontRound, 8, MainCells());
+}
+
+void PaintFontLatin1(cCanvas& c)
+{
+    PaintGlyphSet(c, kFontMonoBold, 0, Latin1Cells());
+    PaintGlyphSet(c, kFontRound, 4, Latin1Cells());
 }
 
 // ---------------------------------------------------------------------------
@@ -129,8 +164,9 @@ void PaintStudio(cCanvas& c)
 void PaintPresents(cCanvas& c)
 {
     const float size = c.height * 0.36f;
-    EmberText(c, PlaceText(c.width, c.height, kFontScript, "présente", size, c.width * 0.5f, c.height * 0.46f), size,
-              true);
+    // TRANSLATORS: painted under the studio's name on the intro, in a script font.
+    EmberText(c, PlaceText(c.width, c.height, kFontScript, TrUtf8("présente"), size, c.width * 0.5f, c.height * 0.46f),
+              size, true);
 }
 
 void PaintTitle(cCanvas& c)
@@ -172,10 +208,15 @@ void PaintTitle(cCanvas& c)
 
 namespace {
 
+// The room for words inside a plaque's frame; the congratulations' words may
+// touch it.
+constexpr float kPlaqueRoom = 0.84f;
+constexpr float kCongratulationsRoom = 0.9f;
+
 void Face(cCanvas& c, const char* word, uint32_t seed, float scale = 1)
 {
     Plaque(c, seed);
-    const float size = c.height * 0.5f * scale;
+    const float size = SizeToFit(kFontScript, word, c.height * 0.5f * scale, c.width * kPlaqueRoom);
     EmberText(c, PlaceText(c.width, c.height, kFontScript, word, size, c.width * 0.5f, c.height * 0.47f), size, false);
 }
 
@@ -204,27 +245,29 @@ void Arrow(cCanvas& c, bool left)
 
 void PaintPlay(cCanvas& c)
 {
-    Face(c, "Jouer", 41);
+    // TRANSLATORS: the words of the menu's four faces and of the titles are
+    // painted in a script font; the shorter the better.
+    Face(c, TrUtf8("Jouer"), 41);
 }
 void PaintOptions(cCanvas& c)
 {
-    Face(c, "Options", 42);
+    Face(c, TrUtf8("Options"), 42);
 }
 void PaintHelpFace(cCanvas& c)
 {
-    Face(c, "Aide", 43);
+    Face(c, TrUtf8("Aide"), 43);
 }
 void PaintQuit(cCanvas& c)
 {
-    Face(c, "Quitter", 44);
+    Face(c, TrUtf8("Quitter"), 44);
 }
 void PaintChoice(cCanvas& c)
 {
-    Face(c, "Choix de la partie", 45, 0.47f);
+    Face(c, TrUtf8("Choix de la partie"), 45, 0.47f);
 }
 void PaintLevel(cCanvas& c)
 {
-    Face(c, "Niveau", 46, 0.9f);
+    Face(c, TrUtf8("Niveau"), 46, 0.9f);
 }
 void PaintLeftArrow(cCanvas& c)
 {
@@ -239,9 +282,9 @@ void PaintCongratulations(cCanvas& c)
 {
     Plaque(c, 47);
     Sparks(c, 24, c.width * 0.1f, c.height * 0.14f, c.width * 0.9f, c.height * 0.86f, c.height * 0.008f, 48);
-    const float size = c.height * 0.33f;
-    EmberText(c, PlaceText(c.width, c.height, kFontScript, "Félicitations !", size, c.width * 0.5f, c.height * 0.47f),
-              size, false);
+    const char* words = TrUtf8("Félicitations !");
+    const float size = SizeToFit(kFontScript, words, c.height * 0.33f, c.width * kCongratulationsRoom);
+    EmberText(c, PlaceText(c.width, c.height, kFontScript, words, size, c.width * 0.5f, c.height * 0.47f), size, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -303,14 +346,29 @@ void Heading(cPage& page, const std::string& text, float size)
     page.y += size * 1.25f;
 }
 
-// A key drawn as a small rounded cap, followed by what it does.
-void KeyLine(cPage& page, const std::vector<std::string>& keys, const std::string& action, float size)
+// What a line of keys shows before its action: a key, drawn as a small rounded
+// cap, or a word between keys ("ou").
+struct cKeyPart {
+    std::string text;
+    bool isKey;
+};
+cKeyPart Key(const std::string& text)
+{
+    return {text, true};
+}
+cKeyPart Word(const std::string& text)
+{
+    return {text, false};
+}
+
+// Keys followed by what they do.
+void KeyLine(cPage& page, const std::vector<cKeyPart>& keys, const std::string& action, float size)
 {
     float x = page.left + size * 0.2f;
     cCanvas& c = page.canvas;
     for (size_t k = 0; k < keys.size(); ++k) {
-        const std::string& key = keys[k];
-        if (key == "ou" || key == "à") {
+        const std::string& key = keys[k].text;
+        if (!keys[k].isKey) {
             const cTextMask t = RenderText(kFontSans, key, size * 0.85f);
             c.Paint(t.mask, static_cast<int>(x), static_cast<int>(page.y - t.baseline), {0.75f, 0.66f, 0.55f});
             x += t.width + size * 0.35f;
@@ -372,46 +430,48 @@ void PaintHelpText(cCanvas& c)
         }
 
     const float title = h * 0.1f;
-    EmberText(c, PlaceText(w, h, kFontScript, "Aide", title, w * 0.5f, h * 0.1f), title, false);
+    EmberText(c, PlaceText(w, h, kFontScript, TrUtf8("Aide"), title, w * 0.5f, h * 0.1f), title, false);
 
     cPage page{c, h * 0.215f, w * 0.09f, w * 0.91f};
     const float body = h * 0.0245f, headingSize = h * 0.031f, gap = 1.28f;
-    Heading(page, "Le but", headingSize);
+    Heading(page, TrUtf8("Le but"), headingSize);
     Paragraph(page,
-              "Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
-              "le niveau suivant commence.",
+              TrUtf8("Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
+                     "le niveau suivant commence."),
               kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
-    Heading(page, "Les pièces", headingSize);
+    Heading(page, TrUtf8("Les pièces"), headingSize);
     Paragraph(page,
-              "Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
-              "tout droit jusqu'à ce qu'un obstacle l'arrête.",
+              TrUtf8("Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
+                     "tout droit jusqu'à ce qu'un obstacle l'arrête."),
               kFontSans, body, palette::kCream, gap);
     page.y += body * 0.3f;
     Paragraph(page,
-              "La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
-              "cube ou au bord du plateau.",
+              TrUtf8("La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
+                     "cube ou au bord du plateau."),
               kFontSans, body, palette::kCream, gap);
     page.y += body * 0.3f;
     Paragraph(page,
-              "Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
-              "flamme : il ne l'éteint pas.",
+              TrUtf8("Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
+                     "flamme : il ne l'éteint pas."),
               kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
-    Heading(page, "Les touches", headingSize);
+    Heading(page, TrUtf8("Les touches"), headingSize);
     page.y += body * 0.3f;
     const float key = h * 0.0225f;
-    KeyLine(page, {"←", "→", "↑", "↓"}, "faire glisser la pièce", key);
-    KeyLine(page, {"Entrée", "ou", "Espace"}, "changer de pièce", key);
-    KeyLine(page, {"F2"}, "recommencer le niveau", key);
-    KeyLine(page, {"Retour arrière", "ou", "Ctrl+Z"}, "annuler le dernier coup", key);
-    KeyLine(page, {"Ctrl+Y"}, "rejouer le coup annulé", key);
-    KeyLine(page, {"H"}, "montrer le coup suivant", key);
-    KeyLine(page, {"1", "à", "7"}, "changer de caméra", key);
-    KeyLine(page, {"Échap"}, "quitter la partie", key);
+    // TRANSLATORS: "ou" and "à" stand between the keys: "Entrée ou Espace", "1 à 7".
+    const std::string either = TrUtf8("ou"), range = TrUtf8("à");
+    KeyLine(page, {Key("←"), Key("→"), Key("↑"), Key("↓")}, TrUtf8("faire glisser la pièce"), key);
+    KeyLine(page, {Key(TrUtf8("Entrée")), Word(either), Key(TrUtf8("Espace"))}, TrUtf8("changer de pièce"), key);
+    KeyLine(page, {Key("F2")}, TrUtf8("recommencer le niveau"), key);
+    KeyLine(page, {Key(TrUtf8("Retour arrière")), Word(either), Key("Ctrl+Z")}, TrUtf8("annuler le dernier coup"), key);
+    KeyLine(page, {Key("Ctrl+Y")}, TrUtf8("rejouer le coup annulé"), key);
+    KeyLine(page, {Key("H")}, TrUtf8("montrer le coup suivant"), key);
+    KeyLine(page, {Key("1"), Word(range), Key("7")}, TrUtf8("changer de caméra"), key);
+    KeyLine(page, {Key(TrUtf8("Échap"))}, TrUtf8("quitter la partie"), key);
     Paragraph(page,
-              "À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
-              "pièce, Y annule, Back recommence.",
+              TrUtf8("À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
+                     "pièce, Y annule, Back recommence."),
               kFontSans, body * 0.85f, palette::kCream, gap);
 }
 

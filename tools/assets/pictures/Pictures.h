@@ -1,23 +1,31 @@
 #pragma once
 // The list of every picture of the game folder's F/T, with its size and the
-// function that paints it. Each painter is a pure function of its canvas size:
-// the same bytes on every run, in any order, on any number of threads.
+// function that paints it. Each painter is a pure function of its canvas size
+// and, for a picture with words, of the language its words are looked up in
+// (TrUtf8, platform/Language.h): the same bytes on every run, in any order, on
+// any number of threads. A picture with words is painted once in French into
+// F/T and once in every other language into its folder (F/T/en).
 
 #include "tools/assets/pictures/Canvas.h"
 
 #include <vector>
+
+// Marks the pictures that hold words.
+constexpr bool kWords = true;
 
 struct cPictureSpec {
     const char* name;  // file name in F/T, UTF-8
     int width;
     int height;
     void (*paint)(cCanvas& canvas);
+    bool words = false;  // painted in every language
 };
 
 const std::vector<cPictureSpec>& AllPictures();
 
 // The painters, by the screens that show them.
 void PaintFont(cCanvas& c);
+void PaintFontLatin1(cCanvas& c);
 void PaintStudio(cCanvas& c);
 void PaintPresents(cCanvas& c);
 void PaintTitle(cCanvas& c);

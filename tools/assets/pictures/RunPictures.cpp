@@ -1,8 +1,12 @@
-// torvane-assets pictures OUTDIR [--preview SHEET.png] [--jobs N]
+// torvane-assets pictures OUTDIR [--locale FOLDER] [--preview SHEET.png] [--jobs N]
 //
 // Paints every picture of the game into OUTDIR/F/T as JPEG, several at a time,
-// and optionally a contact sheet of all of them with their names for review.
+// then the pictures with words again in English into OUTDIR/F/T/en, their words
+// taken from the English catalogue the build put in OUTDIR/locale (or in
+// FOLDER/en/LC_MESSAGES); and
+// optionally a contact sheet of the French ones with their names for review.
 
+#include "platform/Language.h"
 #include "tools/assets/pictures/PictureFile.h"
 #include "tools/assets/pictures/Pictures.h"
 #include "tools/assets/pictures/Text.h"
@@ -59,68 +63,99 @@ bool WriteSheet(const std::string& path, const std::vector<cCanvas>& canvases)
 
 int RunPictures(int argc, char** argv)
 {
-    std::string outDir, preview;
+    std::string outDir, preview, locale;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--preview") == 0 && i + 1 < argc) {
             preview = argv[++i];
+        } else if (std::strcmp(argv[i], "--locale") == 0 && i + 1 < argc) {
+            locale = argv[++i];
         } else if (std::strcmp(argv[i], "--jobs") == 0 && i + 1 < argc) {
             jobs = static_cast<unsigned>(std::max(1, std::atoi(argv[++i])));
         } else if (argv[i][0] != '-' && outDir.empty()) {
             outDir = argv[i];
         } else {
-            std::fprintf(stderr, "usage: torvane-assets pictures OUTDIR [--preview SHEET.png] [--jobs N]\n");
+            std::fprintf(stderr,
+                         "usage: torvane-assets pictures OUTDIR [--locale FOLDER] [--preview SHEET.png] [--jobs N]\n");
             return 2;
         }
     }
     if (outDir.empty()) {
-        std::fprintf(stderr, "usage: torvane-assets pictures OUTDIR [--preview SHEET.png] [--jobs N]\n");
+        std::fprintf(stderr,
+                     "usage: torvane-assets pictures OUTDIR [--locale FOLDER] [--preview SHEET.png] [--jobs N]\n");
         return 2;
     }
     if (!FontsAvailable())
         return 1;
+    if (locale.empty())
+        locale = outDir + "/locale";
     const std::string folder = outDir + "/F/T";
     if (!MakeFolders(folder))
         return 1;
 
     const std::vector<cPictureSpec>& specs = AllPictures();
     std::vector<cCanvas> canvases(preview.empty() ? 0 : specs.size());
-    std::atomic<size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex printing;
-    size_t done = 0;
     const auto start = std::chrono::steady_clock::now();
 
-    auto worker = [&] {
-        for (size_t i = next++; i < specs.size(); i = next++) {
-            const cPictureSpec& spec = specs[i];
-            const auto begun = std::chrono::steady_clock::now();
-            cCanvas canvas(spec.width, spec.height);
-            spec.paint(canvas);
-            const bool ok = WriteJpeg(folder + "/" + spec.name, canvas, kQuality);
-            if (!ok)
-                failed = true;
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            {
-                std::lock_guard<std::mutex> lock(printing);
-                ++done;
-                std::printf("pictures: [%2zu/%zu] %-20s %4dx%-4d %5.2f s%s\n", done, specs.size(), spec.name,
-                            spec.width, spec.height, seconds, ok ? "" : "  FAILED");
-                std::fflush(stdout);
+    // Paints the pictures `indexes` of the list into `into`, on `jobs` threads.
+    auto paintAll = [&](const std::vector<size_t>& indexes, const std::string& into, bool keep) {
+        std::atomic<size_t> next{0};
+        std::atomic<bool> failed{false};
+        std::mutex printing;
+        size_t done = 0;
+        auto worker = [&] {
+            for (size_t n = next++; n < indexes.size(); n = next++) {
+                const size_t i = indexes[n];
+                const cPictureSpec& spec = specs[i];
+                const auto begun = std::chrono::steady_clock::now();
+                cCanvas canvas(spec.width, spec.height);
+                spec.paint(canvas);
+                const bool ok = WriteJpeg(into + "/" + spec.name, canvas, kQuality);
+                if (!ok)
+                    failed = true;
+                const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+                {
+                    std::lock_guard<std::mutex> lock(printing);
+                    ++done;
+                    std::printf("pictures: [%2zu/%zu] %-20s %4dx%-4d %5.2f s%s\n", done, indexes.size(), spec.name,
+                                spec.width, spec.height, seconds, ok ? "" : "  FAILED");
+                    std::fflush(stdout);
+                }
+                if (keep)
+                    canvases[i] = std::move(canvas);
             }
-            if (!preview.empty())
-                canvases[i] = std::move(canvas);
-        }
+        };
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < std::min<unsigned>(jobs, static_cast<unsigned>(indexes.size())); ++t)
+            threads.emplace_back(worker);
+        for (std::thread& t : threads)
+            t.join();
+        return !failed;
     };
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::min<unsigned>(jobs, static_cast<unsigned>(specs.size())); ++t)
-        threads.emplace_back(worker);
-    for (std::thread& t : threads)
-        t.join();
+
+    std::vector<size_t> every, withWords;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        every.push_back(i);
+        if (specs[i].words)
+            withWords.push_back(i);
+    }
+    bool ok = paintAll(every, folder, !preview.empty());
+
+    // The words of the English pictures come from the English catalogue.
+    const std::string english = folder + "/en";
+    if (!UseLanguage(eLanguage::english, locale)) {
+        std::fprintf(stderr, "torvane-assets: no English catalogue in %s\n", locale.c_str());
+        return 1;
+    }
+    if (!MakeFolders(english))
+        return 1;
+    ok = paintAll(withWords, english, false) && ok;
+    UseLanguage(eLanguage::french, locale);
 
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("pictures: %zu pictures in %s, %.1f s on %u threads\n", specs.size(), folder.c_str(), total, jobs);
-    if (failed)
+    std::printf("pictures: %zu pictures in %s and %zu in %s, %.1f s on %u threads\n", specs.size(), folder.c_str(),
+                withWords.size(), english.c_str(), total, jobs);
+    if (!ok)
         return 1;
     if (!preview.empty()) {
         if (!WriteSheet(preview, canvases))

@@ -28,6 +28,12 @@ cMask PlaceText(int width, int height, const char* font, const std::string& text
     return out;
 }
 
+float SizeToFit(const char* font, const std::string& text, float size, float room)
+{
+    const cTextMask t = RenderText(font, text, size);
+    return t.mask.width > room ? size * room / static_cast<float>(t.mask.width) : size;
+}
+
 void EmberText(cCanvas& canvas, const cMask& text, float size, bool onBlack)
 {
     int x0, y0, x1, y1;

@@ -28,6 +28,10 @@ cColour FireColour(float heat);
 cMask PlaceText(int width, int height, const char* font, const std::string& text, float size, float cx, float cy,
                 float tracking = 0);
 
+// The size at most `size` at which text's ink is at most room pixels wide: a
+// longer translation is drawn smaller instead of running off its plaque.
+float SizeToFit(const char* font, const std::string& text, float size, float room);
+
 // Glowing gold-to-ember lettering. onBlack: for pictures drawn additively on
 // black (no shadow, no dark outline, a wider glow).
 void EmberText(cCanvas& canvas, const cMask& text, float size, bool onBlack);

@@ -83,14 +83,16 @@ std::u32string Decode(const std::string& s)
 
 }  // namespace
 
-cTextMask RenderText(const char* font, const std::string& utf8, float size, float tracking, int pad, float squeeze)
+cTextMask RenderText(const char* font, const std::string& utf8, float size, float tracking, int pad, float squeeze,
+                     float squeezeHeight)
 {
     cTextMask result;
     FT_Face face = FreeType().Face(font);
     if (!face)
         return result;
     FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(size * 64)), 72, 72);
-    FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0, 0x10000};
+    FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(squeeze * 65536)), 0, 0,
+                     static_cast<FT_Fixed>(std::lround(squeezeHeight * 65536))};
 
     struct Placed {
         std::vector<unsigned char> bits;

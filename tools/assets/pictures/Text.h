@@ -25,9 +25,9 @@ struct cTextMask {
 
 // Renders one line of text at the given pixel size (em size) with extra spacing
 // between letters, leaving `pad` pixels free around the ink. squeeze < 1 narrows
-// the glyphs horizontally.
+// the glyphs horizontally, squeezeHeight < 1 lowers them towards the baseline.
 cTextMask RenderText(const char* font, const std::string& utf8, float size, float tracking = 0, int pad = 0,
-                     float squeeze = 1);
+                     float squeeze = 1, float squeezeHeight = 1);
 
 // Ink bounds of a rendered mask (threshold 0.02); false when it holds no ink.
 bool InkBounds(const cMask& m, int& x0, int& y0, int& x1, int& y1);

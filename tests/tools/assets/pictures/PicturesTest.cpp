@@ -1,8 +1,10 @@
 // The pictures of the game folder: each one present under its name, decoded by
 // the game's own LoadTexture, of the right size and not blank; the font's glyphs
-// inside their pen advance; the board's materials apart from each other in every
-// pairing; and the generator giving the same bytes again.
+// inside their pen advance, the accented capitals with their accents; the
+// pictures with words in English too; the board's materials apart from each
+// other in every pairing; and the generator giving the same bytes again.
 
+#include "platform/Paths.h"
 #include "tests/support/GlContext.h"
 #include "tests/support/TempDir.h"
 #include "services/Texture.h"
@@ -27,6 +29,7 @@ struct cExpected {
 
 const cExpected kPictures[] = {
     {"Font.jpg", "Font.jpg", 1024, 1024},
+    {"FontLatin1.jpg", "FontLatin1.jpg", 1024, 512},
     {"Orlen.jpg", "Orlen.jpg", 1024, 512},
     {"Presente.jpg", "Presente.jpg", 1024, 512},
     {"Torvane.jpg", "Torvane.jpg", 1024, 512},
@@ -76,6 +79,10 @@ const cExpected kPictures[] = {
     {"Etincelle.jpg", "Etincelle.jpg", 128, 128},
     {"Fumee.jpg", "Fumee.jpg", 128, 128},
 };
+
+// The pictures with words, painted in English too (F/T/en), as the game names them.
+const char* const kWithWords[] = {"Presente.jpg",    "Partie.jpg", "Options.jpg",          "Aide.jpg", "Quitter.jpg",
+                                  "ChoixPartie.jpg", "Niveau.jpg", "F\xE9licitations.jpg", "Texte.jpg"};
 
 // The game reads its pictures relative to the game folder.
 class PicturesTest : public GlTest {
@@ -148,21 +155,40 @@ TEST_F(PicturesTest, EveryPictureLoadsWithItsSizeAndIsNotBlank)
     }
 }
 
-// Ink of a cell's column range, as the largest channel value found.
-int Ink(const std::vector<unsigned char>& pixels, int size, int cell, int fromX, int toX)
+// Ink of a cell's column range, as the largest channel value found, in a font
+// picture `width` pixels wide of cells width / 16 pixels square.
+int Ink(const std::vector<unsigned char>& pixels, int width, int height, int cell, int fromX, int toX)
 {
-    const int cellSize = size / 16;
+    const int cellSize = width / 16;
     const int column = cell % 16, row = cell / 16;  // row 0 is the top of the picture
     int most = 0;
     for (int y = 0; y < cellSize; ++y) {
-        const int bufferRow = size - 1 - (row * cellSize + y);  // the buffer is bottom-up
+        const int bufferRow = height - 1 - (row * cellSize + y);  // the buffer is bottom-up
         for (int x = fromX; x < toX; ++x) {
-            const size_t i = (static_cast<size_t>(bufferRow) * size + column * cellSize + x) * 3;
+            const size_t i = (static_cast<size_t>(bufferRow) * width + column * cellSize + x) * 3;
             most = std::max(
                 {most, static_cast<int>(pixels[i]), static_cast<int>(pixels[i + 1]), static_cast<int>(pixels[i + 2])});
         }
     }
     return most;
+}
+
+// The first and last inked rows of a cell (from the cell's top), top > bottom
+// when it has none.
+void InkedRows(const std::vector<unsigned char>& pixels, int width, int height, int cell, int& top, int& bottom)
+{
+    const int cellSize = width / 16;
+    const int column = cell % 16, row = cell / 16;
+    top = cellSize;
+    bottom = -1;
+    for (int y = 0; y < cellSize; ++y)
+        for (int x = 0; x < cellSize; ++x) {
+            const int bufferRow = height - 1 - (row * cellSize + y);
+            if (pixels[(static_cast<size_t>(bufferRow) * width + column * cellSize + x) * 3] > 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
 }
 
 TEST_F(PicturesTest, GlyphsOfBothSetsLieWithinThePenAdvance)
@@ -179,12 +205,65 @@ TEST_F(PicturesTest, GlyphsOfBothSetsLieWithinThePenAdvance)
             SCOPED_TRACE("glyph set " + std::to_string(set) + ", code " + std::to_string(code));
             const int index = set * 128 + (code < 128 ? code - 32 : 96 + code - 0xE0);
             // Beyond the pen advance only compression noise may remain.
-            EXPECT_LT(Ink(font, width, index, advance, cell), 40);
+            EXPECT_LT(Ink(font, width, height, index, advance, cell), 40);
             if (code == 32 || code == 127) {
-                EXPECT_LT(Ink(font, width, index, 0, cell), 40) << "a blank glyph shows ink";
+                EXPECT_LT(Ink(font, width, height, index, 0, cell), 40) << "a blank glyph shows ink";
             } else {
-                EXPECT_GT(Ink(font, width, index, 0, advance), 160) << "no glyph";
+                EXPECT_GT(Ink(font, width, height, index, 0, advance), 160) << "no glyph";
             }
+        }
+    }
+}
+
+// The rest of Latin-1 (0xA1 to 0xDF) in the second picture: inside the pen
+// advance like the others, and the accented capitals with their accents: ink
+// above the top of their plain letter of the first picture, yet inside the cell.
+TEST_F(PicturesTest, SignsAndAccentedCapitalsOfTheSecondPicture)
+{
+    int width, height, mainWidth, mainHeight;
+    const std::vector<unsigned char> latin1 = Load("FontLatin1.jpg", width, height);
+    const std::vector<unsigned char> font = Load("Font.jpg", mainWidth, mainHeight);
+    ASSERT_FALSE(latin1.empty());
+    ASSERT_FALSE(font.empty());
+    ASSERT_EQ(width, mainWidth) << "the cells of both pictures are the same size";
+    const int cell = width / 16;
+    const int advance = cell * 5 / 8;
+    for (int set = 0; set < 2; ++set) {
+        for (int code = 0xA1; code <= 0xDF; ++code) {
+            SCOPED_TRACE("glyph set " + std::to_string(set) + ", code " + std::to_string(code));
+            const int index = set * 64 + code - 0xA0;
+            EXPECT_LT(Ink(latin1, width, height, index, advance, cell), 40);
+            EXPECT_GT(Ink(latin1, width, height, index, 0, advance), 160) << "no glyph";
+        }
+        // Capitals with an accent over them, and their plain letters.
+        const std::pair<int, char> accented[] = {{0xC0, 'A'}, {0xC9, 'E'}, {0xC8, 'E'}, {0xCA, 'E'},
+                                                 {0xCE, 'I'}, {0xD4, 'O'}, {0xDB, 'U'}, {0xD1, 'N'}};
+        for (const auto& [code, plain] : accented) {
+            SCOPED_TRACE("glyph set " + std::to_string(set) + ", code " + std::to_string(code));
+            int top, bottom, plainTop, plainBottom;
+            InkedRows(latin1, width, height, set * 64 + code - 0xA0, top, bottom);
+            InkedRows(font, mainWidth, mainHeight, set * 128 + plain - 32, plainTop, plainBottom);
+            EXPECT_LT(top, plainTop - cell / 16) << "no accent over the capital";
+            EXPECT_GT(top, 0) << "the accent touches the cell above";
+            EXPECT_NEAR(bottom, plainBottom, 1) << "not on the plain letter's baseline";
+        }
+    }
+}
+
+// Each picture with words has its English version, of the same size; where
+// the words differ, the picture does.
+TEST_F(PicturesTest, PicturesWithWordsHaveTheirEnglishVersion)
+{
+    for (const char* name : kWithWords) {
+        SCOPED_TRACE(name);
+        int width, height, englishWidth, englishHeight;
+        const std::vector<unsigned char> french = Load(name, width, height);
+        const std::vector<unsigned char> english = Load(std::string("en/") + name, englishWidth, englishHeight);
+        ASSERT_FALSE(english.empty()) << "no English picture";
+        EXPECT_EQ(englishWidth, width);
+        EXPECT_EQ(englishHeight, height);
+        if (std::string(name) != "Options.jpg") {
+            EXPECT_NE(french, english) << "the English picture shows the French words";
         }
     }
 }
@@ -284,13 +363,18 @@ TEST_F(PicturesTest, BoardMaterialsStandApartInEveryPairing)
 TEST(PictureGenerator, SecondRunGivesTheSameBytes)
 {
     cTempDir out;
-    const std::string command =
-        std::string(TORVANE_BIN_DIR) + "/torvane-assets pictures '" + out.Path() + "' >/dev/null";
+    const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-assets pictures '" + out.Path() +
+                                "' --locale '" + TORVANE_GAME_DIR + "/locale' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const cExpected& e : kPictures) {
-        SCOPED_TRACE(e.file);
-        const std::string built = ReadAll(std::string(TORVANE_GAME_DIR) + "/F/T/" + e.file);
-        const std::string again = ReadAll(out / (std::string("F/T/") + e.file));
+    std::vector<std::string> files;
+    for (const cExpected& e : kPictures)
+        files.push_back(e.file);
+    for (const char* name : kWithWords)
+        files.push_back(std::string("en/") + Latin1ToUtf8(name));
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string built = ReadAll(std::string(TORVANE_GAME_DIR) + "/F/T/" + file);
+        const std::string again = ReadAll(out / ("F/T/" + file));
         ASSERT_FALSE(built.empty());
         EXPECT_TRUE(built == again) << "the generator's output changed between runs";
     }
