@@ -341,6 +341,13 @@ public:
         take(effect.pos.x, effect.pos.y, effect.pos.z, birthRadius + birthSize);
         for (const cParticle* p = effect.liveParticles; p != nullptr; p = p->next)
             take(p->position.x, p->position.y, p->position.z, std::fabs(p->size) * std::sqrt(2.0) + kMargin);
+        // The depths reach the floor drawn below, so that none of it is cut off.
+        for (const double x : {-1.0, 2.0})
+            for (const double z : {-1.0, 2.0}) {
+                const double d[3] = {x - 0.5, -kMiddle, z - 0.5};
+                low[2] = std::min(low[2], Dot(back, d));
+                high[2] = std::max(high[2], Dot(back, d));
+            }
         // The pixels a unit spans at the nearest flame.
         double pixels = 0.0;
         for (const cCell& flame : board.flames) {
