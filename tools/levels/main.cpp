@@ -3,12 +3,12 @@
 
 #include "play/Board.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 #include "play/LevelFile.h"
 #include "tools/levels/LevelText.h"
 #include "tools/levels/Render.h"
 #include "tools/levels/Replay.h"
-#include "tools/levels/Search.h"
+#include "play/Search.h"
 #include "play/Solver.h"
 #include "platform/Version.h"
 

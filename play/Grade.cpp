@@ -1,4 +1,4 @@
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
 #include "platform/NameOrder.h"
 #include "play/Board.h"

@@ -14,7 +14,7 @@
 // The shipped sets were chosen from its output, by their grade and by eye on the
 // contact sheets.
 
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "tools/levels/Search.h"
+#include "play/Search.h"
 
 #include "play/Board.h"
-#include "tools/levels/BoardCells.h"
-#include "tools/levels/Motifs.h"
+#include "play/BoardCells.h"
+#include "play/Motifs.h"
 #include "play/Solver.h"
 
 #include <algorithm>
