@@ -19,6 +19,7 @@
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
 
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Multisampling.h"
 
@@ -38,6 +39,7 @@ cSound music;
 cSound switchSound;
 
 std::unique_ptr<cSettings> settings;
+std::unique_ptr<cDailySearch> dailySearch;
 std::unique_ptr<cStage> currentStage;
 bool closing = false;
 std::string musicName;
@@ -226,6 +228,8 @@ void InitApplication()
         audioDevice = opened;
     settings = std::make_unique<cSettings>();
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
+    dailySearch = std::make_unique<cDailySearch>();
+    dailySearch->Want(TodayDate());
     ShowFirstStage();
 }
 
@@ -249,6 +253,10 @@ void DisplayCallback()
     PollGamepads(GamepadPress);
     if (closing || !currentStage || !FrameDue())
         return;
+    if (dailySearch) {
+        dailySearch->Want(TodayDate());
+        dailySearch->Poll();
+    }
     currentStage->Draw();
     DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
@@ -324,6 +332,8 @@ void ShutdownWithStatus(int status)
     }
     closing = true;
     currentStage.reset();
+    // Its search is cut short: the process does not wait for a level of the day.
+    dailySearch.reset();
     CloseGamepads();
     glutLeaveMainLoop();
     Trace("exit %d", status);

@@ -11,6 +11,7 @@
 
 #include "services/Audio.h"
 #include "app/Gamepad.h"
+#include "play/DailyLevel.h"
 #include "app/StageSwitch.h"
 #include "services/Settings.h"
 #include "stage/Stage.h"
@@ -26,6 +27,9 @@ extern cAudioDevice audioDevice;
 extern cSound music;           // the music that plays
 extern cSound switchSound;     // played at every screen switch
 extern std::string musicName;  // the file music was last opened from
+// The level of the day, searched in the background from start-up on (for the
+// date of each frame, so a new day's starts at midnight); null before.
+extern std::unique_ptr<cDailySearch> dailySearch;
 
 // The whole program: reads the display mode and, when none is configured, runs
 // the companion program in its place (returning 1 when it cannot be run);

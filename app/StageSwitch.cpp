@@ -58,7 +58,13 @@ std::unique_ptr<cStage> BuildOptions(const cSuccessor&, float soundVolume)
 
 std::unique_ptr<cStage> BuildGame(const cSuccessor& next, float soundVolume)
 {
-    return std::make_unique<cGame>(next.setName.c_str(), next.level, audioDevice, soundVolume);
+    return std::make_unique<cGame>(next.setName.c_str(), next.level, audioDevice, soundVolume, next.record);
+}
+
+// The choice offers the level of the day the shell searches.
+std::unique_ptr<cStage> BuildChoice(const cSuccessor&, float soundVolume)
+{
+    return std::make_unique<cGameChoice>(audioDevice, soundVolume, dailySearch.get());
 }
 
 struct cScreenRow {
@@ -76,8 +82,8 @@ constexpr cScreenRow kScreens[] = {
     {eSuccessor::intro, Build<cIntro>, Piece("./F/M/intro.it")},
     {eSuccessor::menuAfterIntro, Build<cMenu>, Piece("./F/M/menu.xm")},
     {eSuccessor::menu, Build<cMenu>, kMusicGoesOn},
-    {eSuccessor::choice, Build<cGameChoice>, kMusicGoesOn},
-    {eSuccessor::choiceAfterGame, Build<cGameChoice>, Piece("./F/M/menu.xm")},
+    {eSuccessor::choice, BuildChoice, kMusicGoesOn},
+    {eSuccessor::choiceAfterGame, BuildChoice, Piece("./F/M/menu.xm")},
     {eSuccessor::play, BuildGame, OneOf("./F/M/", 4, ".it", kStopFirst), kBuiltFirst},
     {eSuccessor::congratulations, Build<cCongratulations>, OneOf("./F/M/victoire", 2, ".xm")},
     {eSuccessor::options, BuildOptions, kMusicGoesOn},

@@ -4,6 +4,8 @@
 #include "play/Camera.h"
 #include "play/Progress.h"
 #include "play/Records.h"
+#include "platform/Paths.h"
+#include "platform/Trace.h"
 
 #include "platform/Clock.h"
 
@@ -29,12 +31,14 @@ const char* DeadEndText()
 
 }  // namespace
 
-cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume)
+cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume,
+             const std::string& newRecord)
     : cStage(newDevice, soundVolume)
     , level(newLevel)
     , setName{}
     , eye{}
     , centre{}
+    , record(newRecord)
 {
     OpenSound(device, "./F/W/ball.wav", soundVolume, ballSound);
     OpenSound(device, "./F/W/cube.wav", soundVolume, cubeSound);
@@ -90,6 +94,21 @@ bool cGame::IsPlaying(eSound sound) const
 
 void cGame::StartLevel(bool keepLevel)
 {
+    if (PlaysRecord()) {
+        // One level, and no progress in a set to keep. Its line comes first,
+        // as a set's level's does.
+        if (record.size() != static_cast<std::size_t>(kBoardCells)) {
+            OnKey(keys::kEscape, 0, 0);
+            return;
+        }
+        Trace("level %s %d", Latin1ToUtf8(setName).c_str(), static_cast<int>(level));
+        session.StartRecord(record);
+        float ballMatrix[16];
+        BuildLevelScene(scene, session.Board(), ballMatrix);
+        session.SetBallOrientation(ballMatrix);
+        lastFrameTime = ElapsedMilliseconds();
+        return;
+    }
     if (!keepLevel)
         ++level;
     if (!session.Start(setName, level)) {
@@ -150,9 +169,28 @@ void cGame::Draw()
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
-    // starts nothing more.
-    if (!finished && !session.Moving() && session.IsSolved())
-        StartLevel(false);
+    // starts nothing more. The level of the day, solved, shows its result a
+    // while, then the screen ends.
+    if (!finished && !session.Moving() && session.IsSolved()) {
+        if (!PlaysRecord()) {
+            StartLevel(false);
+        } else if (solvedAt < 0) {
+            solvedAt = now;
+            solvedMoves = session.MoveCount();
+            Replay(applauseSound, false);
+            Trace("result %d best %d", solvedMoves, ReadBest(setName, level));
+        } else if (now - solvedAt >= kResultTime) {
+            finished = true;
+        }
+    }
+}
+
+bool cGame::EndResult()
+{
+    if (!ShowsResult())
+        return false;
+    finished = true;
+    return true;
 }
 
 void cGame::DrawOverlay()
@@ -178,13 +216,18 @@ void cGame::DrawOverlay()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     char text[24];
-    std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
+    if (PlaysRecord())
+        std::snprintf(text, sizeof text, "%s", Tr("Défi du jour"));
+    else
+        std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
     glPushMatrix();
     glTranslatef(s / 2.0f, height - s, 0.0f);
     glScalef(s, s, s);
     font->Print(text, 1, false);
     glPopMatrix();
     DrawAssistOverlay(width, height, s);
+    if (ShowsResult())
+        DrawResult(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
     const cBoard& board = session.Board();
@@ -243,8 +286,59 @@ void cGame::DrawAssistOverlay(float width, float height, float unit)
     }
 }
 
+// The level of the day solved: in the middle of the window, the moves it took,
+// and under them the record kept for the day and the par, gold when they meet.
+void cGame::DrawResult(float width, float height, float unit)
+{
+    char done[64];
+    // TRANSLATORS: the level of the day was solved in that many moves.
+    std::snprintf(done, sizeof done,
+                  TrPlural("Réussi en %d coup", "Réussi en %d coups", static_cast<unsigned long>(solvedMoves)),
+                  solvedMoves);
+    const int best = ReadBest(setName, level);
+    char figures[64] = "";
+    char part[32];
+    if (best >= 0) {
+        std::snprintf(figures, sizeof figures, Tr("Record %d"), best);
+    }
+    if (session.Par() >= 0) {
+        std::snprintf(part, sizeof part, Tr("Par %d"), session.Par());
+        std::strncat(figures,
+                     best < 0                ? ""
+                     : best == session.Par() ? " = "
+                                             : "  ",
+                     sizeof figures - std::strlen(figures) - 1);
+        std::strncat(figures, part, sizeof figures - std::strlen(figures) - 1);
+    }
+    const struct {
+        const char* text;
+        float y, size;
+        bool gold;
+    } lines[] = {
+        {done, height * 0.55f, unit * 1.2f, false},
+        {figures, height * 0.55f - unit * 1.6f, unit * 0.8f, best >= 0 && best == session.Par()},
+    };
+    for (const auto& line : lines) {
+        const float length = static_cast<float>(std::strlen(line.text)) * cFont::kPenAdvance;
+        const float size = std::min(line.size, length > 0.0f ? width * 0.9f / length : line.size);
+        glPushMatrix();
+        glTranslatef(width / 2.0f, line.y, 0.0f);
+        glScalef(size, size, size);
+        if (line.gold)
+            glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+        else
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        font->Print(line.text, 1, true);
+        glPopMatrix();
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
+    // Any key ends the result of the level of the day.
+    if (EndResult())
+        return;
     if (key >= '1' && key <= '7') {
         cameraMode = key - '0';
         ApplyCameraPreset(cameraMode, eye, centre);
@@ -269,6 +363,8 @@ void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 
 void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
 {
+    if (EndResult())
+        return;
     switch (key) {
     case keys::kF2:
         // Refused during a slide, like every other change of the position.

@@ -10,6 +10,11 @@
 // when the solved level was the set's last one (Completed); its destructor then
 // records the progress ("Max" and "Nb" of the set in the progress file).
 //
+// Given a level record, the screen plays that one level instead: the level of
+// the day. Its records go to the progress file as "Best<date>" in the section
+// the set name gives; once it is solved the screen shows how many moves it
+// took and the record for kResultTime ms (or until a key), then ends.
+//
 // The board scene (backdrop, floor, walls, glows, ball, cube, flames and smoke)
 // is built and drawn by BoardScene.h's functions from the screen's scene value;
 // the overlay (level, moves, par, the dead-end warning, the active piece) is
@@ -21,20 +26,27 @@
 #include "stage/Stage.h"
 
 #include <cstdint>
+#include <string>
 
 class cGame : public cStage {
 public:
     static constexpr int kSetNameSize = 33;  // at most 32 characters and the terminator
 
-    // setName is copied at once: the caller's buffer dies right after.
-    cGame(const char* setName, int32_t level, cAudioDevice device, float soundVolume);
+    static constexpr int32_t kResultTime = 3000;  // ms the result of the level of the day shows
+
+    // setName is copied at once: the caller's buffer dies right after. With a
+    // record (192 cell codes) the screen plays it, as level `level` (the date
+    // of the level of the day) of setName.
+    cGame(const char* setName, int32_t level, cAudioDevice device, float soundVolume,
+          const std::string& record = std::string());
     ~cGame() override;
 
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "game"; }
-    // The congratulations after the set's last level, else back to the choice.
+    // The congratulations after the set's last level, else back to the choice
+    // (always after the level of the day).
     cSuccessor Successor() const override
     {
         return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
@@ -49,6 +61,11 @@ public:
     // The set was finished: no further level could be loaded (Successor then
     // names the congratulations).
     bool Completed() const { return completed; }
+
+    // The screen plays one level from its record (the level of the day).
+    bool PlaysRecord() const { return !record.empty(); }
+    // The level of the day was solved: its result shows until the screen ends.
+    bool ShowsResult() const { return solvedAt >= 0; }
 
     // What the screen shows, for the tests and the benchmarks.
     int32_t Level() const { return level; }
@@ -67,6 +84,8 @@ public:
 private:
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
+    void DrawResult(float width, float height, float unit);
+    bool EndResult();
 
     cPlaySession session;
     cBoardScene scene;
@@ -78,4 +97,7 @@ private:
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound, undoSound;
     bool completed = false;    // the set was finished: no further level could be loaded
     bool levelLoaded = false;  // a level of this screen was loaded: there is progress to record
+    std::string record;        // the one level played, or empty for a set
+    int32_t solvedAt = -1;     // when that level was solved (its result shows), -1 before
+    int solvedMoves = 0;       // ... and in how many moves
 };

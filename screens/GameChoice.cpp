@@ -114,8 +114,9 @@ int32_t ScrollStamp()
 
 }  // namespace
 
-cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
+cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume, cDailySearch* daily)
     : cStage(newDevice, soundVolume)
+    , dailyEntry(daily)
 {
     OpenSound(device, "./F/W/affair.wav", soundVolume, moveSound);
     OpenSound(device, "./F/W/tut.wav", soundVolume, levelSound);
@@ -165,7 +166,11 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     std::vector<std::string> setNames;
     for (const std::string& file : setFiles)
         setNames.push_back(file.substr(0, file.size() - kExtensionLength));
-    const int lastIndex = FindLastSetIndex(setNames, ReadLastSet());
+    const std::string lastSet = ReadLastSet();
+    int lastIndex = FindLastSetIndex(setNames, lastSet);
+    if (lastSet == kDailySection && !setFiles.empty() && dailyEntry.Offered() &&
+        std::find(setNames.begin(), setNames.end(), lastSet) == setNames.end())
+        lastIndex = static_cast<int>(setFiles.size());
     if (lastIndex != setIndex) {
         setIndex = lastIndex;
         ShowCurrentSet();
@@ -189,6 +194,10 @@ void cGameChoice::RestartListing()
 
 void cGameChoice::ShowCurrentSet()
 {
+    if (OnDaily()) {
+        ShowDailyEntry(true);
+        return;
+    }
     if (setFiles.empty()) {
         setName[0] = '\0';
         countText[0] = '\0';
@@ -210,7 +219,7 @@ void cGameChoice::StepRight()
 {
     if (setFiles.empty())
         return;
-    setIndex = (setIndex + 1) % static_cast<int32_t>(setFiles.size());
+    setIndex = (setIndex + 1) % EntryCount();
     ShowCurrentSet();
 }
 
@@ -218,7 +227,7 @@ void cGameChoice::StepLeft()
 {
     if (setFiles.empty())
         return;
-    const int32_t count = static_cast<int32_t>(setFiles.size());
+    const int32_t count = EntryCount();
     setIndex = (setIndex + count - 1) % count;
     ShowCurrentSet();
 }
@@ -234,7 +243,7 @@ cSuccessor cGameChoice::Successor() const
 {
     if (!startGame)
         return eSuccessor::menu;
-    return {eSuccessor::play, setName, level};
+    return {eSuccessor::play, setName, level, dailyRecord};
 }
 
 void cGameChoice::Draw()
@@ -264,6 +273,8 @@ void cGameChoice::Draw()
     DrawListAt(bigLeftList, -1.9, -0.7, 0.0);
     DrawListAt(bigRightList, 1.9, -0.7, 0.0);
 
+    if (dailyEntry.Update() && OnDaily())
+        ShowDailyEntry(false);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     if (setFiles.empty()) {
@@ -391,6 +402,10 @@ void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)
     if (key == keys::kEnter || key == keys::kSpace) {
         if (setFiles.empty())
             return;
+        if (OnDaily()) {
+            StartDaily();
+            return;
+        }
         if (level >= 0) {
             StartGame();
             return;
@@ -458,4 +473,31 @@ void cGameChoice::DrawLevelRecord()
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->Print(levelRecord.Text().c_str(), 0, true);
     glPopMatrix();
+}
+
+// The level of the day, the last entry: shown as a set is, its line in place
+// of the count.
+
+int32_t cGameChoice::EntryCount() const
+{
+    return static_cast<int32_t>(setFiles.size()) + (dailyEntry.Offered() && !setFiles.empty() ? 1 : 0);
+}
+
+void cGameChoice::ShowDailyEntry(bool trace)
+{
+    std::snprintf(setName, sizeof setName, "%s", kDailySection);
+    shownName = dailyEntry.Name();
+    std::snprintf(countText, sizeof countText, "%s", dailyEntry.Line().c_str());
+    if (trace)
+        Trace("set %s", Latin1ToUtf8(kDailySection).c_str());
+}
+
+void cGameChoice::StartDaily()
+{
+    const cDailyLevel* daily = dailyEntry.Playable();
+    if (!daily)
+        return;  // not ready yet, or none today
+    level = daily->date;
+    dailyRecord = daily->record;
+    StartGame();
 }

@@ -14,11 +14,16 @@
 // not open. Once finished, with startGame the screen leads to the play screen on
 // setName and level, without it back to the menu.
 //
+// Given the search of the level of the day, the choice offers that level too,
+// as its last entry after the sets (DailyEntry.h): Enter plays it once it is
+// ready, and the screen opens on it when it was started last.
+//
 // Names are held as Latin-1 bytes, as the listing gives them (UTF-8 file names
 // converted where every letter fits), so the 28-letter limit counts letters and
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
 
+#include "screens/DailyEntry.h"
 #include "services/FrameCache.h"
 #include "screens/LevelRecord.h"
 #include "stage/Stage.h"
@@ -32,7 +37,7 @@ class cGameChoice : public cStage {
 public:
     static constexpr int32_t kScrollTime = 750;  // ms of one turn between sets
 
-    cGameChoice(cAudioDevice device, float soundVolume);
+    cGameChoice(cAudioDevice device, float soundVolume, cDailySearch* daily = nullptr);
     ~cGameChoice() override;
 
     void Draw() override;
@@ -64,7 +69,7 @@ public:
     int32_t setIndex;                   // the current entry of setFiles
     int32_t scrollStart;                // 0 at rest; else start time, negated towards the left
     int32_t maxLevel;                   // highest level of the level stage
-    char countText[24];                 // "<n> niveau" / "<n> niveaux"; every digit of any count fits
+    char countText[48];                 // "<n> niveau" / "<n> niveaux", or the line of the level of the day
     cSound moveSound;
     cSound levelSound;
 
@@ -80,12 +85,20 @@ public:
     std::string shownName;        // setName as the font draws it
     std::string levelFolderText;  // where sets go, said when there is none
 
+    cDailyEntry dailyEntry;   // the level of the day, the entry after the sets when offered
+    std::string dailyRecord;  // the level of the day chosen (startGame with it plays it)
+    // The entry shown is the level of the day.
+    bool OnDaily() const { return dailyEntry.Offered() && setIndex == static_cast<int32_t>(setFiles.size()); }
+
 private:
     void RestartListing();
     void ShowCurrentSet();
     void StepRight();
     void StepLeft();
     void StartGame();
+    int32_t EntryCount() const;
+    void ShowDailyEntry(bool trace);
+    void StartDaily();
     void DrawSetName(double t) const;
     void DrawLevelStage() const;
     void DrawNoSetMessage() const;

@@ -47,15 +47,20 @@ struct cSuccessor {
     cSuccessor(eSuccessor successor = eSuccessor::quit)
         : next(successor)
     {}
-    cSuccessor(eSuccessor successor, std::string set, int32_t first)
+    cSuccessor(eSuccessor successor, std::string set, int32_t first, std::string cells = std::string())
         : next(successor)
         , setName(std::move(set))
         , level(first)
+        , record(std::move(cells))
     {}
 
     eSuccessor next;
     std::string setName;  // play: the level set's name, as the choice holds it (Latin-1)
     int32_t level = 0;    // play: the level to begin with, 0-based
+    // play: when not empty, the one level to play instead (192 cell codes): the
+    // level of the day, whose date is `level` and whose records go to the
+    // progress file's section setName.
+    std::string record;
 };
 
 class cStage {
