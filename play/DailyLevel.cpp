@@ -100,8 +100,8 @@ cDailyLevel MakeDailyLevel(int date, int threads, const std::atomic<bool>* stop)
         cut.push_back(std::make_unique<std::atomic<bool>>(false));
     std::mutex lock;  // guards what follows and `attempts`
     std::condition_variable ended;
-    int next = 0;                       // the next attempt to start
-    int firstInBand = kDailyAttempts;   // the first attempt known to have succeeded
+    int next = 0;                        // the next attempt to start
+    int firstInBand = kDailyAttempts;    // the first attempt known to have succeeded
     int running = std::max(threads, 1);  // workers still at work
 
     const auto work = [&] {

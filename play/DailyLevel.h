@@ -47,12 +47,12 @@ struct cDailyBand {
 cDailyBand DailyBand(int weekday);
 
 struct cDailyLevel {
-    int date = 0;        // YYYYMMDD
-    std::string record;  // 192 cell codes; empty when the search was cut short or found nothing
-    int par = -1;        // the shortest solution's length
-    cGrade grade;        // its grade (without the random player and the solutions' shapes)
-    std::string motif;   // the motif it was made from
-    int attempt = -1;    // the attempt that made it, from 0
+    int date = 0;         // YYYYMMDD
+    std::string record;   // 192 cell codes; empty when the search was cut short or found nothing
+    int par = -1;         // the shortest solution's length
+    cGrade grade;         // its grade (without the random player and the solutions' shapes)
+    std::string motif;    // the motif it was made from
+    int attempt = -1;     // the attempt that made it, from 0
     bool inBand = false;  // its effort lies in the day's band (else it is the nearest found)
 };
 
@@ -96,10 +96,10 @@ private:
 
     std::mutex lock;  // guards everything below up to `stop`
     std::condition_variable wake;
-    int asked = 0;          // the date the search is to make
-    int searching = 0;      // the date under way, 0 when none
-    int found = 0;          // the date last made (finished or taken)
-    cDailyLevel finished;   // a level made and not yet taken; date 0 when none
+    int asked = 0;         // the date the search is to make
+    int searching = 0;     // the date under way, 0 when none
+    int found = 0;         // the date last made (finished or taken)
+    cDailyLevel finished;  // a level made and not yet taken; date 0 when none
     bool quit = false;
     std::atomic<bool> stop{false};  // cuts the search under way short
     std::thread search;             // started by the first Want

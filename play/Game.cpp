@@ -177,6 +177,7 @@ void cGame::Draw()
         } else if (solvedAt < 0) {
             solvedAt = now;
             solvedMoves = session.MoveCount();
+            MakeResult();
             Replay(applauseSound, false);
             Trace("result %d best %d", solvedMoves, ReadBest(setName, level));
         } else if (now - solvedAt >= kResultTime) {
@@ -286,49 +287,70 @@ void cGame::DrawAssistOverlay(float width, float height, float unit)
     }
 }
 
-// The level of the day solved: in the middle of the window, the moves it took,
-// and under them the record kept for the day and the par, gold when they meet.
-void cGame::DrawResult(float width, float height, float unit)
+// The level of the day solved: what the result says, the moves it took and,
+// under them, the record kept for the day and the par, read once.
+void cGame::MakeResult()
 {
-    char done[64];
+    char text[64];
     // TRANSLATORS: the level of the day was solved in that many moves.
-    std::snprintf(done, sizeof done,
+    std::snprintf(text, sizeof text,
                   TrPlural("Réussi en %d coup", "Réussi en %d coups", static_cast<unsigned long>(solvedMoves)),
                   solvedMoves);
+    resultMoves = text;
     const int best = ReadBest(setName, level);
-    char figures[64] = "";
-    char part[32];
+    resultFigures.clear();
     if (best >= 0) {
-        std::snprintf(figures, sizeof figures, Tr("Record %d"), best);
+        std::snprintf(text, sizeof text, Tr("Record %d"), best);
+        resultFigures = text;
     }
     if (session.Par() >= 0) {
-        std::snprintf(part, sizeof part, Tr("Par %d"), session.Par());
-        std::strncat(figures,
-                     best < 0                ? ""
-                     : best == session.Par() ? " = "
-                                             : "  ",
-                     sizeof figures - std::strlen(figures) - 1);
-        std::strncat(figures, part, sizeof figures - std::strlen(figures) - 1);
+        std::snprintf(text, sizeof text, Tr("Par %d"), session.Par());
+        resultFigures += (best < 0 ? "" : best == session.Par() ? " = " : "  ") + std::string(text);
     }
+    resultAtPar = best >= 0 && best == session.Par();
+}
+
+// The result in the middle of the window on a dark plate, the figures in gold
+// when the record is the par.
+void cGame::DrawResult(float width, float height, float unit)
+{
     const struct {
-        const char* text;
+        const std::string& text;
         float y, size;
         bool gold;
     } lines[] = {
-        {done, height * 0.55f, unit * 1.2f, false},
-        {figures, height * 0.55f - unit * 1.6f, unit * 0.8f, best >= 0 && best == session.Par()},
+        {resultMoves, height * 0.55f, unit * 1.2f, false},
+        {resultFigures, height * 0.55f - unit * 1.6f, unit * 0.8f, resultAtPar},
     };
-    for (const auto& line : lines) {
-        const float length = static_cast<float>(std::strlen(line.text)) * cFont::kPenAdvance;
-        const float size = std::min(line.size, length > 0.0f ? width * 0.9f / length : line.size);
+    float sizes[2];
+    float widest = 0.0f;
+    for (int k = 0; k < 2; ++k) {
+        const float length = static_cast<float>(lines[k].text.size()) * cFont::kPenAdvance;
+        sizes[k] = std::min(lines[k].size, length > 0.0f ? width * 0.9f / length : lines[k].size);
+        widest = std::max(widest, length * sizes[k]);
+    }
+    const float margin = unit * 0.6f;
+    const float top = lines[0].y + sizes[0] / 2.0f + margin, bottom = lines[1].y - sizes[1] / 2.0f - margin;
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.55f);
+    glBegin(GL_QUADS);
+    glVertex2f((width - widest) / 2.0f - margin, bottom);
+    glVertex2f((width + widest) / 2.0f + margin, bottom);
+    glVertex2f((width + widest) / 2.0f + margin, top);
+    glVertex2f((width - widest) / 2.0f - margin, top);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    for (int k = 0; k < 2; ++k) {
         glPushMatrix();
-        glTranslatef(width / 2.0f, line.y, 0.0f);
-        glScalef(size, size, size);
-        if (line.gold)
+        glTranslatef(width / 2.0f, lines[k].y, 0.0f);
+        glScalef(sizes[k], sizes[k], sizes[k]);
+        if (lines[k].gold)
             glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
         else
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        font->Print(line.text, 1, true);
+        font->Print(lines[k].text.c_str(), 1, true);
         glPopMatrix();
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

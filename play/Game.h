@@ -84,6 +84,7 @@ public:
 private:
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
+    void MakeResult();
     void DrawResult(float width, float height, float unit);
     bool EndResult();
 
@@ -95,9 +96,11 @@ private:
     float eye[3], centre[3];
     int32_t lastFrameTime = 0;  // elapsed ms of the previous frame
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound, undoSound;
-    bool completed = false;    // the set was finished: no further level could be loaded
-    bool levelLoaded = false;  // a level of this screen was loaded: there is progress to record
-    std::string record;        // the one level played, or empty for a set
-    int32_t solvedAt = -1;     // when that level was solved (its result shows), -1 before
-    int solvedMoves = 0;       // ... and in how many moves
+    bool completed = false;                  // the set was finished: no further level could be loaded
+    bool levelLoaded = false;                // a level of this screen was loaded: there is progress to record
+    std::string record;                      // the one level played, or empty for a set
+    int32_t solvedAt = -1;                   // when that level was solved (its result shows), -1 before
+    int solvedMoves = 0;                     // ... and in how many moves
+    std::string resultMoves, resultFigures;  // what its result says
+    bool resultAtPar = false;                // the record kept equals the par
 };

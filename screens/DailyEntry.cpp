@@ -46,7 +46,10 @@ bool cDailyEntry::Update()
             std::snprintf(text, sizeof text, Tr("Record %d"), best);
         std::snprintf(part, sizeof part, Tr("Par %d"), level->par);
         std::snprintf(text + std::string(text).size(), sizeof text - std::string(text).size(), "%s%s",
-                      best < 0 ? "" : RecordIsPar() ? " = " : "  ", part);
+                      best < 0        ? ""
+                      : RecordIsPar() ? " = "
+                                      : "  ",
+                      part);
     }
     line = text;
     return true;

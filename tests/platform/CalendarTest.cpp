@@ -17,10 +17,10 @@ TEST(CalendarTest, OnlyEightDigitsOfARealDayAreADate)
         const char* text;
         bool day;
     } cases[] = {
-        {"20240603", true},  {"20240229", true},   {"20000229", true},   {"19000101", true},  {"99991231", true},
-        {"20230229", false}, {"19000229", false},  {"21000229", false},  {"20240631", false}, {"20241301", false},
-        {"20240001", false}, {"20240100", false},  {"18991231", false},  {"2024063", false},  {"202406031", false},
-        {"2024-6-3", false}, {" 20240603", false}, {"2024060a", false},  {"", false},         {"-2024060", false},
+        {"20240603", true},  {"20240229", true},   {"20000229", true},  {"19000101", true},  {"99991231", true},
+        {"20230229", false}, {"19000229", false},  {"21000229", false}, {"20240631", false}, {"20241301", false},
+        {"20240001", false}, {"20240100", false},  {"18991231", false}, {"2024063", false},  {"202406031", false},
+        {"2024-6-3", false}, {" 20240603", false}, {"2024060a", false}, {"", false},         {"-2024060", false},
     };
     for (const auto& c : cases) {
         int date = -1;

@@ -9,9 +9,11 @@
 #include "tests/play/GameTestSupport.h"
 
 #include "platform/Profile.h"
+#include "play/DailyLevel.h"
 #include "play/Progress.h"
 #include "play/Records.h"
 #include "services/SharedTexture.h"
+#include "tests/support/LevelRows.h"
 
 #include <GL/glu.h>
 
@@ -608,6 +610,69 @@ TEST_F(GameTest, TheFewestMovesAreRecorded)
         EXPECT_EQ(game.Level(), 1);
         EXPECT_EQ(ReadBest(play.set, 0), play.best);
     }
+}
+
+// The level of the day: one level from its record, named so on the overlay;
+// solved, it shows the moves and the record a while (or until a key), keeps
+// the fewest moves under the date in its own section and nothing else, and
+// goes back to the choice.
+TEST_F(GameTest, TheLevelOfTheDayShowsItsResultKeepsItsRecordAndEnds)
+{
+    const std::string record = MakeRecord(kSpoilable);
+    const std::map<std::pair<int, int>, char> glyphs = LearnGlyphs();
+    const struct {
+        const char* what;
+        std::vector<cSolverMove> moves;
+        const char* result;
+        const char* figures;
+        bool key;  // a key ends the result before its time
+    } plays[] = {
+        {"a detour of five",
+         {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
+         "R?ussi en 5 coups",
+         "Record 5  Par 3",
+         false},
+        {"the par", {kBallRight, kBallLeft, kBallDown}, "R?ussi en 3 coups", "Record 3 = Par 3", true},
+        {"a longer one keeps the record",
+         {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
+         "R?ussi en 5 coups",
+         "Record 3 = Par 3",
+         false},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.what);
+        cGame game(kDailySection, 20250106, device, 1.0f, record);
+        EXPECT_TRUE(game.PlaysRecord());
+        Frame(game, 16);
+        std::vector<std::string> lines = OverlayLines(game, glyphs);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "D?fi du jour");
+        ASSERT_TRUE(FramesUntil(game, [&] { return game.Session().Par() >= 0; }));
+        for (const cSolverMove& move : play.moves)
+            Play(game, move);
+        Frame(game, 16);
+        ASSERT_TRUE(game.ShowsResult());
+        EXPECT_TRUE(game.IsPlaying(eSound::applause));
+        lines = OverlayLines(game, glyphs);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), play.result), lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), play.figures), lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_FALSE(game.finished);
+        if (play.key) {
+            game.OnSpecialKey(keys::kLeft, 0, 0);
+            EXPECT_TRUE(game.finished) << "a key ends the result";
+            EXPECT_EQ(game.Session().MoveCount(), static_cast<int>(play.moves.size())) << "and moves nothing";
+        } else {
+            Frame(game, cGame::kResultTime - 100);
+            EXPECT_FALSE(game.finished);
+            Frame(game, 200);
+            EXPECT_TRUE(game.finished);
+        }
+        EXPECT_EQ(game.Successor().next, eSuccessor::choiceAfterGame);
+    }
+    EXPECT_EQ(ReadBest(kDailySection, 20250106), 3);
+    EXPECT_EQ(ReadProgress(kDailySection, "Max"), -1) << "no progress in a set";
+    EXPECT_EQ(ReadProgress(kDailySection, "Nb"), -1);
+    EXPECT_EQ(ReadLastSet(), "");
 }
 
 }  // namespace
