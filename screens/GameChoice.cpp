@@ -41,6 +41,7 @@ void DrawListAt(unsigned int list, double x, double y, double z)
 // and the bottom edge at every shape of window: a longer name is drawn smaller.
 constexpr double kNameScale = 0.4;
 constexpr double kNameRoom = 3.6;
+constexpr double kCountRoom = 3.0;  // "20 niveaux" takes 2.65
 // In the level stage the name stands level between the title and the panel.
 constexpr double kStageNameScale = 0.3;
 constexpr double kStageNameRoom = 2.5;
@@ -328,8 +329,11 @@ void cGameChoice::DrawSetName(double t) const
     glTranslated(0.0, 0.5 * kNameScale / nameScale, 0.0);
     font->Print(shownName.c_str(), 0, true);
     glPopMatrix();
-    glScaled(kNameScale, kNameScale, kNameScale);
-    glTranslated(0.0, -0.5, 0.0);
+    // The count line too, for the longer lines of the level of the day: lower
+    // than the name, it has less room before the bottom edge.
+    const double countScale = FitScale(kNameScale, TextWidth(countText), kCountRoom);
+    glScaled(countScale, countScale, countScale);
+    glTranslated(0.0, -0.5 * kNameScale / countScale, 0.0);
     font->Print(countText, 0, true);
     glPopMatrix();
 }

@@ -64,9 +64,14 @@ protected:
         ASSERT_TRUE(Press(game, "space", "stage menu"));
         ASSERT_TRUE(Press(game, "Return", "stage choice"));
         // Left of the first set: the level of the day, the last entry.
-        ASSERT_TRUE(Press(game, "Left", "set D\xC3\xA9" "fi du jour"));
+        ASSERT_TRUE(Press(game, "Left",
+                          "set D\xC3\xA9"
+                          "fi du jour"));
         const size_t start = game.TraceLines().size();
-        ASSERT_TRUE(Press(game, "Return", "level D\xC3\xA9" "fi du jour " + date));
+        ASSERT_TRUE(Press(game, "Return",
+                          "level D\xC3\xA9"
+                          "fi du jour " +
+                              date));
         ASSERT_TRUE(game.WaitForTrace(RestLine(record, {}, true), e2e::kLongWait, start));
         bool ball = true;
         for (size_t m = 0; m < moves.size(); ++m) {
@@ -92,7 +97,9 @@ protected:
         }
         // The result shows a while, then the choice comes back on the day.
         ASSERT_TRUE(game.WaitForTrace("stage choice", e2e::kLongWait, solved));
-        ASSERT_TRUE(game.WaitForTrace("set D\xC3\xA9" "fi du jour", e2e::kLongWait, solved));
+        ASSERT_TRUE(game.WaitForTrace("set D\xC3\xA9"
+                                      "fi du jour",
+                                      e2e::kLongWait, solved));
         const std::vector<std::string> lines = game.TraceLines();
         for (size_t i = start; i < solved; ++i)
             if (lines[i].rfind("level ", 0) == 0 || lines[i].rfind("rest ", 0) == 0 || lines[i].rfind("par ", 0) == 0)
@@ -123,7 +130,9 @@ TEST_F(DailyTest, TwoRunsOfADatePlayTheSameLevelAndAnotherDateAnother)
     EXPECT_NE(std::find(first.played.begin(), first.played.end(), "par " + std::to_string(level.par)),
               first.played.end());
     // Kept under the date in its own section, in the game's Latin-1.
-    const std::string kept = "[D\xE9" "fi du jour]\nBest20250106=" + std::to_string(level.par) + "\n";
+    const std::string kept = "[D\xE9"
+                             "fi du jour]\nBest20250106=" +
+                             std::to_string(level.par) + "\n";
     EXPECT_NE(first.progress.find(kept), std::string::npos) << first.progress;
 
     // The next day: another level, played with its own solution.

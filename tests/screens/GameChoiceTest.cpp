@@ -617,10 +617,13 @@ TEST_F(GameChoiceTest, TheLevelOfTheDayIsTheEntryAfterTheSets)
         EXPECT_STREQ(plain.setName, "Beta") << "no search, no level of the day";
     }
 
+    stagetest::PrepareFrame(1024, 768);
     cDailySearch search;
     cGameChoice choice(device, 1.0f, &search);
     ASSERT_STREQ(choice.setName, "Alpha");
     Turn(choice, keys::kLeft);
+    DrawAfter(choice, 40);
+    screentest::Review("choice_daily_preparing");
     EXPECT_TRUE(choice.OnDaily()) << "left of the first set";
     EXPECT_EQ(choice.setName, std::string(kDailySection));
     EXPECT_EQ(choice.shownName, "D\xE9"
@@ -642,6 +645,7 @@ TEST_F(GameChoiceTest, TheLevelOfTheDayIsTheEntryAfterTheSets)
     const cDailyLevel* daily = search.Level(20250106);
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(std::string(choice.countText), "Par " + std::to_string(daily->par));
+    screentest::Review("choice_daily_ready");
     choice.OnKey(keys::kEnter, 0, 0);
     ASSERT_TRUE(choice.finished);
     const cSuccessor next = choice.Successor();
@@ -660,6 +664,8 @@ TEST_F(GameChoiceTest, TheLevelOfTheDayIsTheEntryAfterTheSets)
         cGameChoice again(device, 1.0f, &search);
         EXPECT_TRUE(again.OnDaily());
         EXPECT_EQ(std::string(again.countText), line);
+        DrawAfter(again, 40);
+        screentest::Review("choice_daily_record_" + std::to_string(best));
     }
     cGameChoice withoutSearch(device, 1.0f);
     EXPECT_STREQ(withoutSearch.setName, "Alpha") << "without the search the first set";

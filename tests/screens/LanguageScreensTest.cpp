@@ -9,6 +9,7 @@
 #include "play/Game.h"
 #include "screens/Congratulations.h"
 #include "screens/GameChoice.h"
+#include "play/DailyLevel.h"
 #include "screens/Help.h"
 #include "screens/Intro.h"
 #include "screens/Menu.h"
@@ -328,6 +329,39 @@ TEST_P(LanguageScreensTest, PlayScreen)
           {Say("Coups 1", "Moves 1"), "Par 3",
            Say("Impasse : Retour arrière pour annuler, F2 pour recommencer",
                "Dead end: Backspace to undo, F2 to restart")});
+}
+
+// The level of the day: the choice's last entry while it is prepared, and the
+// play screen on it, then its result.
+TEST_P(LanguageScreensTest, TheLevelOfTheDay)
+{
+    cDailySearch search;  // never asked: the entry stays in preparation
+    cGameChoice choice(device, 1.0f, &search);
+    choice.OnSpecialKey(keys::kLeft, 0, 0);
+    Check("daily entry", TextsAt(choice, 0, 1000),
+          {Say("Défi du jour", "Daily challenge"), Say("En préparation...", "Getting ready...")});
+
+    std::vector<std::string> rows = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW"};
+    rows.resize(12, "WWWWWWWWWWWWWWWW");
+    cGame play(kDailySection, 20250106, device, 1.0f, MakeRecord(rows));
+    Check("daily play", TextsAt(play, 0, 1500), {Say("Défi du jour", "Daily challenge"), Say("Coups 0", "Moves 0")});
+    int ms = 1500;
+    for (int k = 0; k < 1000 && play.Session().Par() < 0; ++k) {
+        At(ms += 16);
+        play.Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(play.Session().Par(), 3);
+    for (int key : {keys::kRight, keys::kLeft, keys::kDown}) {
+        play.OnSpecialKey(key, 0, 0);
+        for (int k = 0; k < 200 && (play.Session().Moving() || k == 0); ++k) {
+            At(ms += 16);
+            play.Draw();
+        }
+    }
+    ASSERT_TRUE(play.ShowsResult());
+    Check("daily result", TextsAt(play, ms, ms + 16),
+          {Say("Réussi en 3 coups", "Solved in 3 moves"), Say("Record 3 = Par 3", "Best 3 = Par 3")});
 }
 
 TEST_P(LanguageScreensTest, Companion)
