@@ -1,6 +1,7 @@
 // The level of the day, made for every date of a span: how long each takes
-// (wall clock, with the threads asked), by day of the week, and how many fall
-// in their day's band. Run pinned to two cores (scripts/bench.sh daily):
+// (wall clock, with the threads asked), by day of the week, and the processor
+// time it costs all threads together (which other work on the machine changes
+// less); and how many fall in their day's band. Run pinned to two cores (scripts/bench.sh daily):
 //
 //   daily_level_bench [days] [threads] [first date]
 //
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -31,6 +34,13 @@ int DateAfter(int date, long days)
                     DayNumber(candidate) == wanted)
                     return candidate;
             }
+}
+
+double CpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 double At(std::vector<double> values, double share)
@@ -51,13 +61,15 @@ int main(int argc, char** argv)
         return 2;
     }
     static const char* const kDays[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    std::vector<double> byDay[7], all;
+    std::vector<double> byDay[7], all, cpu;
     int inBand = 0, none = 0, firstAttempt = 0;
     for (int k = 0; k < days; ++k) {
         const int date = DateAfter(first, k);
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = CpuMilliseconds();
         const cDailyLevel level = MakeDailyLevel(date, threads);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpu.push_back(CpuMilliseconds() - cpuStart);
         byDay[Weekday(date)].push_back(ms);
         all.push_back(ms);
         inBand += level.inBand;
@@ -74,6 +86,8 @@ int main(int argc, char** argv)
                     At(byDay[d], 0.9), At(byDay[d], 1.0), band.lowEffort, band.highEffort);
     }
     std::printf("%-10s %5zu %8.0f %8.0f %8.0f\n", "all", all.size(), At(all, 0.5), At(all, 0.9), At(all, 1.0));
+    std::printf("%-10s %5zu %8.0f %8.0f %8.0f  processor ms, all threads\n", "cpu", cpu.size(), At(cpu, 0.5),
+                At(cpu, 0.9), At(cpu, 1.0));
     std::printf("in its band: %d of %d; from the first attempt: %d; none made: %d\n", inBand, days, firstAttempt, none);
     return 0;
 }
