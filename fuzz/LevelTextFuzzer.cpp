@@ -7,7 +7,7 @@
 //  - the rows of any 192 bytes parse as one level, unknown codes written as V.
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 
 #include "play/Board.h"
 

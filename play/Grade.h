@@ -31,6 +31,7 @@
 
 #include "play/Solver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ struct cGradeOptions {
     int randomWindow = 3;               // the random player gets this many times the par
     cEffortModel effort;
     std::uint64_t solutionLimit = 20000;  // optimal solutions listed at most
+    // When given, the grade ends soon after it turns true, its figures
+    // unfinished: a grade on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct cGrade {

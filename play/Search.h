@@ -14,11 +14,22 @@
 // The shipped sets were chosen from its output, by their grade and by eye on the
 // contact sheets.
 
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// How far a search has come: the fresh start under way (from 0) of the most it
+// may make, and how far that start's changes have gone (from 0 to 1).
+struct cSearchProgress {
+    int attempt = 0;
+    int attempts = 0;
+    double climb = 0.0;
+    int found = 0;  // levels kept so far
+};
 
 struct cSearchOptions {
     std::uint32_t seed = 1;
@@ -41,6 +52,11 @@ struct cSearchOptions {
     double minEffort = 0.0;            // with maxEffort above 0: an effort between the two is aimed at,
     double maxEffort = 0.0;            // a target drawn for each level, instead of the highest difficulty
     int effortSolves = 40;             // solved attempts the effort is averaged over while searching
+    // When given, the search ends soon after it turns true, with the levels
+    // found so far: a search on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
+    // When given, called as the search goes on (on the searching thread).
+    std::function<void(const cSearchProgress&)> progress;
 };
 
 struct cFoundLevel {

@@ -1,8 +1,8 @@
-#include "tools/levels/Search.h"
+#include "play/Search.h"
 
 #include "play/Board.h"
-#include "tools/levels/BoardCells.h"
-#include "tools/levels/Motifs.h"
+#include "play/BoardCells.h"
+#include "play/Motifs.h"
 #include "play/Solver.h"
 
 #include <algorithm>
@@ -199,6 +199,7 @@ double Score(const std::string& cells, const cSearchOptions& options, double tar
     // cost little.
     cSolveOptions solve;
     solve.stateLimit = options.stateLimit;
+    solve.stop = options.stop;
     const cSolveResult result = SolveLevel(cells, solve);
     if (result.status != eSolveStatus::solved || static_cast<int>(result.moves.size()) > options.maxPar) {
         return kRejected;
@@ -206,6 +207,7 @@ double Score(const std::string& cells, const cSearchOptions& options, double tar
     cGradeOptions grading;
     grading.stateLimit = options.stateLimit;
     grading.effort.solves = options.effortSolves;
+    grading.stop = options.stop;
     grade = GradeLevel(cells, grading);
     if (!grade.solved || !grade.complete)
         return kRejected;
@@ -236,7 +238,14 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
     cRandom random(options.seed);
     std::set<std::string> seen;
     const int attempts = options.attempts > 0 ? options.attempts : 40 * std::max(options.count, 1);
-    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count; ++attempt) {
+    const auto stopped = [&]() { return options.stop != nullptr && options.stop->load(std::memory_order_relaxed); };
+    const auto report = [&](int attempt, double climb) {
+        if (options.progress)
+            options.progress(cSearchProgress{attempt, attempts, climb, static_cast<int>(found.size())});
+    };
+    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count && !stopped();
+         ++attempt) {
+        report(attempt, 0.0);
         std::string cells(kBoardCells, kCellEmpty);
         if (!options.motif.empty()) {
             cells = MotifLayout(options.motif, random);
@@ -271,7 +280,7 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
         // Find a level within the bounds, then climb.
         cGrade grade;
         double score = Score(cells, options, target, grade);
-        for (int k = 0; k < 200 && score < 0.0; ++k) {
+        for (int k = 0; k < 200 && score < 0.0 && !stopped(); ++k) {
             std::string trial = cells;
             Mutate(trial, options, random);
             cGrade trialGrade;
@@ -284,9 +293,10 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
                 Mutate(cells, options, random);
             }
         }
-        if (score < 0.0)
+        if (score < 0.0 || stopped())
             continue;
-        for (int step = 0; step < options.steps; ++step) {
+        for (int step = 0; step < options.steps && !stopped(); ++step) {
+            report(attempt, static_cast<double>(step) / static_cast<double>(options.steps));
             std::string trial = cells;
             Mutate(trial, options, random);
             if (random.Below(3) == 0)
@@ -304,7 +314,10 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
         // Graded again with the grade's own effort model, and kept in the band.
         cGradeOptions grading;
         grading.stateLimit = options.stateLimit;
+        grading.stop = options.stop;
         grade = GradeLevel(cells, grading);
+        if (stopped())
+            break;
         if (AimsAtEffort(options) && (grade.effort < options.minEffort || grade.effort > options.maxEffort))
             continue;
         if (seen.insert(cells).second)

@@ -1,7 +1,7 @@
 // The grade of a level (positions, traps, the cube, the random player) on tiny
 // boards worked out by hand, and the rules the shipped sets are held to.
 
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
 #include <gtest/gtest.h>
 
