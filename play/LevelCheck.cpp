@@ -21,8 +21,8 @@ cLevelCheck CheckLevel(const std::string& record)
         check.cubes += code == kCellCube;
         check.flames += code == kCellFlame;
         check.walls += code == kCellWall;
-        check.otherCodes += code != kCellBall && code != kCellCube && code != kCellFlame && code != kCellWall &&
-                            code != kCellEmpty;
+        check.otherCodes +=
+            code != kCellBall && code != kCellCube && code != kCellFlame && code != kCellWall && code != kCellEmpty;
     }
     check.walledIn = WalledIn(record);
     return check;

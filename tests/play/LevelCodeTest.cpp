@@ -41,7 +41,10 @@ TEST(LevelCode, EveryCellComesBack)
 TEST(LevelCode, OtherBytesAndMissingCellsAreFloor)
 {
     std::string back, error;
-    ASSERT_TRUE(ReadLevelCode(LevelCode("BX\x01" "C"), back, error)) << error;
+    ASSERT_TRUE(ReadLevelCode(LevelCode("BX\x01"
+                                        "C"),
+                              back, error))
+        << error;
     EXPECT_EQ(back, "BVVC" + std::string(188, 'V'));
 }
 
@@ -116,8 +119,8 @@ TEST(LevelCode, TheTextFormReadsCodesAsLevels)
         rows += b.substr(r * 16, 16) + "\n";
     cTextSet set;
     std::string error;
-    ASSERT_TRUE(ParseLevelText("# shared\n# moves: 1\n" + LevelCode(a) + "\n" + rows + "\n" + LevelCode(b) + "\n", set,
-                               error))
+    ASSERT_TRUE(
+        ParseLevelText("# shared\n# moves: 1\n" + LevelCode(a) + "\n" + rows + "\n" + LevelCode(b) + "\n", set, error))
         << error;
     ASSERT_EQ(set.levels.size(), 3u);
     EXPECT_EQ(set.levels[0].cells, a);
