@@ -269,22 +269,38 @@ void DisplayCallback()
     StageSwitch();
 }
 
+namespace {
+
+// A gamepad's press stands for a key outside the toolkit's key callbacks,
+// where it has no modifiers to tell (and warns when asked).
+bool padPressing = false;
+
+int ModifiersNow()
+{
+    return padPressing ? 0 : glutGetModifiers();
+}
+
+}  // namespace
+
 void GamepadPress(ePadAction action)
 {
     bool special = false;
     int key = 0;
     if (!currentStage || closing || !GamepadKey(action, currentStage->MovesPieces(), special, key))
         return;
+    padPressing = true;
     if (special)
         SpecialCallback(key, 0, 0);
     else
         KeyboardCallback(static_cast<unsigned char>(key), 0, 0);
+    padPressing = false;
 }
 
 void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
         return;
+    SetHeldModifiers(ModifiersNow());
     currentStage->OnKey(key, x, y);
     StageSwitch();
 }
@@ -293,6 +309,7 @@ void SpecialCallback(int key, int x, int y)
 {
     if (!currentStage)
         return;
+    SetHeldModifiers(ModifiersNow());
     currentStage->OnSpecialKey(key, x, y);
     StageSwitch();
 }

@@ -36,6 +36,27 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     , eye{}
     , centre{}
 {
+    if (newSetName != nullptr)
+        std::strncpy(setName, newSetName, kSetNameSize - 1);
+    setName[kSetNameSize - 1] = '\0';
+    SetUp(soundVolume);
+}
+
+cGame::cGame(const std::string& record, int32_t newLevel, std::shared_ptr<cKeptState> newKept, cAudioDevice newDevice,
+             float soundVolume)
+    : cStage(newDevice, soundVolume)
+    , level(newLevel)
+    , setName{}
+    , eye{}
+    , centre{}
+    , testRecord(record)
+    , kept(std::move(newKept))
+{
+    SetUp(soundVolume);
+}
+
+void cGame::SetUp(float soundVolume)
+{
     OpenSound(device, "./F/W/ball.wav", soundVolume, ballSound);
     OpenSound(device, "./F/W/cube.wav", soundVolume, cubeSound);
     OpenSound(device, "./F/W/Torvane.wav", soundVolume, flameSound);
@@ -43,10 +64,6 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     OpenSound(device, "./F/W/applaus.wav", soundVolume, applauseSound);
     OpenSound(device, "./F/W/undo.wav", soundVolume, undoSound);
     font->Load("F/T/Font.jpg", true);
-
-    if (newSetName != nullptr)
-        std::strncpy(setName, newSetName, kSetNameSize - 1);
-    setName[kSetNameSize - 1] = '\0';
 
     particles->Load("F/I/Game.ini", "");
     scene.flameEmitter = particles->Find("Torvane");
@@ -88,8 +105,30 @@ bool cGame::IsPlaying(eSound sound) const
     return false;
 }
 
+cSuccessor cGame::Successor() const
+{
+    if (kept) {
+        cSuccessor back(eSuccessor::workshopAfterTest);
+        back.kept = kept;
+        return back;
+    }
+    return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
+}
+
 void cGame::StartLevel(bool keepLevel)
 {
+    if (kept) {
+        // Test play: the one level, recorded nowhere.
+        if (!session.StartRecord(testRecord)) {
+            OnKey(keys::kEscape, 0, 0);
+            return;
+        }
+        float ballMatrix[16];
+        BuildLevelScene(scene, session.Board(), ballMatrix);
+        session.SetBallOrientation(ballMatrix);
+        lastFrameTime = ElapsedMilliseconds();
+        return;
+    }
     if (!keepLevel)
         ++level;
     if (!session.Start(setName, level)) {
@@ -131,8 +170,8 @@ void cGame::Draw()
         Replay(cubeSound, true);
     if (step.move.playFlame)
         Replay(flameSound, false);
-    // A level solved without help keeps its fewest moves.
-    if (step.solved && !session.HintUsed())
+    // A level solved without help keeps its fewest moves (not in test play).
+    if (step.solved && !session.HintUsed() && !kept)
         RecordBest(setName, level, session.MoveCount());
     session.Poll();
 
@@ -150,9 +189,57 @@ void cGame::Draw()
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
-    // starts nothing more.
-    if (!finished && !session.Moving() && session.IsSolved())
-        StartLevel(false);
+    // starts nothing more. Test play shows the level solved a moment, then
+    // goes back.
+    if (!finished && !session.Moving() && session.IsSolved()) {
+        if (!kept) {
+            StartLevel(false);
+        } else if (solvedAt == 0) {
+            solvedAt = now != 0 ? now : 1;
+            Replay(applauseSound, false);
+        } else if (now - solvedAt >= kSolvedShowTime) {
+            finished = true;
+        }
+    }
+    if (solvedAt != 0) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        DrawTestSolved(static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    }
+}
+
+// "Solved in N moves" across the middle of the window.
+void cGame::DrawTestSolved(float width, float height)
+{
+    char text[64];
+    // TRANSLATORS: the workshop's test play, once the level is solved.
+    const int moves = session.MoveCount();
+    std::snprintf(text, sizeof text,
+                  TrPlural("Résolu en %d coup", "Résolu en %d coups", static_cast<unsigned long>(std::max(moves, 0))),
+                  moves);
+    const float length = static_cast<float>(std::strlen(text)) * cFont::kPenAdvance;
+    const float size = std::min(height * 0.08f, width * 0.9f / length);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+    glTranslatef(width / 2.0f, height / 2.0f, 0.0f);
+    glScalef(size, size, size);
+    font->Print(text, 1, true);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void cGame::DrawOverlay()

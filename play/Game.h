@@ -10,6 +10,10 @@
 // when the solved level was the set's last one (Completed); its destructor then
 // records the progress ("Max" and "Nb" of the set in the progress file).
 //
+// The workshop tries its levels out on this screen too (test play): one level
+// from its record, recording nothing, and Escape or the level solved (after a
+// moment to see it so) goes back to the workshop.
+//
 // The board scene (backdrop, floor, walls, glows, ball, cube, flames and smoke)
 // is built and drawn by BoardScene.h's functions from the screen's scene value;
 // the overlay (level, moves, par, the dead-end warning, the active piece) is
@@ -21,24 +25,32 @@
 #include "stage/Stage.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 class cGame : public cStage {
 public:
     static constexpr int kSetNameSize = 33;  // at most 32 characters and the terminator
 
+    // How long a level solved in test play stays on the screen before the
+    // workshop comes back.
+    static constexpr int32_t kSolvedShowTime = 1500;
+
     // setName is copied at once: the caller's buffer dies right after.
     cGame(const char* setName, int32_t level, cAudioDevice device, float soundVolume);
+    // Test play of one level of the workshop: its cells, the number the overlay
+    // shows, and the workshop's state, handed back on the way out.
+    cGame(const std::string& record, int32_t level, std::shared_ptr<cKeptState> kept, cAudioDevice device,
+          float soundVolume);
     ~cGame() override;
 
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "game"; }
-    // The congratulations after the set's last level, else back to the choice.
-    cSuccessor Successor() const override
-    {
-        return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
-    }
+    // The congratulations after the set's last level, else back to the choice;
+    // from test play, back to the workshop.
+    cSuccessor Successor() const override;
     bool MovesPieces() const override { return true; }
 
     // Loads the current level (keepLevel) or the next one and builds its scene.
@@ -49,6 +61,8 @@ public:
     // The set was finished: no further level could be loaded (Successor then
     // names the congratulations).
     bool Completed() const { return completed; }
+    // Whether this is the workshop's test play.
+    bool Testing() const { return kept != nullptr; }
 
     // What the screen shows, for the tests and the benchmarks.
     int32_t Level() const { return level; }
@@ -65,6 +79,8 @@ public:
     bool IsPlaying(eSound sound) const;
 
 private:
+    void SetUp(float soundVolume);
+    void DrawTestSolved(float width, float height);
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
 
@@ -78,4 +94,8 @@ private:
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound, undoSound;
     bool completed = false;    // the set was finished: no further level could be loaded
     bool levelLoaded = false;  // a level of this screen was loaded: there is progress to record
+    // Test play: the level's cells and the workshop's state; when it was solved.
+    std::string testRecord;
+    std::shared_ptr<cKeptState> kept;
+    int32_t solvedAt = 0;
 };

@@ -136,14 +136,23 @@ void cWorkshopSet::Do(cStep step)
     undoCount = history.size();
 }
 
-void cWorkshopSet::Apply(const cStep& step, bool forward)
+void cWorkshopSet::Apply(const cStep& step, bool forward, std::vector<cCellChange>* changes)
 {
+    if (changes)
+        changes->clear();
     const auto at = [this](int level) { return levels.begin() + level; };
     switch (step.kind) {
-    case cStep::eKind::cells:
-        levels[static_cast<std::size_t>(step.level)] = forward ? step.after : step.before;
+    case cStep::eKind::cells: {
+        const std::string& from = forward ? step.before : step.after;
+        const std::string& to = forward ? step.after : step.before;
+        for (std::size_t i = 0; changes && i < to.size() && i < from.size(); ++i)
+            if (from[i] != to[i])
+                changes->push_back(
+                    cCellChange{static_cast<int>(i) % kBoardColumns, static_cast<int>(i) / kBoardColumns, to[i]});
+        levels[static_cast<std::size_t>(step.level)] = to;
         current = step.level;
         break;
+    }
     case cStep::eKind::insert:
         if (forward) {
             levels.insert(at(step.level), step.after);
@@ -190,8 +199,8 @@ bool cWorkshopSet::Place(int column, int row, char code, std::vector<cCellChange
         for (std::size_t i = 0; i < after.size(); ++i)
             if (after[i] == code) {
                 after[i] = kCellEmpty;
-                written.push_back(cCellChange{static_cast<int>(i) % kBoardColumns,
-                                              static_cast<int>(i) / kBoardColumns, kCellEmpty});
+                written.push_back(
+                    cCellChange{static_cast<int>(i) % kBoardColumns, static_cast<int>(i) / kBoardColumns, kCellEmpty});
             }
     }
     after[cell] = code;
@@ -262,20 +271,24 @@ bool cWorkshopSet::MoveLevel(int by)
     return true;
 }
 
-bool cWorkshopSet::Undo()
+bool cWorkshopSet::Undo(std::vector<cCellChange>* changes)
 {
+    if (changes)
+        changes->clear();
     if (!CanUndo())
         return false;
     --undoCount;
-    Apply(history[undoCount], false);
+    Apply(history[undoCount], false, changes);
     return true;
 }
 
-bool cWorkshopSet::Redo()
+bool cWorkshopSet::Redo(std::vector<cCellChange>* changes)
 {
+    if (changes)
+        changes->clear();
     if (!CanRedo())
         return false;
-    Apply(history[undoCount], true);
+    Apply(history[undoCount], true, changes);
     ++undoCount;
     return true;
 }

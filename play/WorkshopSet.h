@@ -39,16 +39,16 @@ struct cCellChange {
 
 // What a set name typed for a new set is to the game, the first problem found.
 enum class eSetNameProblem {
-    none,        // a name the set can be saved under
-    empty,       // nothing typed
-    tooLong,     // more than 28 letters
-    slash,       // '/' cannot be in a file name
-    dots,        // ".", ".." or a leading dot: no file, or a hidden one
-    control,     // a control character
-    bracket,     // ']' (the progress file keeps sets under "[name]")
-    blankEnd,    // a blank at either end (trimmed away when the progress is read)
-    shipped,     // the name of a set that comes with the game
-    taken,       // the name of another set in the level folder
+    none,      // a name the set can be saved under
+    empty,     // nothing typed
+    tooLong,   // more than 28 letters
+    slash,     // '/' cannot be in a file name
+    dots,      // ".", ".." or a leading dot: no file, or a hidden one
+    control,   // a control character
+    bracket,   // ']' (the progress file keeps sets under "[name]")
+    blankEnd,  // a blank at either end (trimmed away when the progress is read)
+    shipped,   // the name of a set that comes with the game
+    taken,     // the name of another set in the level folder
 };
 
 // Checks a Latin-1 name for a set that is not yet saved under it. ownName is
@@ -116,8 +116,10 @@ public:
     // the one shown. False at either end.
     bool MoveLevel(int by);
 
-    bool Undo();
-    bool Redo();
+    // Undoes (redoes) the last step (the last undone); false when there is
+    // none. For a step of cells, `changes` lists the cells written back.
+    bool Undo(std::vector<cCellChange>* changes = nullptr);
+    bool Redo(std::vector<cCellChange>* changes = nullptr);
     bool CanUndo() const { return undoCount > 0; }
     bool CanRedo() const { return undoCount < history.size(); }
 
@@ -149,7 +151,7 @@ private:
         std::uint64_t serial = 0;
     };
     void Do(cStep step);
-    void Apply(const cStep& step, bool forward);
+    void Apply(const cStep& step, bool forward, std::vector<cCellChange>* changes = nullptr);
     std::uint64_t SerialInEffect() const { return undoCount == 0 ? 0 : history[undoCount - 1].serial; }
 
     std::vector<std::string> levels;
@@ -158,9 +160,9 @@ private:
     std::string copiedFrom;
     std::vector<std::string> savedLevels;  // the levels on disk under `name`, for the records
     std::vector<cStep> history;
-    std::size_t undoCount = 0;         // steps of history in effect; the rest can be redone
-    std::uint64_t serial = 0;          // the last step's number
-    std::uint64_t savedSerial = 0;     // the serial in effect when saved (or opened)
+    std::size_t undoCount = 0;      // steps of history in effect; the rest can be redone
+    std::uint64_t serial = 0;       // the last step's number
+    std::uint64_t savedSerial = 0;  // the serial in effect when saved (or opened)
 };
 
 // The progress file's keys that make a set's records follow its levels once
@@ -169,5 +171,4 @@ private:
 // the others lose theirs; "Max" and "Nb" are lowered to the last level. A set
 // new under its name starts without progress. Only keys that change are given.
 std::vector<cProfileEntry> RecordsAfterEdit(const std::string& setName, const std::vector<std::string>& oldLevels,
-                                            const std::vector<std::string>& levels,
-                                            const char* path = kProgressFile);
+                                            const std::vector<std::string>& levels, const char* path = kProgressFile);

@@ -232,6 +232,8 @@ void cGameChoice::StartGame()
 
 cSuccessor cGameChoice::Successor() const
 {
+    if (openWorkshop)
+        return {eSuccessor::workshop, setFiles.empty() ? std::string() : std::string(setName), 0};
     if (!startGame)
         return eSuccessor::menu;
     return {eSuccessor::play, setName, level};
@@ -274,6 +276,7 @@ void cGameChoice::Draw()
     } else {
         DrawSetName(t);
     }
+    DrawWorkshopKey();
     // "panel N" once a whole frame of the level stage at level N, its record
     // line settled, has been swapped to the screen (the frame after the first
     // that drew it so), for pictures of it.
@@ -382,12 +385,32 @@ void cGameChoice::DrawNoSetMessage() const
     }
 }
 
+// The workshop's key, small and dim along the window's foot.
+void cGameChoice::DrawWorkshopKey() const
+{
+    double halfWidth = 0.0, halfHeight = 0.0;
+    ViewHalfExtent(4.375, halfWidth, halfHeight);
+    const char* text = Tr("E : atelier");
+    glPushMatrix();
+    glTranslated(0.0, -halfHeight + 0.12, 0.0);
+    const double scale = FitScale(0.11, TextWidth(text), 1.8 * halfWidth);
+    glScaled(scale, scale, scale);
+    glColor4f(0.75f, 0.75f, 0.75f, 0.8f);
+    font->Print(text, 0, true);
+    glPopMatrix();
+}
+
 void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     // Ignored while turning: the turn always ends by renaming the set, which
     // would otherwise start a set other than the one confirmed.
     if (scrollStart != 0)
         return;
+    if (key == 'e' || key == 'E') {
+        openWorkshop = true;
+        finished = true;
+        return;
+    }
     if (key == keys::kEnter || key == keys::kSpace) {
         if (setFiles.empty())
             return;

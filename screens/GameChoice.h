@@ -18,6 +18,9 @@
 // converted where every letter fits), so the 28-letter limit counts letters and
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
+//
+// E, in either stage and without any set, opens the workshop on the set shown
+// (a new set when there is none); one discreet line at the foot says so.
 
 #include "services/FrameCache.h"
 #include "screens/LevelRecord.h"
@@ -69,7 +72,8 @@ public:
     cSound levelSound;
 
     bool startGame;
-    int32_t level;  // the chosen level; -1 in the set stage
+    bool openWorkshop = false;  // E: the workshop on the set shown
+    int32_t level;              // the chosen level; -1 in the set stage
     char setName[33];
     cLevelRecord levelRecord;  // the chosen level's record and par, in the level stage
     // The level stage's panel as the trace tells it: the level whose panel has
@@ -89,5 +93,6 @@ private:
     void DrawSetName(double t) const;
     void DrawLevelStage() const;
     void DrawNoSetMessage() const;
+    void DrawWorkshopKey() const;
     void DrawLevelRecord();
 };

@@ -30,16 +30,26 @@
 // (app/StageSwitch.cpp). The music is named here where it tells two successors
 // apart.
 enum class eSuccessor {
-    intro,            // the first screen, when the program starts
-    menuAfterIntro,   // the menu, its music from the start
-    menu,             // back to the menu, the music goes on
-    choice,           // the level-set choice, the music goes on
-    choiceAfterGame,  // the choice after a game or its congratulations, the menu music from the start
-    play,             // the play screen, on setName at level
-    congratulations,  // a level set completed
-    options,          // the options screen
-    help,             // the help screen
-    quit,             // no screen: the program ends (stays last)
+    intro,              // the first screen, when the program starts
+    menuAfterIntro,     // the menu, its music from the start
+    menu,               // back to the menu, the music goes on
+    choice,             // the level-set choice, the music goes on
+    choiceAfterGame,    // the choice after a game or its congratulations, the menu music from the start
+    play,               // the play screen, on setName at level
+    congratulations,    // a level set completed
+    options,            // the options screen
+    help,               // the help screen
+    workshop,           // the workshop, on setName ("" a new set), the music goes on
+    testPlay,           // the play screen on one level of the workshop (record), kept for the way back
+    workshopAfterTest,  // back to the workshop (kept) after its test play, the menu music from the start
+    quit,               // no screen: the program ends (stays last)
+};
+
+// What a screen hands on to the screens after it and takes back when they
+// return (the workshop's set, with its edits and cursor, while one of its
+// levels is tried out). The screens in between keep it without looking inside.
+struct cKeptState {
+    virtual ~cKeptState() = default;
 };
 
 struct cSuccessor {
@@ -54,8 +64,10 @@ struct cSuccessor {
     {}
 
     eSuccessor next;
-    std::string setName;  // play: the level set's name, as the choice holds it (Latin-1)
-    int32_t level = 0;    // play: the level to begin with, 0-based
+    std::string setName;               // play, workshop: the level set's name, as the choice holds it (Latin-1)
+    int32_t level = 0;                 // play: the level to begin with, 0-based; testPlay: the level's number shown
+    std::string record;                // testPlay: the level to try, 192 cell codes
+    std::shared_ptr<cKeptState> kept;  // testPlay, workshopAfterTest: the workshop's state
 };
 
 class cStage {
@@ -112,7 +124,19 @@ constexpr unsigned char kBackspace = 8;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 constexpr unsigned char kSpace = ' ';
+constexpr int kDeleteSpecial = 111;  // the toolkit's special code of Delete, where it gives one
 // The toolkit gives Ctrl+letter as the letter's control code.
 constexpr unsigned char kCtrlY = 25;
 constexpr unsigned char kCtrlZ = 26;
+constexpr unsigned char kDelete = 127;
+// The modifier keys held with a key (HeldModifiers), the toolkit's bits.
+constexpr int kShiftHeld = 1;
+constexpr int kCtrlHeld = 2;
+constexpr int kAltHeld = 4;
 }  // namespace keys
+
+// The modifier keys held with the key being handed to the screen (bits of
+// keys::k...Held). The shell sets it before each OnKey and OnSpecialKey, 0 for
+// a key that stands for a gamepad's button; tests set it as they please.
+int HeldModifiers();
+void SetHeldModifiers(int modifiers);

@@ -176,8 +176,7 @@ TEST_F(WorkshopSetTest, ASavedSetIsTheFileTheLevelToolPacks)
     for (int i = 0; i < set.LevelCount(); ++i)
         text += "# Level " + std::to_string(i) + "\n" + LevelRowsText(set.Level(i)) + "\n";
     dir.Write("Ete.txt", text);
-    const std::string command =
-        std::string(TORVANE_BIN_DIR) + "/torvane-levels pack Ete.txt Packed.niv 2>&1";
+    const std::string command = std::string(TORVANE_BIN_DIR) + "/torvane-levels pack Ete.txt Packed.niv 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(dir.Read("Levels/\xC3\x89t\xC3\xA9.niv"), dir.Read("Packed.niv"));
     EXPECT_EQ(dir.Read("Packed.niv").size(), 2u * 192u);
@@ -253,7 +252,9 @@ TEST_F(WorkshopSetTest, NamesThatCannotBeSetNamesAreRefused)
         {"a ", eSetNameProblem::blankEnd},
         {"Expert", eSetNameProblem::shipped},
         {"apprentissage", eSetNameProblem::shipped},
-        {"D\xE9" "dale", eSetNameProblem::shipped},
+        {"D\xE9"
+         "dale",
+         eSetNameProblem::shipped},
         {"mine", eSetNameProblem::taken},
     };
     for (const auto& c : cases)
@@ -312,8 +313,7 @@ TEST_F(WorkshopSetTest, AFailedSaveKeepsTheOldSetAndGivesTheReason)
 // afresh, whatever the progress file held under that name.
 TEST_F(WorkshopSetTest, RecordsFollowTheirLevels)
 {
-    dir.Write("F/I/Niveaux.ini",
-              "[Mine]\nMax=2\nNb=2\nBest0=4\nBest1=7\nBest2=9\n\n[New]\nMax=5\nNb=3\nBest0=1\n");
+    dir.Write("F/I/Niveaux.ini", "[Mine]\nMax=2\nNb=2\nBest0=4\nBest1=7\nBest2=9\n\n[New]\nMax=5\nNb=3\nBest0=1\n");
     cWorkshopSet set;
     ASSERT_EQ(set.Open("Mine", false), cWorkshopSet::eOpen::opened);
     set.GoTo(2);
