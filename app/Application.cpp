@@ -18,6 +18,7 @@
 #include "app/StageSwitch.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
+#include "app/X11Clipboard.h"
 
 #include "platform/Clock.h"
 #include "platform/Multisampling.h"
@@ -220,6 +221,7 @@ void InitApplication()
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
     OpenGamepads();
+    InstallDesktopClipboard();
 
     cAudioDevice opened = cAudioDevice::Open();
     if (opened.mixer != audioDevice.mixer)
@@ -247,6 +249,7 @@ void DisplayCallback()
     if (EndOnQuitSignal())
         return;
     PollGamepads(GamepadPress);
+    PumpDesktopClipboard();
     if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();

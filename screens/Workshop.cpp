@@ -368,8 +368,7 @@ void cWorkshop::AskVerdict()
     if (!verdict.solved) {
         if (solverRecord != record) {
             solverRecord = record;
-            solverQuestion =
-                solver.Ask(record, PieceCell(record, kCellBall), PieceCell(record, kCellCube), false);
+            solverQuestion = solver.Ask(record, PieceCell(record, kCellBall), PieceCell(record, kCellCube), false);
         }
         return;
     }
@@ -766,7 +765,8 @@ void cWorkshop::StartGenerating()
 {
     const cBand& band = kBands[state->band];
     cSearchOptions options;
-    options.seed = static_cast<std::uint32_t>(RandomIndex(32768)) << 15 | static_cast<std::uint32_t>(RandomIndex(32768));
+    options.seed =
+        static_cast<std::uint32_t>(RandomIndex(32768)) << 15 | static_cast<std::uint32_t>(RandomIndex(32768));
     options.count = 1;
     options.minEffort = band.minEffort;
     options.maxEffort = band.maxEffort;
@@ -843,7 +843,7 @@ void cWorkshop::ExportLevel()
     Replay(doneSound, true);
     Say(FillIn(copied ? Tr("Exporté dans %s et le presse-papiers") : Tr("Exporté dans %s"), Drawable(file)));
     std::error_code ignored;
-    const std::string real = std::filesystem::absolute(ResolveWritePath(path), ignored).string();
+    const std::string real = std::filesystem::absolute(ResolveWritePath(path), ignored).lexically_normal().string();
     Trace("exported %s", real.c_str());
 }
 
@@ -886,7 +886,7 @@ void cWorkshop::ImportChosen()
         return;
     }
     std::error_code ignored;
-    ImportText(text, std::filesystem::absolute(ResolvePath(path), ignored).string());
+    ImportText(text, std::filesystem::absolute(ResolvePath(path), ignored).lexically_normal().string());
 }
 
 void cWorkshop::ImportText(const std::string& text, const std::string& from)
@@ -1142,16 +1142,11 @@ void cWorkshop::DrawPanel(int width, int height)
     gap();
 
     const char* help[] = {
-        Tr("Flèches : déplacer le curseur"),
-        Tr("M F B C : mur, flamme, boule, cube"),
-        Tr("Suppr ou espace : vider la case"),
-        Tr("Ctrl+Z, Ctrl+Y : annuler, refaire"),
-        Tr("Page préc., Page suiv. : niveau"),
-        Tr("N : nouveau niveau après celui-ci"),
-        Tr("Ctrl+Suppr : supprimer le niveau"),
-        Tr("Ctrl+Page préc./suiv. : le déplacer"),
-        Tr("T : essayer    S : enregistrer"),
-        Tr("X : exporter   I : importer"),
+        Tr("Flèches : déplacer le curseur"),    Tr("M F B C : mur, flamme, boule, cube"),
+        Tr("Suppr ou espace : vider la case"),  Tr("Ctrl+Z, Ctrl+Y : annuler, refaire"),
+        Tr("Page préc., Page suiv. : niveau"),  Tr("N : nouveau niveau après celui-ci"),
+        Tr("Ctrl+Suppr : supprimer le niveau"), Tr("Ctrl+Page préc./suiv. : le déplacer"),
+        Tr("T : essayer    S : enregistrer"),   Tr("X : exporter   I : importer"),
         Tr("Échap : revenir au choix"),
     };
     for (const char* text : help)

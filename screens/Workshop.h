@@ -65,12 +65,12 @@ struct cLevelVerdict {
 // The workshop's state, kept while a level is tried out.
 struct cWorkshopState : cKeptState {
     cWorkshopSet set;
-    int column = 0;           // the cursor
+    int column = 0;  // the cursor
     int row = 0;
-    char piece = kCellWall;   // what the mouse and the pad place
-    int band = 0;             // the band G generates at, 0 to kBandCount - 1
-    std::string chosenName;   // a name typed for export before the set was saved
-    std::string note;         // a message to show once the screen is built
+    char piece = kCellWall;                         // what the mouse and the pad place
+    int band = 0;                                   // the band G generates at, 0 to kBandCount - 1
+    std::string chosenName;                         // a name typed for export before the set was saved
+    std::string note;                               // a message to show once the screen is built
     std::map<std::string, cLevelVerdict> verdicts;  // by the level's cells
 };
 
@@ -162,8 +162,8 @@ private:
     cBoardScene scene;
     cPlayPosition position;  // the level shown, as the scene draws it
     float ballMatrix[16];
-    std::string shownRecord;  // the cells the board was built from
-    bool showPending = false; // the level shown is to be traced with the next frame
+    std::string shownRecord;   // the cells the board was built from
+    bool showPending = false;  // the level shown is to be traced with the next frame
     int32_t lastFrame = 0;
 
     cSolverWorker solver;

@@ -2,17 +2,23 @@
 // choice without any set, by keys, its verdict, tried out and solved, saved,
 // then played from the choice after a new start to its congratulations; and a
 // copy of a shipped set whose levels are inserted, moved, deleted, undone and
-// redone, asked about before leaving, and saved under a name of its own.
+// redone, asked about before leaving, and saved under a name of its own; a
+// level shared as a line of text, in a file and on the clipboard, and brought
+// back from both, while a junk file changes nothing.
 
 #include "tests/e2e/GameRun.h"
 
+#include "play/LevelCode.h"
 #include "play/LevelFile.h"
 #include "play/LevelText.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,6 +54,16 @@ protected:
         return records;
     }
 
+    // A failure shows the end of the trace, which tells where the game was.
+    void TearDown() override
+    {
+        if (!HasFailure())
+            return;
+        const std::vector<std::string> lines = game.TraceLines();
+        for (size_t k = lines.size() > 40 ? lines.size() - 40 : 0; k < lines.size(); ++k)
+            std::printf("trace: %s\n", lines[k].c_str());
+    }
+
     cGameRun game;
 };
 
@@ -79,8 +95,8 @@ TEST_F(WorkshopTest, ANewSetMadeByKeysIsTriedSavedAndPlayedToItsEnd)
     ASSERT_TRUE(PressAll({"Right", "Right", "Right", "f"}, "edit 3 0 F"));
     ASSERT_TRUE(PressAll({"Right", "Right", "Right", "c"}, "edit 6 0 C"));
     ASSERT_TRUE(PressAll({"Down", "Down", "Down", "Down", "Down", "Down", "Left", "f"}, "edit 5 6 F"));
-    ASSERT_TRUE(PressAll({"Down", "Down", "Down", "Down", "Right", "Right", "Right", "Right", "Right", "m"},
-                         "edit 10 10 W"));
+    ASSERT_TRUE(
+        PressAll({"Down", "Down", "Down", "Down", "Right", "Right", "Right", "Right", "Right", "m"}, "edit 10 10 W"));
     ASSERT_TRUE(PressAll({"Right", "m"}, "edit 11 10 W"));
     ASSERT_TRUE(game.WaitForTrace("verdict par 2"));
 
@@ -159,6 +175,66 @@ TEST_F(WorkshopTest, ACopyOfAShippedSetIsReorderedUndoneAndSavedAfterTheQuestion
     expected.insert(expected.begin() + 2, newLevel);
     EXPECT_EQ(Records("Copie.niv"), expected);
     EXPECT_EQ(Records("Apprentissage.niv"), shipped) << "the shipped set is left as it was";
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// The tool that reads and owns the clipboard of the game's display.
+std::string ClipboardTool()
+{
+    return std::string(TORVANE_BIN_DIR) + "/torvane-clipboard";
+}
+
+TEST_F(WorkshopTest, ALevelSharedAsALineComesBackFromTheFileAndTheClipboard)
+{
+    game.WriteOptions(kOptions);
+    for (const auto& entry : std::filesystem::directory_iterator(game / "Levels"))
+        std::filesystem::remove(entry.path());
+    std::string level = MadeLevel();
+    game.WriteFile("Levels/Aa.niv", level);
+    ASSERT_TRUE(StartToChoice()) << game.ErrorOutput();
+    ASSERT_TRUE(Press("e", "workshop Aa 0"));
+
+    // X: the code into Aa-0.txt beside the set, and onto the clipboard.
+    const std::string file = game.Folder() + "/Levels/Aa-0.txt";
+    ASSERT_TRUE(Press("x", "exported " + file));
+    const std::string exported = game.ReadFile("Levels/Aa-0.txt");
+    EXPECT_NE(exported.find(LevelCode(level) + "\n"), std::string::npos) << exported;
+    int status = -1;
+    EXPECT_EQ(e2e::Run(std::string(TORVANE_BIN_DIR) + "/torvane-levels solve '" + file + "' 0", &status),
+              "2 moves: BR BD\n");
+    EXPECT_EQ(game.OnDisplay(ClipboardTool() + " get", &status), LevelCode(level) + "\n");
+    EXPECT_EQ(status, 0);
+
+    // I on a new level: the clipboard first, the level back in place.
+    ASSERT_TRUE(Press("n", "workshop Aa 1"));
+    ASSERT_TRUE(game.Key("i"));
+    ASSERT_TRUE(Press("Return", "imported clipboard"));
+    ASSERT_TRUE(Press("s", "saved Aa 2"));
+    EXPECT_EQ(game.ReadFile("Levels/Aa.niv"), level + level);
+
+    // A junk file is refused and changes nothing.
+    game.WriteFile("Levels/Ab junk.txt", "torvane1:not a level at all\n");
+    ASSERT_TRUE(game.Key("i"));
+    ASSERT_TRUE(game.Key("Right"));  // the clipboard, Aa-0.txt, Ab junk.txt
+    ASSERT_TRUE(game.Key("Right"));
+    ASSERT_TRUE(Press("Return", "refused import junk"));
+    ASSERT_TRUE(Press("s", "saved Aa 2"));
+    EXPECT_EQ(game.ReadFile("Levels/Aa.niv"), level + level);
+
+    // Another program's code on the clipboard, and the file exported before.
+    std::string other(192, 'V');
+    other.replace(0, 4, "BFVC");
+    game.OnDisplay(ClipboardTool() + " offer '" + LevelCode(other) + "' 60 > '" + game.Folder() + "/offer.log' 2>&1 &");
+    for (int k = 0; k < 500 && game.ReadFile("offer.log").find("offered") == std::string::npos; ++k)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(game.Key("i"));
+    ASSERT_TRUE(Press("Return", "imported clipboard"));
+    ASSERT_TRUE(game.Key("i"));
+    ASSERT_TRUE(game.Key("Right"));
+    ASSERT_TRUE(Press("Return", "imported " + file));
+    ASSERT_TRUE(Press("s", "saved Aa 4"));
+    EXPECT_EQ(game.ReadFile("Levels/Aa.niv"), level + level + other + level);
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0);
 }
