@@ -5,7 +5,15 @@
 
 #include <SDL.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +161,121 @@ void AxisMoved(const SDL_ControllerAxisEvent& event, void (*press)(ePadButton bu
     }
 }
 
+// The test hook's virtual controller and the file its presses come from.
+struct cTestPad {
+    int file = -1;
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+    std::string line;     // read so far of the next line
+    int heldButton = -1;  // a button pressed in the last poll, let go in this one
+    int heldAxis = -1;    // an axis pushed in the last poll
+    Sint16 axisRest = 0;  // ... and the value it goes back to
+};
+cTestPad testPad;
+
+void PlugInTestPad()
+{
+    const char* path = std::getenv("TORVANE_TEST_PAD");
+    if (path == nullptr || *path == '\0')
+        return;
+    testPad.file = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (testPad.file < 0) {
+        std::fprintf(stderr, "TORVANE_TEST_PAD: %s: %s\n", path, std::strerror(errno));
+        return;
+    }
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Torvane test pad";
+    testPad.index = SDL_JoystickAttachVirtualEx(&desc);
+    testPad.joystick = testPad.index >= 0 ? SDL_JoystickOpen(testPad.index) : nullptr;
+    if (testPad.joystick == nullptr)
+        return;
+    // A virtual trigger runs over the whole range: at rest at its minimum.
+    SDL_JoystickSetVirtualAxis(testPad.joystick, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
+    SDL_JoystickSetVirtualAxis(testPad.joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
+}
+
+void UnplugTestPad()
+{
+    if (testPad.joystick != nullptr)
+        SDL_JoystickClose(testPad.joystick);
+    if (testPad.index >= 0)
+        SDL_JoystickDetachVirtual(testPad.index);
+    if (testPad.file >= 0)
+        close(testPad.file);
+    testPad = cTestPad();
+}
+
+// The next whole line of the hook's file, read a byte at a time so that
+// nothing beyond it is taken: the program this one hands the process to reads
+// the rest.
+bool NextTestLine(std::string& line)
+{
+    char c = 0;
+    while (read(testPad.file, &c, 1) == 1) {
+        if (c == '\n') {
+            line.swap(testPad.line);
+            testPad.line.clear();
+            return true;
+        }
+        if (c != '\r')
+            testPad.line += c;
+    }
+    return false;
+}
+
+// Lets go of the last press, or presses the next button the file names.
+void StepTestPad()
+{
+    if (testPad.joystick == nullptr)
+        return;
+    if (testPad.heldButton >= 0) {
+        SDL_JoystickSetVirtualButton(testPad.joystick, testPad.heldButton, 0);
+        testPad.heldButton = -1;
+        return;
+    }
+    if (testPad.heldAxis >= 0) {
+        SDL_JoystickSetVirtualAxis(testPad.joystick, testPad.heldAxis, testPad.axisRest);
+        testPad.heldAxis = -1;
+        return;
+    }
+    std::string name;
+    if (!NextTestLine(name))
+        return;
+    const struct {
+        const char* name;
+        int axis;
+        Sint16 value, rest;
+    } pushes[] = {
+        {"stickleft", SDL_CONTROLLER_AXIS_LEFTX, -32767, 0},
+        {"stickright", SDL_CONTROLLER_AXIS_LEFTX, 32767, 0},
+        {"stickup", SDL_CONTROLLER_AXIS_LEFTY, -32767, 0},
+        {"stickdown", SDL_CONTROLLER_AXIS_LEFTY, 32767, 0},
+        {"lt", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, SDL_JOYSTICK_AXIS_MIN},
+        {"rt", SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, SDL_JOYSTICK_AXIS_MIN},
+    };
+    for (const auto& push : pushes)
+        if (name == push.name) {
+            SDL_JoystickSetVirtualAxis(testPad.joystick, push.axis, push.value);
+            testPad.heldAxis = push.axis;
+            testPad.axisRest = push.rest;
+            return;
+        }
+    for (int sdlButton = 0; sdlButton < SDL_CONTROLLER_BUTTON_MAX; ++sdlButton) {
+        ePadButton button = ePadButton::a;
+        if (ButtonOf(static_cast<Uint8>(sdlButton), button) && name == PadButtonName(button)) {
+            SDL_JoystickSetVirtualButton(testPad.joystick, sdlButton, 1);
+            testPad.heldButton = sdlButton;
+            return;
+        }
+    }
+    std::fprintf(stderr, "TORVANE_TEST_PAD: no button \"%s\"\n", name.c_str());
+}
+
 }  // namespace
 
 const char* PadButtonName(ePadButton button)
@@ -198,6 +321,7 @@ bool OpenGamepads()
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         return false;
     opened = true;
+    PlugInTestPad();
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
         OpenController(i);
     return true;
@@ -207,6 +331,7 @@ void PollGamepads(void (*press)(ePadButton button))
 {
     if (!opened)
         return;
+    StepTestPad();
     SDL_Event event;
     // Only the controllers' events: nothing else of SDL's queue is ours.
     SDL_PumpEvents();
@@ -243,6 +368,7 @@ void CloseGamepads()
         SDL_GameControllerClose(entry.second);
     controllers.clear();
     axes.clear();
+    UnplugTestPad();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     opened = false;
 }

@@ -34,6 +34,12 @@ const char* PadButtonName(ePadButton button);
 
 // Starts the game controller subsystem; false when it cannot. SDL is told to
 // leave the process's signals alone: the programs handle them themselves.
+//
+// A test hook: when the environment variable TORVANE_TEST_PAD names a file
+// (a named pipe, for the end-to-end tests), a virtual controller is plugged in
+// and each line of the file presses one of its buttons by its name ("a",
+// "up", "lb", "rt"; "stickleft" and the other three push the left stick),
+// one press every second poll. Without the variable nothing is read.
 bool OpenGamepads();
 
 // Pumps SDL's events, opens controllers plugged in and closes those pulled

@@ -59,8 +59,8 @@ TEST(BoardPick, EveryCellIsFoundWhereItsMiddleIsDrawn)
                         ++found;
                     else
                         ADD_FAILURE() << "camera " << mode << " " << window.width << "x" << window.height << ": cell "
-                                      << column << "," << row << " at " << at.x << "," << at.y << " gave "
-                                      << hit.column << "," << hit.row;
+                                      << column << "," << row << " at " << at.x << "," << at.y << " gave " << hit.column
+                                      << "," << hit.row;
                 }
             EXPECT_EQ(found, shown);
             EXPECT_GT(shown, kBoardCells / 3) << "camera " << mode << " shows a good part of the board";
