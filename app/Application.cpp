@@ -4,7 +4,6 @@
 #include "app/FramePacer.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
-#include "app/Gamepad.h"
 #include "platform/Language.h"
 #include "app/SaveNotice.h"
 #include "stage/GlState.h"
@@ -13,6 +12,7 @@
 #include "services/QuitSignals.h"
 #include "services/Settings.h"
 #include "platform/Exec.h"
+#include "stage/Gamepad.h"
 #include "stage/Stage.h"
 #include "stage/ToolkitStart.h"
 #include "app/StageSwitch.h"
@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <malloc.h>
 
@@ -220,6 +221,9 @@ void InitApplication()
     glutIdleFunc(DisplayCallback);
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
+    glutMouseFunc(MouseCallback);
+    glutMotionFunc(MotionCallback);
+    glutPassiveMotionFunc(PassiveMotionCallback);
     OpenGamepads();
     InstallDesktopClipboard();
 
@@ -272,38 +276,30 @@ void DisplayCallback()
     StageSwitch();
 }
 
-namespace {
-
-// A gamepad's press stands for a key outside the toolkit's key callbacks,
-// where it has no modifiers to tell (and warns when asked).
-bool padPressing = false;
-
-int ModifiersNow()
+void GamepadPress(ePadButton button)
 {
-    return padPressing ? 0 : glutGetModifiers();
-}
-
-}  // namespace
-
-void GamepadPress(ePadAction action)
-{
-    bool special = false;
-    int key = 0;
-    if (!currentStage || closing || !GamepadKey(action, currentStage->MovesPieces(), special, key))
+    if (!currentStage || closing)
         return;
-    padPressing = true;
-    if (special)
-        SpecialCallback(key, 0, 0);
-    else
-        KeyboardCallback(static_cast<unsigned char>(key), 0, 0);
-    padPressing = false;
+    // A button stands for a key with no modifier held.
+    SetHeldModifiers(0);
+    if (!currentStage->OnPadButton(button)) {
+        bool special = false;
+        int key = 0;
+        if (!PadKey(button, currentStage->MovesPieces(), special, key))
+            return;
+        if (special)
+            currentStage->OnSpecialKey(key, 0, 0);
+        else
+            currentStage->OnKey(static_cast<unsigned char>(key), 0, 0);
+    }
+    StageSwitch();
 }
 
 void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
         return;
-    SetHeldModifiers(ModifiersNow());
+    SetHeldModifiers(glutGetModifiers());
     currentStage->OnKey(key, x, y);
     StageSwitch();
 }
@@ -312,10 +308,70 @@ void SpecialCallback(int key, int x, int y)
 {
     if (!currentStage)
         return;
-    SetHeldModifiers(ModifiersNow());
+    SetHeldModifiers(glutGetModifiers());
     currentStage->OnSpecialKey(key, x, y);
     StageSwitch();
 }
+
+namespace {
+
+// The toolkit's mouse buttons: 0 to 2 left, middle and right, 3 and 4 the wheel.
+bool MouseButtonOf(int button, eMouseButton& which)
+{
+    constexpr eMouseButton kButtons[] = {eMouseButton::left, eMouseButton::middle, eMouseButton::right,
+                                         eMouseButton::wheelUp, eMouseButton::wheelDown};
+    if (button < 0 || button >= static_cast<int>(std::size(kButtons)))
+        return false;
+    which = kButtons[button];
+    return true;
+}
+
+cPointer PointerAt(int x, int y)
+{
+    return {x, y, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
+// The screen the left button went down on, by its serial number: only that
+// screen hears of the drag and the release (a press that switched screens ends
+// its drag there).
+bool leftHeld = false;
+unsigned long pressedStage = 0;
+
+}  // namespace
+
+void MouseCallback(int button, int state, int x, int y)
+{
+    eMouseButton which = eMouseButton::left;
+    if (!currentStage || closing || !MouseButtonOf(button, which))
+        return;
+    const cPointer at = PointerAt(x, y);
+    const bool wheel = which == eMouseButton::wheelUp || which == eMouseButton::wheelDown;
+    if (state == GLUT_DOWN) {
+        if (which == eMouseButton::left) {
+            leftHeld = true;
+            pressedStage = StageSerial();
+        }
+        if (currentStage->OnMousePress(which, at) && !wheel)
+            Trace("click %d %d", x, y);
+    } else if (!wheel) {
+        const bool ours = pressedStage == StageSerial();
+        if (which == eMouseButton::left)
+            leftHeld = false;
+        if (ours)
+            currentStage->OnMouseRelease(which, at);
+    }
+    StageSwitch();
+}
+
+void MotionCallback(int x, int y)
+{
+    if (!currentStage || closing || !leftHeld || pressedStage != StageSerial())
+        return;
+    currentStage->OnMouseDrag(PointerAt(x, y));
+    StageSwitch();
+}
+
+void PassiveMotionCallback(int, int) {}
 
 bool EndOnQuitSignal()
 {

@@ -10,9 +10,9 @@
 // successor and changes the music (StageSwitch.h).
 
 #include "services/Audio.h"
-#include "app/Gamepad.h"
 #include "app/StageSwitch.h"
 #include "services/Settings.h"
+#include "stage/Gamepad.h"
 #include "stage/Stage.h"
 
 #include <memory>
@@ -41,8 +41,13 @@ void ReshapeCallback(int width, int height);
 void DisplayCallback();
 void KeyboardCallback(unsigned char key, int x, int y);
 void SpecialCallback(int key, int x, int y);
-// A game controller's press, handed to the screen as the key it stands for.
-void GamepadPress(ePadAction action);
+// The toolkit's mouse button, drag and motion callbacks: presses, drags and
+// releases go to the screen (cStage::OnMousePress and the others).
+void MouseCallback(int button, int state, int x, int y);
+void MotionCallback(int x, int y);
+void PassiveMotionCallback(int x, int y);
+// A game controller's press: to the screen, or as the key it stands for.
+void GamepadPress(ePadButton button);
 
 // Blocks of a megabyte or more (pictures, textures, frame caches) are mapped
 // apart from the heap, so memory freed on a switch leaves the process. The game

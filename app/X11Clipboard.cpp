@@ -148,9 +148,8 @@ void cX11Clipboard::Answer(const void* raw)
         } else if (asked.target == utf8Atom || asked.target == stringAtom || asked.target == textAtom) {
             // The codes are ASCII, the same bytes in every one of these.
             XChangeProperty(display, asked.requestor, property,
-                            asked.target == textAtom ? static_cast<Atom>(stringAtom) : asked.target, 8,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(offered.data()),
-                            static_cast<int>(offered.size()));
+                            asked.target == textAtom ? static_cast<Atom>(stringAtom) : asked.target, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
             reply.property = property;
         }
     }
@@ -179,8 +178,8 @@ void cX11Clipboard::Received(const void* raw)
     unsigned long items = 0, left = 0;
     unsigned char* data = nullptr;
     constexpr long kMostWords = 1 << 16;  // 256 kB: far more than a level's code
-    if (XGetWindowProperty(display, window, propertyAtom, 0, kMostWords, True, AnyPropertyType, &type, &format,
-                           &items, &left, &data) == Success &&
+    if (XGetWindowProperty(display, window, propertyAtom, 0, kMostWords, True, AnyPropertyType, &type, &format, &items,
+                           &left, &data) == Success &&
         data != nullptr && format == 8 && type != XInternAtom(display, "INCR", False)) {
         received.assign(reinterpret_cast<const char*>(data), items);
         receivedText = true;

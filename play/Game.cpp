@@ -6,6 +6,7 @@
 #include "play/Records.h"
 
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -330,11 +331,30 @@ void cGame::DrawAssistOverlay(float width, float height, float unit)
     }
 }
 
+void cGame::ChooseCamera(int mode)
+{
+    cameraMode = mode;
+    ApplyCameraPreset(cameraMode, eye, centre);
+    Trace("camera %d", cameraMode);
+}
+
+bool cGame::OnPadButton(ePadButton button)
+{
+    if (button == ePadButton::leftShoulder) {
+        ChooseCamera(cameraMode > 1 ? cameraMode - 1 : kCameraCount);
+        return true;
+    }
+    if (button == ePadButton::rightShoulder) {
+        ChooseCamera(cameraMode < kCameraCount ? cameraMode + 1 : 1);
+        return true;
+    }
+    return false;
+}
+
 void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (key >= '1' && key <= '7') {
-        cameraMode = key - '0';
-        ApplyCameraPreset(cameraMode, eye, centre);
+        ChooseCamera(key - '0');
         return;
     }
     if (key == keys::kEnter || key == keys::kSpace) {

@@ -4,7 +4,8 @@
 // The screen draws a play session (PlaySession.h) and turns keys into its
 // calls: the arrows slide the active piece, Enter or space switches between
 // the pieces, F2 restarts the level, Backspace or Ctrl+Z undoes, Ctrl+Y redoes,
-// H shows a hint, '1' to '7' pick one of seven camera behaviours. As soon as a
+// H shows a hint, '1' to '7' pick one of seven camera behaviours (traced as
+// "camera N"). As soon as a
 // piece comes to rest with no flame left, the next record of the set file
 // begins, with applause and a new random look. The screen ends on Escape, or
 // when the solved level was the set's last one (Completed); its destructor then
@@ -52,6 +53,9 @@ public:
     // from test play, back to the workshop.
     cSuccessor Successor() const override;
     bool MovesPieces() const override { return true; }
+    // The shoulder buttons turn through the cameras: LB back, RB forward, from
+    // 7 round to 1 and back. Every other button stands for its key.
+    bool OnPadButton(ePadButton button) override;
 
     // Loads the current level (keepLevel) or the next one and builds its scene.
     // When the next level cannot be loaded the set is completed and the screen
@@ -81,6 +85,7 @@ public:
 private:
     void SetUp(float soundVolume);
     void DrawTestSolved(float width, float height);
+    void ChooseCamera(int mode);
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
 

@@ -191,16 +191,31 @@ void cOptions::Leave()
     finished = true;
 }
 
+void cOptions::Answer(bool erase)
+{
+    confirming = false;
+    if (erase)
+        RemoveFile(kProgressFile);  // no file, no records: nothing to tell
+}
+
+bool cOptions::OnPadButton(ePadButton button)
+{
+    if (!confirming)
+        return false;
+    if (button == ePadButton::a || button == ePadButton::b)
+        Answer(button == ePadButton::a);
+    // The question takes every button: none reaches the lines behind it.
+    return true;
+}
+
 void cOptions::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (confirming) {
         // O and N answer in every language, beside the letters of the one shown.
-        if (key == keys::kEscape || key == 'N' || key == 'n' || IsAnswerKey(key, 1)) {
-            confirming = false;
-        } else if (key == 'O' || key == 'o' || IsAnswerKey(key, 0)) {
-            confirming = false;
-            RemoveFile(kProgressFile);  // no file, no records: nothing to tell
-        }
+        if (key == keys::kEscape || key == 'N' || key == 'n' || IsAnswerKey(key, 1))
+            Answer(false);
+        else if (key == 'O' || key == 'o' || IsAnswerKey(key, 0))
+            Answer(true);
         return;
     }
     const bool confirm = key == keys::kEnter || key == keys::kSpace;

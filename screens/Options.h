@@ -7,7 +7,8 @@
 // the playing music or to the screen's own click, so the player hears the change;
 // the music stops at 0 and starts again at 1. Both levels go to the settings and
 // the options file when the screen is left. Erasing the records deletes the
-// progress file after a yes-or-no question ("O" yes, "N" or Escape no).
+// progress file after a yes-or-no question ("O" yes, "N" or Escape no; on a
+// game controller A yes, B no).
 
 #include "services/FrameCache.h"
 #include "services/Settings.h"
@@ -34,6 +35,9 @@ public:
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "options"; }
     cSuccessor Successor() const override { return eSuccessor::menu; }
+    // The erase question's answers: A yes, B no. Elsewhere every button stands
+    // for its key.
+    bool OnPadButton(ePadButton button) override;
 
     uint16_t musicLevel;    // 0..10
     uint16_t soundLevel;    // 0..10
@@ -50,4 +54,5 @@ public:
 
 private:
     void Leave();
+    void Answer(bool erase);
 };

@@ -20,6 +20,7 @@
 #include "services/Audio.h"
 #include "services/Font.h"
 #include "particles/ParticleManager.h"
+#include "stage/Gamepad.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,19 @@ enum class eSuccessor {
 // levels is tried out). The screens in between keep it without looking inside.
 struct cKeptState {
     virtual ~cKeptState() = default;
+};
+
+// The mouse buttons a screen hears of; the wheel's turns come as presses.
+enum class eMouseButton { left, middle, right, wheelUp, wheelDown };
+
+// Where the pointer is: a window pixel, from the window's top left corner, and
+// the window's size then, so that a screen can find what it drew there with the
+// same projection (Pick.h).
+struct cPointer {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
 };
 
 struct cSuccessor {
@@ -99,8 +113,23 @@ public:
     virtual cSuccessor Successor() const = 0;
 
     // True on a screen where the player moves pieces: there the gamepad's piece
-    // switch, undo and restart stand for keys.
+    // switch, undo, redo, restart and hint stand for keys (PadKey).
     virtual bool MovesPieces() const { return false; }
+
+    // A game controller's button. A screen that acts on it itself returns true;
+    // otherwise the shell hands it on as the key it stands for (PadKey).
+    virtual bool OnPadButton(ePadButton /*button*/) { return false; }
+
+    // A mouse button went down at `at`. True when the screen acted on it (the
+    // trace then says "click X Y").
+    virtual bool OnMousePress(eMouseButton /*button*/, const cPointer& /*at*/) { return false; }
+
+    // The pointer moved to `at` with the left button held since a press this
+    // screen was given.
+    virtual void OnMouseDrag(const cPointer& /*at*/) {}
+
+    // A button pressed on this screen came up at `at`.
+    virtual void OnMouseRelease(eMouseButton /*button*/, const cPointer& /*at*/) {}
 
     bool finished;                                // set by the screen to ask for its successor
     std::unique_ptr<cParticleManager> particles;  // never null while the screen lives

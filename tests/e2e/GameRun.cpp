@@ -136,6 +136,8 @@ void KillProgramsIn(const std::string& folder)
 
 cGameRun::~cGameRun()
 {
+    if (padFile >= 0)
+        close(padFile);
     if (pid > 0 && Running()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -345,6 +347,60 @@ bool cGameRun::Key(const std::string& keyName) const
                   " 2>/dev/null",
               &rc);
     return rc == 0;
+}
+
+bool cGameRun::MouseTo(int x, int y) const
+{
+    if (!window)
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                  std::to_string(y) + " 2>/dev/null",
+              &rc);
+    return rc == 0;
+}
+
+bool cGameRun::Click(int x, int y, int button) const
+{
+    if (!MouseTo(x, y))
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool click " + std::to_string(button) + " 2>/dev/null", &rc);
+    return rc == 0;
+}
+
+bool cGameRun::Drag(int fromX, int fromY, int toX, int toY) const
+{
+    if (!MouseTo(fromX, fromY))
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool mousedown 1 2>/dev/null", &rc);
+    bool ok = rc == 0;
+    constexpr int kSteps = 6;
+    for (int k = 1; ok && k <= kSteps; ++k)
+        ok = MouseTo(fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps);
+    OnDisplay("xdotool mouseup 1 2>/dev/null", &rc);
+    return ok && rc == 0;
+}
+
+bool cGameRun::UsePad()
+{
+    const std::string path = dir / "pad";
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return false;
+    // Read and write: opening never waits for a reader, and the pipe keeps what
+    // is written while the programs come and go.
+    padFile = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (padFile < 0)
+        return false;
+    SetEnvironment("TORVANE_TEST_PAD", path.c_str());
+    return true;
+}
+
+bool cGameRun::Pad(const std::string& button) const
+{
+    const std::string line = button + "\n";
+    return padFile >= 0 && write(padFile, line.data(), line.size()) == static_cast<ssize_t>(line.size());
 }
 
 bool cGameRun::Keys(const std::vector<std::string>& keyNames) const

@@ -320,6 +320,33 @@ TEST_F(GameTest, TheOtherCamerasStayWhereTheirKeyPutThem)
     }
 }
 
+TEST_F(GameTest, TheShouldersTurnThroughTheCamerasRoundAndRound)
+{
+    WriteSet("Test", {kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    ASSERT_EQ(game.CameraMode(), 1);
+    const struct {
+        ePadButton button;
+        int camera;
+    } presses[] = {
+        {ePadButton::leftShoulder, 7},  {ePadButton::leftShoulder, 6},  {ePadButton::rightShoulder, 7},
+        {ePadButton::rightShoulder, 1}, {ePadButton::rightShoulder, 2},
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(game.OnPadButton(press.button));
+        EXPECT_EQ(game.CameraMode(), press.camera);
+    }
+    // What the shoulders choose is the key's camera: the preset of 7 from above.
+    game.OnKey('7', 0, 0);
+    std::vector<float> eye = Three(game.Eye());
+    game.OnPadButton(ePadButton::leftShoulder);
+    game.OnPadButton(ePadButton::rightShoulder);
+    EXPECT_EQ(Three(game.Eye()), eye);
+    // Every other button stands for its key.
+    EXPECT_FALSE(game.OnPadButton(ePadButton::a));
+    EXPECT_FALSE(game.OnPadButton(ePadButton::start));
+}
+
 TEST_F(GameTest, TheOverlayOf800By600UsesUnitsOf45Pixels)
 {
     stagetest::PrepareFrame(800, 600);
