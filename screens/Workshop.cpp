@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "play/LevelCheck.h"
 #include "play/LevelCode.h"
+#include "play/BoardPick.h"
 #include "play/LevelText.h"
 #include "play/Progress.h"
 #include "stage/Clipboard.h"
@@ -237,6 +238,21 @@ struct cLayout {
     double eyeX = 0.0, eyeHeight = 0.0;
 };
 
+// The piece after `piece`, for the gamepad's X.
+char NextPiece(char piece)
+{
+    switch (piece) {
+    case kCellWall:
+        return kCellFlame;
+    case kCellFlame:
+        return kCellBall;
+    case kCellBall:
+        return kCellCube;
+    default:
+        return kCellWall;
+    }
+}
+
 cLayout LayoutFor(int width, int height)
 {
     cLayout layout;
@@ -245,13 +261,25 @@ cLayout LayoutFor(int width, int height)
     // The board with half a cell around it at the window's full height, and
     // the rest for the panel, between a fair share of the window and less
     // than half.
-    layout.panel = std::clamp(w - h * 17.0f / 13.0f, 0.28f * w, 0.4f * w);
+    layout.panel = std::clamp(w - h * 17.0f / 13.0f, 0.34f * w, 0.42f * w);
     const double boardWidth = w - layout.panel;
     layout.unitsPerPixel = std::max(17.0 / boardWidth, 13.0 / h);
     const double tanHalf = std::tan(22.5 * 3.14159265358979 / 180.0);
     layout.eyeHeight = layout.unitsPerPixel * h / 2.0 / tanHalf;
     layout.eyeX = 8.0 + layout.panel * layout.unitsPerPixel / 2.0;
     return layout;
+}
+
+// Nearly straight down on the board, as the play screen's camera 7 looks (the
+// slight tilt keeps the up direction meaningful), its top row at the top.
+void ViewFor(const cLayout& layout, float eye[3], float centre[3])
+{
+    eye[0] = static_cast<float>(layout.eyeX);
+    eye[1] = static_cast<float>(layout.eyeHeight);
+    eye[2] = 6.0f;
+    centre[0] = eye[0];
+    centre[1] = 0.0f;
+    centre[2] = 5.9f;
 }
 
 }  // namespace
@@ -683,6 +711,133 @@ void cWorkshop::Leave()
 }
 
 // ---------------------------------------------------------------------------
+// The mouse and the gamepad
+
+bool cWorkshop::CellUnder(const cPointer& at, int& column, int& row) const
+{
+    float eye[3], centre[3];
+    ViewFor(LayoutFor(at.width, at.height), eye, centre);
+    // The panel covers the window's right side: nothing under it is the board.
+    if (static_cast<float>(at.x) >= static_cast<float>(at.width) - LayoutFor(at.width, at.height).panel)
+        return false;
+    cBoardHit hit;
+    if (!BoardCellAt(BoardView(at, eye, centre), at, position, hit))
+        return false;
+    column = hit.column;
+    row = hit.row;
+    return true;
+}
+
+bool cWorkshop::CellPixel(int column, int row, const cPointer& window, double& x, double& y) const
+{
+    float eye[3], centre[3];
+    ViewFor(LayoutFor(window.width, window.height), eye, centre);
+    return CellOnWindow(BoardView(window, eye, centre), column, row, x, y);
+}
+
+bool cWorkshop::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    if (mode != eMode::edit)
+        return false;
+    if (button == eMouseButton::wheelUp || button == eMouseButton::wheelDown) {
+        SetHeldModifiers(0);
+        EditSpecialKey(button == eMouseButton::wheelUp ? keys::kPageUp : keys::kPageDown);
+        return true;
+    }
+    if (button != eMouseButton::left && button != eMouseButton::right)
+        return false;
+    int column = 0, row = 0;
+    if (!CellUnder(at, column, row))
+        return false;
+    state->column = column;
+    state->row = row;
+    PlaceAtCursor(button == eMouseButton::left ? state->piece : kCellEmpty);
+    dragColumn = button == eMouseButton::left ? column : -1;
+    dragRow = row;
+    return true;
+}
+
+void cWorkshop::OnMouseDrag(const cPointer& at)
+{
+    int column = 0, row = 0;
+    if (mode != eMode::edit || dragColumn < 0 || !CellUnder(at, column, row))
+        return;
+    if (column == dragColumn && row == dragRow)
+        return;
+    dragColumn = column;
+    dragRow = row;
+    state->column = column;
+    state->row = row;
+    PlaceAtCursor(state->piece);
+}
+
+bool cWorkshop::OnPadButton(ePadButton button)
+{
+    SetHeldModifiers(0);
+    switch (mode) {
+    case eMode::edit:
+        break;
+    case eMode::confirmDelete:
+    case eMode::confirmLeave:
+        // A yes, X no, B stays.
+        if (button == ePadButton::a)
+            OnKey('o', 0, 0);
+        else if (button == ePadButton::x)
+            OnKey(mode == eMode::confirmDelete ? keys::kEscape : 'n', 0, 0);
+        else if (button == ePadButton::b)
+            OnKey(keys::kEscape, 0, 0);
+        return true;
+    default:
+        // The prompts take A as Enter, B as Escape and the D-pad as the arrows.
+        return false;
+    }
+    switch (button) {
+    case ePadButton::up:
+        MoveCursor(0, -1);
+        return true;
+    case ePadButton::down:
+        MoveCursor(0, 1);
+        return true;
+    case ePadButton::left:
+        MoveCursor(-1, 0);
+        return true;
+    case ePadButton::right:
+        MoveCursor(1, 0);
+        return true;
+    case ePadButton::a:
+        PlaceAtCursor(state->piece);
+        return true;
+    case ePadButton::b:
+        PlaceAtCursor(kCellEmpty);
+        return true;
+    case ePadButton::x:
+        state->piece = NextPiece(state->piece);
+        Replay(levelSound, true);
+        return true;
+    case ePadButton::y:
+    case ePadButton::leftTrigger:
+        Undo(false);
+        return true;
+    case ePadButton::rightTrigger:
+        Undo(true);
+        return true;
+    case ePadButton::leftShoulder:
+        EditSpecialKey(keys::kPageUp);
+        return true;
+    case ePadButton::rightShoulder:
+        EditSpecialKey(keys::kPageDown);
+        return true;
+    case ePadButton::start:
+        StartTest();
+        return true;
+    case ePadButton::back:
+        EditKey(keys::kEscape);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
 // Names and saving
 
 void cWorkshop::StartSave(eAfterName after)
@@ -694,6 +849,14 @@ void cWorkshop::StartSave(eAfterName after)
         return;
     }
     typed = name;
+    // A name to start from, which Enter (or the pad's A) takes as it stands
+    // and the first letter typed replaces.
+    suggested = typed.empty();
+    for (int k = 1; typed.empty() && k < 1000; ++k) {
+        const std::string free = Printed(Tr("Atelier %d"), k);
+        if (CheckSetName(free) == eSetNameProblem::none)
+            typed = free;
+    }
     mode = eMode::naming;
     Trace("ask name");
 }
@@ -709,13 +872,19 @@ void cWorkshop::NamingKey(unsigned char key)
         return;
     }
     if (key == keys::kBackspace || key == keys::kDelete) {
-        if (!typed.empty())
+        if (suggested)
+            typed.clear();
+        else if (!typed.empty())
             typed.pop_back();
+        suggested = false;
         return;
     }
     const bool printable = (key >= 0x20 && key < 0x7f) || key >= 0xa0;
     if (!printable)
         return;
+    if (suggested)
+        typed.clear();
+    suggested = false;
     if (typed.size() >= kMaxSetName) {
         Say(NameProblemText(eSetNameProblem::tooLong));
         Trace("refused name long");
@@ -926,8 +1095,13 @@ void cWorkshop::Draw()
         showPending = false;
     }
     TakeAnswers();
-    if (const cLevelVerdict* verdict = ShownVerdict())
+    if (const cLevelVerdict* verdict = ShownVerdict()) {
         TraceVerdict(*verdict);
+        if (verdict->graded && tracedGrade != shownRecord) {
+            tracedGrade = shownRecord;
+            Trace("graded");
+        }
+    }
     if (mode == eMode::generating)
         TakeGenerated();
     if (mode == eMode::pasting) {
@@ -958,9 +1132,9 @@ void cWorkshop::DrawBoard(int width, int height)
     glClear(GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const cLayout layout = LayoutFor(width, height);
-    // Straight down on the board, its top row at the top of the window.
-    gluLookAt(layout.eyeX, layout.eyeHeight, 6.0, layout.eyeX, 0.0, 6.0, 0.0, 0.0, -1.0);
+    float eye[3], centre[3];
+    ViewFor(LayoutFor(width, height), eye, centre);
+    gluLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0, 1.0, 0.0);
     DrawScene(scene, position, ballMatrix, particles->freeList);
     DrawCursor();
 }
@@ -987,7 +1161,9 @@ void cWorkshop::DrawCursor()
     glEnd();
     glLineWidth(3.0f);
     glColor4f(1.0f, 0.85f, 0.25f, pulse);
-    for (float y : {0.02f, 1.02f}) {
+    // As high as a wall.
+    constexpr float kTop = 0.52f;
+    for (float y : {0.02f, kTop}) {
         glBegin(GL_LINE_LOOP);
         glVertex3f(x0, y, z0);
         glVertex3f(x1, y, z0);
@@ -999,7 +1175,7 @@ void cWorkshop::DrawCursor()
     for (float x : {x0, x1})
         for (float z : {z0, z1}) {
             glVertex3f(x, 0.02f, z);
-            glVertex3f(x, 1.02f, z);
+            glVertex3f(x, kTop, z);
         }
     glEnd();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -1069,8 +1245,8 @@ void cWorkshop::DrawPanel(int width, int height)
     const float left = static_cast<float>(width) - layout.panel;
     const float margin = layout.panel * 0.05f;
     const float room = layout.panel - 2.0f * margin;
-    // 30 letters across the panel, and lines to match.
-    const float size = std::min(room / (30.0f * cFont::kPenAdvance), static_cast<float>(height) / 32.0f);
+    // 28 letters across the panel, and lines to match.
+    const float size = std::min(room / (28.0f * cFont::kPenAdvance), static_cast<float>(height) / 34.0f);
     const float line = size * 1.3f;
 
     std::vector<cLine> lines;
@@ -1105,15 +1281,16 @@ void cWorkshop::DrawPanel(int width, int height)
             add(Tr("Calcul de la note…"), 0.8f, 0.8f, 0.8f, 0.85f);
         } else if (verdict->grade.complete) {
             const cGrade& g = verdict->grade;
-            add(Printed(Tr("Pièges : %.0f %% des positions"), 100.0 * g.trapShare), 1, 1, 1, 0.85f);
+            add(Printed(Tr("Pièges : %d %% des positions"), static_cast<int>(std::lround(100.0 * g.trapShare))), 1, 1,
+                1, 0.85f);
             add(g.cubeNeeded ? Tr("Cube nécessaire : oui") : Tr("Cube nécessaire : non"), 1, 1, 1, 0.85f);
-            add(Printed(Tr("Difficulté : %.1f"), g.difficulty), 1, 1, 1, 0.85f);
+            add(Printed(Tr("Difficulté : %s"), Printed("%.1f", g.difficulty).c_str()), 1, 1, 1, 0.85f);
+            const int effort = static_cast<int>(std::min(g.effort, 1e9));
             if (g.effortBound)
-                add(Printed(Tr("Effort : plus de %.0f"), g.effort), 1, 1, 1, 0.85f);
+                add(Printed(Tr("Effort : plus de %d"), effort), 1, 1, 1, 0.85f);
             else
-                add(FillIn(Printed(Tr("Effort : %.0f (comme %%s)"), g.effort).c_str(),
-                           BandName(BandOfEffort(g.effort))),
-                    1, 1, 1, 0.85f);
+                add(Printed(Tr("Effort : %d (comme %s)"), effort, BandName(BandOfEffort(g.effort)).c_str()), 1, 1, 1,
+                    0.85f);
         } else {
             add(Tr("Trop de positions pour la note"), 0.8f, 0.8f, 0.8f, 0.85f);
         }
@@ -1141,16 +1318,22 @@ void cWorkshop::DrawPanel(int width, int height)
     add(FillIn(Tr("G génère comme %s (+ -)"), BandName(state->band)), 1, 1, 1, 0.85f);
     gap();
 
+    // One key a line, so that clang-format keeps them so.
     const char* help[] = {
-        Tr("Flèches : déplacer le curseur"),    Tr("M F B C : mur, flamme, boule, cube"),
-        Tr("Suppr ou espace : vider la case"),  Tr("Ctrl+Z, Ctrl+Y : annuler, refaire"),
-        Tr("Page préc., Page suiv. : niveau"),  Tr("N : nouveau niveau après celui-ci"),
-        Tr("Ctrl+Suppr : supprimer le niveau"), Tr("Ctrl+Page préc./suiv. : le déplacer"),
-        Tr("T : essayer    S : enregistrer"),   Tr("X : exporter   I : importer"),
+        Tr("Flèches : curseur"),
+        Tr("M F B C : mur, flamme, boule, cube"),
+        Tr("Suppr, espace : vider la case"),
+        Tr("Ctrl+Z, Ctrl+Y : annuler, refaire"),
+        Tr("Page préc./suiv. : niveau"),
+        Tr("N : nouveau niveau"),
+        Tr("Ctrl+Suppr : supprimer le niveau"),
+        Tr("Ctrl+Page préc./suiv. : déplacer"),
+        Tr("T : essayer   S : enregistrer"),
+        Tr("X : exporter   I : importer"),
         Tr("Échap : revenir au choix"),
     };
     for (const char* text : help)
-        add(text, 0.75f, 0.75f, 0.75f, 0.75f);
+        add(text, 0.8f, 0.8f, 0.8f, 0.8f);
 
     BeginPixels(width, height);
     DarkPlate(left, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.55f);
@@ -1182,7 +1365,8 @@ void cWorkshop::DrawPrompt(int width, int height)
     std::vector<std::string> texts;
     switch (mode) {
     case eMode::naming:
-        texts = {Tr("Nom du jeu :"), Drawable(typed) + ((lastFrame / 500) % 2 == 0 ? "_" : " "),
+        texts = {Tr("Nom du jeu :"),
+                 suggested ? "[" + Drawable(typed) + "]" : Drawable(typed) + ((lastFrame / 500) % 2 == 0 ? "_" : " "),
                  Tr("Entrée : valider    Échap : annuler")};
         break;
     case eMode::confirmDelete:

@@ -11,7 +11,8 @@
 // its own (traps, whether the cube is needed, difficulty, effort), and warns of
 // what the level check refuses. Nothing here waits for those threads.
 //
-// Keys: the arrows move the cursor; M, F, B and C put a wall, a flame, the ball
+// The mouse and the gamepad do the same (OnMousePress, OnPadButton). Keys: the
+// arrows move the cursor; M, F, B and C put a wall, a flame, the ball
 // or the cube in its cell (a second ball or cube moves the first) and make it
 // the piece the mouse and the pad place; Delete or space empties it; Ctrl+Z and
 // Ctrl+Y undo and redo every change; Page Up and Page Down go through the set's
@@ -32,6 +33,7 @@
 // Trace lines: "workshop SET N" when level N is shown ("-" for a set without a
 // name yet), "edit COLUMN ROW CODE" for each cell written, "verdict par N",
 // "verdict unsolvable" or "verdict toolong" when the level shown is known,
+// "graded" once its grade's figures show,
 // "saved NAME LEVELS", "generated BAND PAR", "exported PATH", "imported PATH";
 // and "ask leave", "ask delete", "ask name" when a question shows, "refused
 // WHAT" when a name, a save, an import or a key is refused, "searching BAND"
@@ -102,6 +104,16 @@ public:
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "workshop"; }
+    // The mouse on the board: the left button places the piece chosen (and
+    // goes on placing while dragged), the right one empties; the wheel goes
+    // through the levels.
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
+    void OnMouseDrag(const cPointer& at) override;
+    // The gamepad: the D-pad moves the cursor, A places the piece chosen, B
+    // empties, X changes the piece; Y undoes, the triggers undo and redo, the
+    // shoulders go through the levels, Start tries the level out, Back leaves.
+    // On a question A answers yes, X no, B stays.
+    bool OnPadButton(ePadButton button) override;
     // Back to the choice, or the play screen on the level shown.
     cSuccessor Successor() const override;
 
@@ -113,6 +125,9 @@ public:
     const std::vector<std::string>& ImportChoices() const { return importChoices; }
     // The verdict of the level shown, or null while it is being worked out.
     const cLevelVerdict* ShownVerdict() const;
+    // The window pixel (from the top left) where a cell's floor is drawn in a
+    // window of the pointer's size.
+    bool CellPixel(int column, int row, const cPointer& window, double& x, double& y) const;
 
 private:
     enum class eAfterName { save, saveAndLeave, exportLevel };
@@ -143,6 +158,7 @@ private:
     void ImportText(const std::string& text, const std::string& from);
     void Leave();
 
+    bool CellUnder(const cPointer& at, int& column, int& row) const;
     void DrawBoard(int width, int height);
     void DrawCursor();
     void DrawPanel(int width, int height);
@@ -151,13 +167,15 @@ private:
     std::shared_ptr<cWorkshopState> state;
     eMode mode = eMode::edit;
     eAfterName afterName = eAfterName::save;
-    bool testing = false;  // finished for test play
-    std::string typed;     // the name being typed (Latin-1)
-    std::string message;   // the last message, shown for a while
+    bool testing = false;    // finished for test play
+    std::string typed;       // the name being typed (Latin-1)
+    bool suggested = false;  // typed is the name offered, not yet typed over
+    std::string message;     // the last message, shown for a while
     int32_t messageAt = 0;
     std::vector<std::string> importChoices;  // "" stands for the clipboard
     int importIndex = 0;
     int32_t pasteAskedAt = 0;
+    int dragColumn = -1, dragRow = -1;  // the cell the left button last placed on
 
     cBoardScene scene;
     cPlayPosition position;  // the level shown, as the scene draws it
@@ -174,6 +192,7 @@ private:
     std::string gradeRecord;
     std::vector<cSolverAnswer> solverAnswers;
     std::string tracedVerdict;  // the cells whose verdict was traced last
+    std::string tracedGrade;    // ... and whose grade
 
     cSound placeSound, eraseSound, levelSound, doneSound;
 };
