@@ -385,18 +385,21 @@ void cGameChoice::DrawNoSetMessage() const
     }
 }
 
-// The workshop's key, small and dim along the window's foot.
+// The workshop's key, small and dim in the window's bottom left corner, clear
+// of the level stage's panel at every shape of window.
 void cGameChoice::DrawWorkshopKey() const
 {
     double halfWidth = 0.0, halfHeight = 0.0;
     ViewHalfExtent(4.375, halfWidth, halfHeight);
     const char* text = Tr("E : atelier");
+    constexpr double kPanelEdge = 1.25;  // half the panel's width
+    const double room = halfWidth - kPanelEdge - 0.2;
     glPushMatrix();
-    glTranslated(0.0, -halfHeight + 0.12, 0.0);
-    const double scale = FitScale(0.11, TextWidth(text), 1.8 * halfWidth);
+    glTranslated(-halfWidth + 0.1, -halfHeight + 0.12, 0.0);
+    const double scale = FitScale(0.11, TextWidth(text), room);
     glScaled(scale, scale, scale);
     glColor4f(0.75f, 0.75f, 0.75f, 0.8f);
-    font->Print(text, 0, true);
+    font->Print(text, 0, false);
     glPopMatrix();
 }
 

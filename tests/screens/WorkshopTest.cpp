@@ -228,7 +228,8 @@ TEST_F(WorkshopScreen, AFailedSaveKeepsTheOldSetAndSaysWhy)
     workshop.OnKey('s', 0, 0);
     setrlimit(RLIMIT_FSIZE, &before);
     EXPECT_EQ(Read("Levels/Mine.niv"), old);
-    EXPECT_EQ(workshop.Message(), FillIn(Tr("Enregistrement impossible : %s"), Tr("le fichier dépasse la taille permise")));
+    EXPECT_EQ(workshop.Message(),
+              FillIn(Tr("Enregistrement impossible : %s"), Tr("le fichier dépasse la taille permise")));
     EXPECT_TRUE(workshop.State().set.Changed());
 
     fs::remove("Levels/Mine.niv");
@@ -258,8 +259,8 @@ TEST_F(WorkshopScreen, AJunkImportSaysSoAndChangesNothing)
             workshop.OnSpecialKey(keys::kRight, 0, 0);
         workshop.OnKey(keys::kEnter, 0, 0);
         EXPECT_EQ(workshop.Mode(), cWorkshop::eMode::edit);
-        EXPECT_EQ(workshop.Message(),
-                  choice == 1 ? FillIn(Tr("%s ne peut être lu"), "huge.txt") : Tr("Aucun niveau lisible : rien n'a changé"))
+        EXPECT_EQ(workshop.Message(), choice == 1 ? FillIn(Tr("%s ne peut être lu"), "huge.txt")
+                                                  : Tr("Aucun niveau lisible : rien n'a changé"))
             << choice;
         EXPECT_EQ(workshop.State().set.LevelCount(), 1);
         EXPECT_EQ(workshop.State().set.CurrentLevel(), Level("BFC"));

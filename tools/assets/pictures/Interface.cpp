@@ -400,7 +400,7 @@ void KeyLine(cPage& page, const std::vector<cKeyPart>& keys, const std::string& 
     const cTextMask t = RenderText(kFontSans, action, size);
     c.Paint(t.mask, static_cast<int>(std::max(column, x + size * 0.4f)), static_cast<int>(page.y - t.baseline),
             palette::kCream);
-    page.y += size * 1.55f;
+    page.y += size * 1.45f;
 }
 
 }  // namespace
@@ -457,7 +457,7 @@ void PaintHelpText(cCanvas& c)
               kFontSans, body, palette::kCream, gap);
     page.y += body * 0.6f;
     Heading(page, TrUtf8("Les touches"), headingSize);
-    page.y += body * 0.3f;
+    page.y += body * 0.2f;
     const float key = h * 0.0225f;
     // TRANSLATORS: "ou" and "à" stand between the keys: "Entrée ou Espace", "1 à 7".
     const std::string either = TrUtf8("ou"), range = TrUtf8("à");
@@ -473,6 +473,9 @@ void PaintHelpText(cCanvas& c)
               TrUtf8("À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
                      "pièce, Y annule, Back recommence."),
               kFontSans, body * 0.85f, palette::kCream, gap);
+    // The workshop, one line under them.
+    Paragraph(page, TrUtf8("Au choix des jeux, E ouvre l'atelier : faites et partagez vos niveaux."), kFontSans,
+              body * 0.85f, palette::kPaleGold, gap);
 }
 
 // ---------------------------------------------------------------------------
