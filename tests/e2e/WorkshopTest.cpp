@@ -3,8 +3,9 @@
 // then played from the choice after a new start to its congratulations; and a
 // copy of a shipped set whose levels are inserted, moved, deleted, undone and
 // redone, asked about before leaving, and saved under a name of its own; a
-// level shared as a line of text, in a file and on the clipboard, and brought
-// back from both, while a junk file changes nothing.
+// save stopped by a file-size limit; a level shared as a line of text, in a
+// file and on the clipboard, and brought back from both, while a junk file
+// changes nothing.
 
 #include "tests/e2e/GameRun.h"
 
@@ -177,6 +178,40 @@ TEST_F(WorkshopTest, ACopyOfAShippedSetIsReorderedUndoneAndSavedAfterTheQuestion
     EXPECT_EQ(Records("Apprentissage.niv"), shipped) << "the shipped set is left as it was";
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// A file-size limit (ulimit -f, which stops root as a full disk would) below
+// the size of the set: the save fails, the old set stays whole, the game says
+// so on standard error and on the screen, and the change is still unsaved.
+TEST_F(WorkshopTest, ASaveBeyondAFileSizeLimitKeepsTheOldSet)
+{
+    game.WriteOptions(kOptions);
+    for (const auto& entry : std::filesystem::directory_iterator(game / "Levels"))
+        std::filesystem::remove(entry.path());
+    std::string old;
+    for (int k = 0; k < 100; ++k)
+        old += MadeLevel();
+    game.WriteFile("Levels/Big.niv", old);
+    // 32 blocks of 512 bytes: 16 KiB, under the set's 19 KiB, above the trace's.
+    game.WriteFile("limited", "#!/bin/sh\nulimit -f 32\nexec ./torvane\n", true);
+    ASSERT_TRUE(game.Start("./limited"));
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    ASSERT_TRUE(Press("space", "stage menu"));
+    ASSERT_TRUE(Press("Return", "stage choice"));
+    ASSERT_TRUE(Press("e", "workshop Big 0"));
+    ASSERT_TRUE(Press("n", "workshop Big 1"));
+    ASSERT_TRUE(Press("s", "refused save 27"));  // EFBIG
+    EXPECT_TRUE(game.WaitForTrace("notice save Big.niv"));
+    EXPECT_EQ(game.ReadFile("Levels/Big.niv"), old);
+    // Unsaved still: leaving asks.
+    ASSERT_TRUE(Press("Escape", "ask leave"));
+    ASSERT_TRUE(Press("n", "stage choice"));
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+    EXPECT_NE(game.ReadFile("output.log").find("Big.niv : File too large"), std::string::npos)
+        << game.ReadFile("output.log");
+    EXPECT_EQ(game.ReadFile("Levels/Big.niv"), old);
 }
 
 // The tool that reads and owns the clipboard of the game's display.
