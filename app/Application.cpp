@@ -2,6 +2,7 @@
 
 #include "stage/DisplayMode.h"
 #include "app/FramePacer.h"
+#include "app/FullScreen.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "platform/Language.h"
@@ -58,10 +59,6 @@ unsigned int WindowDisplayMode(bool multisampled)
 
 void (*exitFunction)(int) = std::exit;
 
-// A full-screen window of the desktop's size stands in for a game mode the
-// display cannot enter; it keeps the cursor hidden like game mode does.
-bool fullScreenWindow = false;
-
 int ToolkitClock()
 {
     return glutGet(GLUT_ELAPSED_TIME);
@@ -82,6 +79,22 @@ void OpenWindow(const cDisplayMode& mode)
     SetWindowIcon();
 }
 
+// The window of the Resolution's size, as large as fits on the screen.
+cDisplayMode WindowOnScreen(const cDisplayMode& mode)
+{
+    cDisplayMode window = mode;
+    window.bits = 0;
+    return FitWindowOnScreen(window, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+}
+
+// A window filling the screen at the desktop's size; F11 gives it windowSize.
+void OpenDesktopFullScreen(const cDisplayMode& mode, const cDisplayMode& windowSize)
+{
+    OpenWindow(mode);
+    glutFullScreen();
+    WindowOpened(true, false, windowSize.width, windowSize.height);
+}
+
 // Game mode as asked, or a full-screen window when the display cannot give that
 // mode (it is not offered, or the toolkit cannot switch, as on a virtual display).
 void OpenFullScreen(char* text, const cDisplayMode& mode)
@@ -89,23 +102,28 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     GameModeString(text, mode, text);
     glutGameModeString(text);
     if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
-        glutSetCursor(GLUT_CURSOR_NONE);
         SetWindowIcon();
+        WindowOpened(false, true, mode.width, mode.height);
         return;
     }
-    OpenWindow(mode);
-    glutFullScreen();
-    fullScreenWindow = true;
-    glutSetCursor(GLUT_CURSOR_NONE);
+    OpenDesktopFullScreen(mode, WindowOnScreen(mode));
 }
 
-// The game's window as the options ask: a window, or full screen.
+// The game's window as the options ask: a window, full screen at the desktop's
+// size, or a full-screen mode.
 void OpenGameWindow(char* text, const cDisplayMode& mode)
 {
-    if (mode.bits == 0)
-        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    else
+    if (mode.bits != 0) {
         OpenFullScreen(text, mode);
+        return;
+    }
+    const cDisplayMode window = WindowOnScreen(mode);
+    if (mode.desktop) {
+        OpenDesktopFullScreen(window, window);
+        return;
+    }
+    OpenWindow(window);
+    WindowOpened(false, false, window.width, window.height);
 }
 
 void CloseGameWindow()
@@ -114,7 +132,6 @@ void CloseGameWindow()
         glutLeaveGameMode();
     else
         glutDestroyWindow(glutGetWindow());
-    fullScreenWindow = false;
 }
 
 }  // namespace
@@ -156,7 +173,8 @@ int RunGame(int argc, char** argv)
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);
-    const cDisplayMode mode = ReadDisplayMode(text);
+    cDisplayMode mode = ReadDisplayMode(text);
+    mode.desktop = mode.width != 0 && mode.IsWindow() && ReadDesktopFullScreen();
     if (mode.width == 0) {
         // No display mode yet: the companion program chooses one and starts the
         // game again, in this same process, so the terminal, a script waiting
@@ -239,7 +257,7 @@ void ReshapeCallback(int, int)
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
     // Asking a full-screen window for its own size would make the toolkit leave
     // full screen first.
-    if (!fullScreenWindow)
+    if (!InFullScreenWindow())
         glutReshapeWindow(width, height);
     SetWindowProjection(width, height);
 }
@@ -251,6 +269,7 @@ void DisplayCallback()
     if (EndOnQuitSignal())
         return;
     PollGamepads(GamepadPress);
+    HideIdleCursor(glutGet(GLUT_ELAPSED_TIME));
     if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();
@@ -294,6 +313,11 @@ void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
         return;
+    // Alt+Enter is the shell's own, on every screen.
+    if (key == keys::kEnter && (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0) {
+        ToggleFullScreen();
+        return;
+    }
     currentStage->OnKey(key, x, y);
     StageSwitch();
 }
@@ -302,6 +326,10 @@ void SpecialCallback(int key, int x, int y)
 {
     if (!currentStage)
         return;
+    if (key == GLUT_KEY_F11) {
+        ToggleFullScreen();
+        return;
+    }
     currentStage->OnSpecialKey(key, x, y);
     StageSwitch();
 }
@@ -337,6 +365,7 @@ void MouseCallback(int button, int state, int x, int y)
     eMouseButton which = eMouseButton::left;
     if (!currentStage || closing || !MouseButtonOf(button, which))
         return;
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
     const cPointer at = PointerAt(x, y);
     const bool wheel = which == eMouseButton::wheelUp || which == eMouseButton::wheelDown;
     if (state == GLUT_DOWN) {
@@ -358,13 +387,17 @@ void MouseCallback(int button, int state, int x, int y)
 
 void MotionCallback(int x, int y)
 {
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
     if (!currentStage || closing || !leftHeld || pressedStage != StageSerial())
         return;
     currentStage->OnMouseDrag(PointerAt(x, y));
     StageSwitch();
 }
 
-void PassiveMotionCallback(int, int) {}
+void PassiveMotionCallback(int x, int y)
+{
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
+}
 
 bool EndOnQuitSignal()
 {
@@ -388,7 +421,7 @@ void ShutdownWithStatus(int status)
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
         glutLeaveGameMode();
-    } else if (fullScreenWindow) {
+    } else if (InFullScreenWindow()) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     }
     closing = true;

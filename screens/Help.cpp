@@ -127,3 +127,8 @@ void cHelp::OnKey(unsigned char key, int, int)
 }
 
 void cHelp::OnSpecialKey(int, int, int) {}
+
+bool cHelp::OnMousePress(eMouseButton button, const cPointer&)
+{
+    return FinishOnClick(*this, button);
+}

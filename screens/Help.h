@@ -8,7 +8,7 @@
 // give): the left edge of column c lies at waveHeights[(i + c) mod
 // 90], where i is the frame's first index, the whole part of wavePhase. The phase
 // moves by 9 table steps per second, so the pattern runs right to left and
-// repeats every 10 s. Enter, space or Escape goes back to the menu.
+// repeats every 10 s. Enter, space, Escape or a click goes back to the menu.
 
 #include "stage/Stage.h"
 #include "services/Texture.h"
@@ -27,6 +27,7 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     const char* Name() const override { return "help"; }
     cSuccessor Successor() const override { return eSuccessor::menu; }
 
