@@ -40,6 +40,7 @@ cSound music;
 cSound switchSound;
 
 std::unique_ptr<cSettings> settings;
+cPlayerKeys playerKeys;
 std::unique_ptr<cStage> currentStage;
 bool closing = false;
 std::string musicName;
@@ -247,6 +248,10 @@ void InitApplication()
     if (opened.mixer != audioDevice.mixer)
         audioDevice = opened;
     settings = std::make_unique<cSettings>();
+    std::string keysProblem;
+    playerKeys = cPlayerKeys::Read(cSettings::kOptionsFile, keysProblem);
+    if (!keysProblem.empty())
+        std::fprintf(stderr, "torvane : %s\n", keysProblem.c_str());
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
     ShowFirstStage();
 }
@@ -309,6 +314,26 @@ void GamepadPress(ePadButton button)
     StageSwitch();
 }
 
+namespace {
+
+// Hands a key to the screen: the game's key of the action when it is the
+// player's key of one that means something here, else the key itself.
+void HandKey(const cKey& pressed, int x, int y)
+{
+    cKey key = pressed;
+    eKeyAction action = eKeyAction::left;
+    if (!currentStage->TakesTypedKeys() && playerKeys.ActionOf(pressed, action) &&
+        (!PlayOnly(action) || currentStage->MovesPieces()))
+        key = GameKeyOf(action);
+    if (key.special)
+        currentStage->OnSpecialKey(key.code, x, y);
+    else
+        currentStage->OnKey(static_cast<unsigned char>(key.code), x, y);
+    StageSwitch();
+}
+
+}  // namespace
+
 void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
@@ -318,8 +343,7 @@ void KeyboardCallback(unsigned char key, int x, int y)
         ToggleFullScreen();
         return;
     }
-    currentStage->OnKey(key, x, y);
-    StageSwitch();
+    HandKey({false, key}, x, y);
 }
 
 void SpecialCallback(int key, int x, int y)
@@ -330,8 +354,7 @@ void SpecialCallback(int key, int x, int y)
         ToggleFullScreen();
         return;
     }
-    currentStage->OnSpecialKey(key, x, y);
-    StageSwitch();
+    HandKey({true, key}, x, y);
 }
 
 namespace {

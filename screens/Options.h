@@ -43,6 +43,8 @@ public:
     // The erase question's answers: A yes, B no. Elsewhere every button stands
     // for its key.
     bool OnPadButton(ePadButton button) override;
+    // The question's answers are letters, as typed.
+    bool TakesTypedKeys() const override { return confirming; }
     bool OnMousePress(eMouseButton button, const cPointer& at) override;
 
     // What is drawn under a window pixel: a line (kind line, index a Line), a

@@ -51,8 +51,8 @@ protected:
     {
         const size_t from = game.TraceLines().size();
         return game.Click(x, y, button) &&
-               (button > 3 || game.WaitForTrace("click " + std::to_string(x) + " " + std::to_string(y),
-                                                e2e::kLongWait, from)) &&
+               (button > 3 ||
+                game.WaitForTrace("click " + std::to_string(x) + " " + std::to_string(y), e2e::kLongWait, from)) &&
                game.WaitForTrace(line, e2e::kLongWait, from);
     }
 
@@ -140,8 +140,8 @@ TEST_P(MouseTour, MenuChoiceTwoLevelsByClicksOptionsAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, MouseTour, ::testing::Values(cSize{800, 600}, cSize{1280, 720}),
-                         [](const ::testing::TestParamInfo<cSize>& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<cSize>& size) {
+                             return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
 
 }  // namespace

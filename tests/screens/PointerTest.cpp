@@ -269,7 +269,8 @@ TEST_F(ChoicePointerTest, TheArrowsTurnAndTheNameStarts)
         const cPointer left = AtUnits(window, -1.9, -0.7), right = AtUnits(window, 1.9, -0.7);
         int arrows = 0;
         for (const cQuad& quad : quads)
-            arrows += std::hypot(quad.x - left.x, quad.y - left.y) < 3 || std::hypot(quad.x - right.x, quad.y - right.y) < 3;
+            arrows +=
+                std::hypot(quad.x - left.x, quad.y - left.y) < 3 || std::hypot(quad.x - right.x, quad.y - right.y) < 3;
         EXPECT_EQ(arrows, 2) << "a picture quad is drawn on each arrow's place";
 
         EXPECT_EQ(choice.TargetAt(left), cGameChoice::eTarget::left);

@@ -508,6 +508,16 @@ TEST_F(SetupWindowTest, MTurnsMultisamplingOnBeforeSaving)
         << "software rendering chose off, M turned it on";
 }
 
+TEST_F(SetupWindowTest, ThePageOfKeysGivesAKeyAndSavingWritesIt)
+{
+    Open({"--no-start"});
+    // Tab opens the page, Enter awaits a key for its first line (Left), q is
+    // that key, Escape comes back to the modes and Enter saves.
+    Keys("Tab Return q Escape Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_NE(folder.OptionsText().find("[Keys]\nLeft=q\n"), std::string::npos) << folder.OptionsText();
+}
+
 TEST_F(SetupWindowTest, EscapeEndsWithoutAChange)
 {
     Open();
