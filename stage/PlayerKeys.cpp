@@ -134,9 +134,9 @@ bool ParseKeyName(const std::string& value, cKey& key)
     // F1 to F12.
     if (value.size() >= 2 && value.size() <= 3 && (value[0] == 'F' || value[0] == 'f') && value[1] >= '1' &&
         value[1] <= '9') {
-        const int number = value.size() == 2 ? value[1] - '0' : (value[2] >= '0' && value[2] <= '9' && value[1] == '1'
-                                                                      ? 10 + value[2] - '0'
-                                                                      : 0);
+        const int number = value.size() == 2
+                               ? value[1] - '0'
+                               : (value[2] >= '0' && value[2] <= '9' && value[1] == '1' ? 10 + value[2] - '0' : 0);
         if (number >= kF1 && number <= kF12) {
             key = {true, number};
             return true;
@@ -204,8 +204,8 @@ cPlayerKeys cPlayerKeys::Read(const char* path, std::string& problem)
     const std::vector<std::pair<std::string, std::string>> entries = profile.SectionEntries(kSection);
     cPlayerKeys keys;
     auto refuse = [&](const std::string& why) {
-        problem = FillIn(TrUtf8("la section [Keys] des options est laissée de côté (%s) : les touches du jeu restent"),
-                         why);
+        problem =
+            FillIn(TrUtf8("la section [Keys] des options est laissée de côté (%s) : les touches du jeu restent"), why);
         return cPlayerKeys();
     };
     if (entries.size() > static_cast<std::size_t>(kMaxLines))
@@ -228,9 +228,9 @@ cPlayerKeys cPlayerKeys::Read(const char* path, std::string& problem)
             return refuse(FillIn(TrUtf8("touche inconnue : %s"), value));
         std::string takenBy;
         if (!keys.Set(static_cast<eKeyAction>(found), key, &takenBy))
-            return refuse(FillIn(TrUtf8("%s : cette touche sert déjà à : "),
-                                 std::string(kActions[found].name) + "=" + value) +
-                          takenBy);
+            return refuse(
+                FillIn(TrUtf8("%s : cette touche sert déjà à : "), std::string(kActions[found].name) + "=" + value) +
+                takenBy);
     }
     return keys;
 }
@@ -240,7 +240,8 @@ bool cPlayerKeys::Set(eKeyAction action, const std::optional<cKey>& key, std::st
     if (key) {
         std::string taken = KeyTakenFor(action, *key);
         for (int k = 0; k < kKeyActionCount && taken.empty(); ++k)
-            if (k != Index(action) && keys[static_cast<std::size_t>(k)] && SameKey(*keys[static_cast<std::size_t>(k)], *key))
+            if (k != Index(action) && keys[static_cast<std::size_t>(k)] &&
+                SameKey(*keys[static_cast<std::size_t>(k)], *key))
                 taken = KeyActionLabel(static_cast<eKeyAction>(k));
         if (!taken.empty()) {
             if (takenBy)

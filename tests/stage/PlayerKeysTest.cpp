@@ -23,7 +23,8 @@ protected:
     }
     cPlayerKeys Read(const std::string& section, std::string& problem)
     {
-        dir.Write("F/I/Options.ini", "[Options]\nResolution=800x600:0@0\n\n[Keys]\n" + section + "\n[Music]\nVolume=3\n");
+        dir.Write("F/I/Options.ini",
+                  "[Options]\nResolution=800x600:0@0\n\n[Keys]\n" + section + "\n[Music]\nVolume=3\n");
         return cPlayerKeys::Read(kOptionsPath, problem);
     }
     cTempDir dir;
@@ -138,7 +139,8 @@ TEST_F(PlayerKeysTest, SavingWritesTheSectionWholeAndKeepsTheRest)
 
     // No key of the player's: the section is left empty.
     ASSERT_TRUE(cPlayerKeys().Save(kOptionsPath));
-    EXPECT_EQ(dir.Read("F/I/Options.ini"), "[Options]\nResolution=800x600:0@0\n\n[Keys]\n; a remark\n\n[Music]\nVolume=3\n");
+    EXPECT_EQ(dir.Read("F/I/Options.ini"),
+              "[Options]\nResolution=800x600:0@0\n\n[Keys]\n; a remark\n\n[Music]\nVolume=3\n");
 }
 
 TEST(KeyNames, EachKeyIsWrittenAsItIsReadAndShownAsOnTheKeyboard)
