@@ -2,6 +2,7 @@
 
 #include "stage/DisplayMode.h"
 #include "app/FramePacer.h"
+#include "app/FullScreen.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
 #include "platform/Language.h"
@@ -40,6 +41,7 @@ cSound music;
 cSound switchSound;
 
 std::unique_ptr<cSettings> settings;
+cPlayerKeys playerKeys;
 std::unique_ptr<cStage> currentStage;
 bool closing = false;
 std::string musicName;
@@ -58,10 +60,6 @@ unsigned int WindowDisplayMode(bool multisampled)
 }
 
 void (*exitFunction)(int) = std::exit;
-
-// A full-screen window of the desktop's size stands in for a game mode the
-// display cannot enter; it keeps the cursor hidden like game mode does.
-bool fullScreenWindow = false;
 
 int ToolkitClock()
 {
@@ -83,6 +81,22 @@ void OpenWindow(const cDisplayMode& mode)
     SetWindowIcon();
 }
 
+// The window of the Resolution's size, as large as fits on the screen.
+cDisplayMode WindowOnScreen(const cDisplayMode& mode)
+{
+    cDisplayMode window = mode;
+    window.bits = 0;
+    return FitWindowOnScreen(window, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+}
+
+// A window filling the screen at the desktop's size; F11 gives it windowSize.
+void OpenDesktopFullScreen(const cDisplayMode& mode, const cDisplayMode& windowSize)
+{
+    OpenWindow(mode);
+    glutFullScreen();
+    WindowOpened(true, false, windowSize.width, windowSize.height);
+}
+
 // Game mode as asked, or a full-screen window when the display cannot give that
 // mode (it is not offered, or the toolkit cannot switch, as on a virtual display).
 void OpenFullScreen(char* text, const cDisplayMode& mode)
@@ -90,23 +104,28 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     GameModeString(text, mode, text);
     glutGameModeString(text);
     if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
-        glutSetCursor(GLUT_CURSOR_NONE);
         SetWindowIcon();
+        WindowOpened(false, true, mode.width, mode.height);
         return;
     }
-    OpenWindow(mode);
-    glutFullScreen();
-    fullScreenWindow = true;
-    glutSetCursor(GLUT_CURSOR_NONE);
+    OpenDesktopFullScreen(mode, WindowOnScreen(mode));
 }
 
-// The game's window as the options ask: a window, or full screen.
+// The game's window as the options ask: a window, full screen at the desktop's
+// size, or a full-screen mode.
 void OpenGameWindow(char* text, const cDisplayMode& mode)
 {
-    if (mode.bits == 0)
-        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    else
+    if (mode.bits != 0) {
         OpenFullScreen(text, mode);
+        return;
+    }
+    const cDisplayMode window = WindowOnScreen(mode);
+    if (mode.desktop) {
+        OpenDesktopFullScreen(window, window);
+        return;
+    }
+    OpenWindow(window);
+    WindowOpened(false, false, window.width, window.height);
 }
 
 void CloseGameWindow()
@@ -115,7 +134,6 @@ void CloseGameWindow()
         glutLeaveGameMode();
     else
         glutDestroyWindow(glutGetWindow());
-    fullScreenWindow = false;
 }
 
 }  // namespace
@@ -157,7 +175,8 @@ int RunGame(int argc, char** argv)
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);
-    const cDisplayMode mode = ReadDisplayMode(text);
+    cDisplayMode mode = ReadDisplayMode(text);
+    mode.desktop = mode.width != 0 && mode.IsWindow() && ReadDesktopFullScreen();
     if (mode.width == 0) {
         // No display mode yet: the companion program chooses one and starts the
         // game again, in this same process, so the terminal, a script waiting
@@ -231,6 +250,10 @@ void InitApplication()
     if (opened.mixer != audioDevice.mixer)
         audioDevice = opened;
     settings = std::make_unique<cSettings>();
+    std::string keysProblem;
+    playerKeys = cPlayerKeys::Read(cSettings::kOptionsFile, keysProblem);
+    if (!keysProblem.empty())
+        std::fprintf(stderr, "torvane : %s\n", keysProblem.c_str());
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
     ShowFirstStage();
 }
@@ -241,7 +264,7 @@ void ReshapeCallback(int, int)
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
     // Asking a full-screen window for its own size would make the toolkit leave
     // full screen first.
-    if (!fullScreenWindow)
+    if (!InFullScreenWindow())
         glutReshapeWindow(width, height);
     SetWindowProjection(width, height);
 }
@@ -254,6 +277,7 @@ void DisplayCallback()
         return;
     PollGamepads(GamepadPress);
     PumpDesktopClipboard();
+    HideIdleCursor(glutGet(GLUT_ELAPSED_TIME));
     if (closing || !currentStage || !FrameDue())
         return;
     currentStage->Draw();
@@ -295,13 +319,37 @@ void GamepadPress(ePadButton button)
     StageSwitch();
 }
 
+namespace {
+
+// Hands a key to the screen: the game's key of the action when it is the
+// player's key of one that means something here, else the key itself.
+void HandKey(const cKey& pressed, int x, int y)
+{
+    cKey key = pressed;
+    eKeyAction action = eKeyAction::left;
+    if (!currentStage->TakesTypedKeys() && playerKeys.ActionOf(pressed, action) &&
+        (!PlayOnly(action) || currentStage->MovesPieces()))
+        key = GameKeyOf(action);
+    if (key.special)
+        currentStage->OnSpecialKey(key.code, x, y);
+    else
+        currentStage->OnKey(static_cast<unsigned char>(key.code), x, y);
+    StageSwitch();
+}
+
+}  // namespace
+
 void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
         return;
     SetHeldModifiers(glutGetModifiers());
-    currentStage->OnKey(key, x, y);
-    StageSwitch();
+    // Alt+Enter is the shell's own, on every screen.
+    if (key == keys::kEnter && (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0) {
+        ToggleFullScreen();
+        return;
+    }
+    HandKey({false, key}, x, y);
 }
 
 void SpecialCallback(int key, int x, int y)
@@ -309,8 +357,11 @@ void SpecialCallback(int key, int x, int y)
     if (!currentStage)
         return;
     SetHeldModifiers(glutGetModifiers());
-    currentStage->OnSpecialKey(key, x, y);
-    StageSwitch();
+    if (key == GLUT_KEY_F11) {
+        ToggleFullScreen();
+        return;
+    }
+    HandKey({true, key}, x, y);
 }
 
 namespace {
@@ -344,6 +395,7 @@ void MouseCallback(int button, int state, int x, int y)
     eMouseButton which = eMouseButton::left;
     if (!currentStage || closing || !MouseButtonOf(button, which))
         return;
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
     const cPointer at = PointerAt(x, y);
     const bool wheel = which == eMouseButton::wheelUp || which == eMouseButton::wheelDown;
     if (state == GLUT_DOWN) {
@@ -365,13 +417,17 @@ void MouseCallback(int button, int state, int x, int y)
 
 void MotionCallback(int x, int y)
 {
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
     if (!currentStage || closing || !leftHeld || pressedStage != StageSerial())
         return;
     currentStage->OnMouseDrag(PointerAt(x, y));
     StageSwitch();
 }
 
-void PassiveMotionCallback(int, int) {}
+void PassiveMotionCallback(int x, int y)
+{
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
+}
 
 bool EndOnQuitSignal()
 {
@@ -395,7 +451,7 @@ void ShutdownWithStatus(int status)
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
         glutLeaveGameMode();
-    } else if (fullScreenWindow) {
+    } else if (InFullScreenWindow()) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     }
     closing = true;

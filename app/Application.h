@@ -13,12 +13,14 @@
 #include "app/StageSwitch.h"
 #include "services/Settings.h"
 #include "stage/Gamepad.h"
+#include "stage/PlayerKeys.h"
 #include "stage/Stage.h"
 
 #include <memory>
 #include <string>
 
 // The application's globals, one each for the whole run.
+extern cPlayerKeys playerKeys;                // the player's own keys, read at start
 extern std::unique_ptr<cStage> currentStage;  // null only before start-up and after Shutdown
 extern bool closing;                          // set when Shutdown begins
 extern std::unique_ptr<cSettings> settings;   // from start-up until the process ends

@@ -1,6 +1,7 @@
 #include "play/Game.h"
 
 #include "platform/Language.h"
+#include "play/BoardPick.h"
 #include "play/Camera.h"
 #include "play/Progress.h"
 #include "play/Records.h"
@@ -12,6 +13,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -338,14 +340,19 @@ void cGame::ChooseCamera(int mode)
     Trace("camera %d", cameraMode);
 }
 
+void cGame::CameraStep(int step)
+{
+    ChooseCamera((cameraMode - 1 + step + kCameraCount) % kCameraCount + 1);
+}
+
 bool cGame::OnPadButton(ePadButton button)
 {
     if (button == ePadButton::leftShoulder) {
-        ChooseCamera(cameraMode > 1 ? cameraMode - 1 : kCameraCount);
+        CameraStep(-1);
         return true;
     }
     if (button == ePadButton::rightShoulder) {
-        ChooseCamera(cameraMode < kCameraCount ? cameraMode + 1 : 1);
+        CameraStep(1);
         return true;
     }
     return false;
@@ -396,4 +403,109 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
     default:
         return;
     }
+}
+
+namespace {
+
+// A drag counts once it has gone this far: a fiftieth of the window's height,
+// and never less than a few pixels.
+double DragThreshold(const cPointer& at)
+{
+    return std::max(6.0, at.height / 50.0);
+}
+
+}  // namespace
+
+bool cGame::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    switch (button) {
+    case eMouseButton::right:
+        OnKey(keys::kBackspace, 0, 0);
+        return true;
+    case eMouseButton::wheelUp:
+        CameraStep(-1);
+        return true;
+    case eMouseButton::wheelDown:
+        CameraStep(1);
+        return true;
+    case eMouseButton::middle:
+        OnKey(keys::kEscape, 0, 0);
+        return true;
+    case eMouseButton::left:
+        break;
+    }
+    dragging = true;
+    dragStart = at;
+    const cBoard& board = session.Board();
+    cBoardHit hit;
+    if (!board.ActivePiecePresent() || !BoardCellAt(BoardView(at, eye, centre), at, session.Position(), hit))
+        return false;
+    // The other piece becomes the active one; a drag from it then moves it.
+    if ((hit.ball && !board.ballActive) || (hit.cube && board.ballActive)) {
+        if (session.SwitchPiece())
+            Replay(changeSound, true);
+        return true;
+    }
+    if (hit.ball || hit.cube)
+        return false;  // the active piece: a drag may follow
+    const cPiecePos& piece = session.ActivePos();
+    const int column = static_cast<int>(std::lround(piece.x));
+    const int row = static_cast<int>(std::lround(piece.y));
+    if ((hit.row == row) == (hit.column == column))
+        return false;  // neither in its row nor in its column (or its own cell)
+    dragging = false;
+    if (hit.row == row)
+        session.Move(hit.column < column ? -1 : 1, 0);
+    else
+        session.Move(0, hit.row < row ? -1 : 1);
+    return true;
+}
+
+void cGame::OnMouseDrag(const cPointer& at)
+{
+    if (!dragging)
+        return;
+    const double dx = at.x - dragStart.x, dy = at.y - dragStart.y;
+    if (std::hypot(dx, dy) < DragThreshold(at))
+        return;
+    dragging = false;
+    SlideToward(dx, dy, at);
+}
+
+void cGame::OnMouseRelease(eMouseButton button, const cPointer&)
+{
+    if (button == eMouseButton::left)
+        dragging = false;
+}
+
+// The way of the board that the window direction (dx, dy) follows best, from
+// the active piece as the camera shows it: each neighbouring cell's middle is
+// projected and the one most nearly along the drag wins.
+void cGame::SlideToward(double windowDx, double windowDy, const cPointer& at)
+{
+    const cPickView view = BoardView(at, eye, centre);
+    const cPiecePos& piece = session.ActivePos();
+    double px = 0.0, py = 0.0;
+    if (!CellOnWindow(view, piece.x, piece.y, px, py))
+        return;
+    const double length = std::hypot(windowDx, windowDy);
+    const int ways[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int best = -1;
+    double bestAlong = -2.0;
+    for (int k = 0; k < 4; ++k) {
+        double nx = 0.0, ny = 0.0;
+        if (!CellOnWindow(view, piece.x + ways[k][0], piece.y + ways[k][1], nx, ny))
+            continue;
+        const double wx = nx - px, wy = ny - py;
+        const double wayLength = std::hypot(wx, wy);
+        if (wayLength <= 0.0)
+            continue;
+        const double along = (wx * windowDx + wy * windowDy) / (wayLength * length);
+        if (along > bestAlong) {
+            bestAlong = along;
+            best = k;
+        }
+    }
+    if (best >= 0)
+        session.Move(ways[best][0], ways[best][1]);
 }

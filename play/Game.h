@@ -15,6 +15,13 @@
 // from its record, recording nothing, and Escape or the level solved (after a
 // moment to see it so) goes back to the workshop.
 //
+// The mouse: a click on a piece makes it the active one; a click on a cell in
+// the active piece's row or column slides it that way, and so does a drag (from
+// the piece or from anywhere) in a direction; the right button undoes, the
+// middle one leaves as Escape does; the wheel turns through the cameras like
+// the shoulder buttons. What a click is on
+// is found from the camera of the last frame drawn (BoardPick.h).
+//
 // The board scene (backdrop, floor, walls, glows, ball, cube, flames and smoke)
 // is built and drawn by BoardScene.h's functions from the screen's scene value;
 // the overlay (level, moves, par, the dead-end warning, the active piece) is
@@ -56,6 +63,9 @@ public:
     // The shoulder buttons turn through the cameras: LB back, RB forward, from
     // 7 round to 1 and back. Every other button stands for its key.
     bool OnPadButton(ePadButton button) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
+    void OnMouseDrag(const cPointer& at) override;
+    void OnMouseRelease(eMouseButton button, const cPointer& at) override;
 
     // Loads the current level (keepLevel) or the next one and builds its scene.
     // When the next level cannot be loaded the set is completed and the screen
@@ -86,6 +96,8 @@ private:
     void SetUp(float soundVolume);
     void DrawTestSolved(float width, float height);
     void ChooseCamera(int mode);
+    void CameraStep(int step);
+    void SlideToward(double windowDx, double windowDy, const cPointer& at);
     void DrawOverlay();
     void DrawAssistOverlay(float width, float height, float unit);
 
@@ -97,6 +109,8 @@ private:
     float eye[3], centre[3];
     int32_t lastFrameTime = 0;  // elapsed ms of the previous frame
     cSound ballSound, cubeSound, flameSound, changeSound, applauseSound, undoSound;
+    bool dragging = false;     // the left button is down and has moved nothing yet
+    cPointer dragStart;        // ... where it went down
     bool completed = false;    // the set was finished: no further level could be loaded
     bool levelLoaded = false;  // a level of this screen was loaded: there is progress to record
     // Test play: the level's cells and the workshop's state; when it was solved.

@@ -14,6 +14,10 @@
 // not open. Once finished, with startGame the screen leads to the play screen on
 // setName and level, without it back to the menu.
 //
+// The mouse: a click on an arrow turns (or picks the level), a click on the name
+// (or the level's panel) is Enter, the wheel turns, the right button is Escape.
+// What a click is on is found with the transforms the drawing uses.
+//
 // Names are held as Latin-1 bytes, as the listing gives them (UTF-8 file names
 // converted where every letter fits), so the 28-letter limit counts letters and
 // the font draws the accents. A name too long for the room is drawn smaller.
@@ -41,6 +45,7 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     const char* Name() const override { return "choice"; }
     // The play screen on the chosen set and level, or back to the menu.
     cSuccessor Successor() const override;
@@ -83,6 +88,10 @@ public:
 
     std::string shownName;        // setName as the font draws it
     std::string levelFolderText;  // where sets go, said when there is none
+
+    // What is drawn under a window pixel.
+    enum class eTarget { none, left, right, start };
+    eTarget TargetAt(const cPointer& at) const;
 
 private:
     void RestartListing();

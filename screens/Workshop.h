@@ -114,6 +114,9 @@ public:
     // shoulders go through the levels, Start tries the level out, Back leaves.
     // On a question A answers yes, X no, B stays.
     bool OnPadButton(ePadButton button) override;
+    // Its letters place pieces and its prompts take names as typed: the
+    // player's own keys of the play screen stand for nothing here.
+    bool TakesTypedKeys() const override { return true; }
     // Back to the choice, or the play screen on the level shown.
     cSuccessor Successor() const override;
 

@@ -165,7 +165,7 @@ cChooserResult RunChooserWindow(const char* programName, const cDisplayMode& con
 
     cScreenModes modes;
     QueryScreenModes(glXGetCurrentDisplay(), modes);
-    const std::vector<cDisplayMode> choices = BuildChoices(modes);
+    const std::vector<cDisplayMode> choices = WithDesktopChoice(BuildChoices(modes), configured);
 
     // The game's fixed state, so the screen draws as the game's screens do.
     SetFixedGlState();

@@ -116,6 +116,10 @@ public:
     // switch, undo, redo, restart and hint stand for keys (PadKey).
     virtual bool MovesPieces() const { return false; }
 
+    // True while the screen reads keys as typed (a question answered by a
+    // letter): the player's own keys (PlayerKeys.h) then stand for nothing.
+    virtual bool TakesTypedKeys() const { return false; }
+
     // A game controller's button. A screen that acts on it itself returns true;
     // otherwise the shell hands it on as the key it stands for (PadKey).
     virtual bool OnPadButton(ePadButton /*button*/) { return false; }

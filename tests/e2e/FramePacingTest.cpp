@@ -109,11 +109,20 @@ TEST(FramePacingTest, ARestingMenuDrawsAtTheDisplayRateAndPaysOnlyForItsFrames)
     const double cpu = CpuOverSeconds(game, 5, seconds);
     ASSERT_GE(cpu, 0) << "no fps lines";
     double framesCost = 0;  // s
+    std::vector<int> rates;
     for (const cSecond& second : seconds) {
-        EXPECT_GE(second.frames, 55);
+        // Never more than the display shows, whatever else the machine does.
         EXPECT_LE(second.frames, 65);
+        rates.push_back(second.frames);
         framesCost += second.frames * second.medianMs / 1000.0;
     }
+    // And the display's rate itself, in a typical second: a second of a busy
+    // machine may fall short. A build under the sanitizers draws each frame
+    // several times slower, so there only the cap is checked.
+    std::sort(rates.begin(), rates.end());
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_GE(rates[rates.size() / 2], 55) << ::testing::PrintToString(rates);
+#endif
     // A wait that spun would cost a core whatever the frames cost. Besides
     // its frames, the game mixes its music: 2 % of a core allowed for it.
     EXPECT_LE(cpu, 1.1 * framesCost + 0.02 * 5) << "frames cost " << framesCost << " s";

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cerrno>
 #include <chrono>
@@ -349,38 +350,48 @@ bool cGameRun::Key(const std::string& keyName) const
     return rc == 0;
 }
 
+namespace {
+
+// One xdotool command: its steps reach the display in order, on one connection.
+// A move is not waited for (--sync would wait for ever on a pointer already
+// there).
+std::string MoveStep(unsigned long window, int x, int y)
+{
+    return " mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace
+
 bool cGameRun::MouseTo(int x, int y) const
 {
     if (!window)
         return false;
     int rc = 0;
-    OnDisplay("xdotool mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-                  std::to_string(y) + " 2>/dev/null",
-              &rc);
+    OnDisplay("xdotool" + MoveStep(window, x, y) + " 2>/dev/null", &rc);
     return rc == 0;
 }
 
 bool cGameRun::Click(int x, int y, int button) const
 {
-    if (!MouseTo(x, y))
+    if (!window)
         return false;
     int rc = 0;
-    OnDisplay("xdotool click " + std::to_string(button) + " 2>/dev/null", &rc);
+    OnDisplay("xdotool" + MoveStep(window, x, y) + " click " + std::to_string(button) + " 2>/dev/null", &rc);
     return rc == 0;
 }
 
 bool cGameRun::Drag(int fromX, int fromY, int toX, int toY) const
 {
-    if (!MouseTo(fromX, fromY))
+    if (!window)
         return false;
-    int rc = 0;
-    OnDisplay("xdotool mousedown 1 2>/dev/null", &rc);
-    bool ok = rc == 0;
+    std::string command = "xdotool" + MoveStep(window, fromX, fromY) + " mousedown 1";
     constexpr int kSteps = 6;
-    for (int k = 1; ok && k <= kSteps; ++k)
-        ok = MouseTo(fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps);
-    OnDisplay("xdotool mouseup 1 2>/dev/null", &rc);
-    return ok && rc == 0;
+    for (int k = 1; k <= kSteps; ++k)
+        command +=
+            " sleep 0.03" + MoveStep(window, fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps);
+    int rc = 0;
+    OnDisplay(command + " mouseup 1 2>/dev/null", &rc);
+    return rc == 0;
 }
 
 bool cGameRun::UsePad()
@@ -434,6 +445,23 @@ bool cGameRun::WindowSize(int& width, int& height) const
     }
     XCloseDisplay(x);
     return ok;
+}
+
+bool cGameRun::CursorShows(bool& shows) const
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    int event = 0, error = 0;
+    XFixesCursorImage* image = XFixesQueryExtension(x, &event, &error) ? XFixesGetCursorImage(x) : nullptr;
+    if (image) {
+        shows = false;
+        for (unsigned long k = 0; k < static_cast<unsigned long>(image->width) * image->height && !shows; ++k)
+            shows = (image->pixels[k] >> 24) != 0;  // an opaque pixel
+        XFree(image);
+    }
+    XCloseDisplay(x);
+    return image != nullptr;
 }
 
 long cGameRun::WindowPropertyItems(const std::string& property) const

@@ -83,6 +83,10 @@ public:
     // A PNG of the window at path (absolute, or relative to the folder).
     bool Screenshot(const std::string& path) const;
 
+    // Whether the pointer's cursor shows some picture (false for the empty one
+    // the game sets to hide it); false when the display cannot be asked.
+    bool CursorShows(bool& shows) const;
+
     // The window's size, and how many 32-bit items a property of it holds (0
     // when it has none).
     bool WindowSize(int& width, int& height) const;
