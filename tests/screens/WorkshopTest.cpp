@@ -146,6 +146,17 @@ TEST_F(WorkshopScreen, AnEditIsSolvedThenGradedWithoutTheScreenWaiting)
     EXPECT_EQ(workshop.ShownVerdict()->status, eSolveStatus::unsolvable);
 }
 
+// More flames than the solver follows: the panel says so in place of a par.
+TEST_F(WorkshopScreen, TooManyFlamesForTheSolverAreSaidSo)
+{
+    std::string cells = "B" + std::string(65, 'F') + "C";
+    Write("Levels/Flames.niv", cells + std::string(192 - cells.size(), 'V'));
+    cWorkshop workshop("Flames", device, 1.0f);
+    ASSERT_TRUE(DrawUntil(workshop, [&] { return workshop.ShownVerdict() != nullptr; }));
+    EXPECT_EQ(workshop.ShownVerdict()->status, eSolveStatus::tooManyFlames);
+    EXPECT_FALSE(workshop.ShownVerdict()->graded);
+}
+
 // Names typed that cannot be set files are refused with a message, the prompt
 // stays, and no file appears; the name offered is taken as it stands.
 TEST_F(WorkshopScreen, NamesThatCannotBeFileNamesAreRefused)
