@@ -99,7 +99,7 @@ cWorkshopSet::eOpen cWorkshopSet::Open(const std::string& setName, bool asCopy)
         return eOpen::tooLarge;
     std::vector<std::string> records;
     std::size_t trailing = 0;
-    if (!ReadLevelRecords(ResolvePath(path), records, trailing))
+    if (!ReadLevelRecords(path, records, trailing))
         return eOpen::failed;
     if (records.empty())
         return eOpen::missing;
