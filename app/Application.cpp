@@ -94,7 +94,7 @@ void OpenDesktopFullScreen(const cDisplayMode& mode, const cDisplayMode& windowS
 {
     OpenWindow(mode);
     glutFullScreen();
-    WindowOpened(true, false, windowSize.width, windowSize.height);
+    WindowOpened(true, false, windowSize.width, windowSize.height, !mode.IsWindow());
 }
 
 // Game mode as asked, or a full-screen window when the display cannot give that

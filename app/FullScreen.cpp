@@ -9,6 +9,7 @@ namespace {
 
 bool fullScreenWindow = false;
 bool gameModeOn = false;
+bool fullScreenModeInOptions = false;
 int windowWidth = 0;
 int windowHeight = 0;
 
@@ -31,10 +32,11 @@ void ShowCursor(bool shown)
 
 }  // namespace
 
-void WindowOpened(bool newFullScreenWindow, bool gameMode, int width, int height)
+void WindowOpened(bool newFullScreenWindow, bool gameMode, int width, int height, bool modeInOptions)
 {
     fullScreenWindow = newFullScreenWindow;
     gameModeOn = gameMode;
+    fullScreenModeInOptions = modeInOptions;
     windowWidth = width;
     windowHeight = height;
     cursorShown = true;
@@ -68,7 +70,14 @@ bool ToggleFullScreen()
     }
     Trace("fullscreen %s", fullScreenWindow ? "on" : "off");
     // A save that fails is told on the screen (SaveNotice.h); the switch stands.
-    SaveDesktopFullScreen(fullScreenWindow);
+    if (!fullScreenWindow && fullScreenModeInOptions) {
+        // The options named a full-screen mode the display could not give: the
+        // window now stands in its place.
+        SaveDisplayMode({windowWidth, windowHeight, 0, 0, false});
+        fullScreenModeInOptions = false;
+    } else {
+        SaveDesktopFullScreen(fullScreenWindow);
+    }
     return true;
 }
 

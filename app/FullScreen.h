@@ -14,8 +14,10 @@
 
 // What the shell opened: a full-screen window of the desktop's size (standing
 // in for a game mode too) or a window, and the size to give a window; gameMode
-// when the toolkit's game mode is on. Hides the cursor in full screen.
-void WindowOpened(bool fullScreenWindow, bool gameMode, int windowWidth, int windowHeight);
+// when the toolkit's game mode is on; modeInOptions when the options name a
+// full-screen mode (a window left for then takes its place there, so that the
+// next start opens the window too). Hides the cursor in full screen.
+void WindowOpened(bool fullScreenWindow, bool gameMode, int windowWidth, int windowHeight, bool modeInOptions = false);
 
 // True while a full-screen window of the desktop's size is shown.
 bool InFullScreenWindow();

@@ -103,3 +103,28 @@ TEST(FullScreenTest, F11AndAltEnterGoThereAndBackAndTheNextStartRemembers)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FullScreenTest, AFullScreenModeTheDisplayCannotGiveBecomesAWindowAtF11)
+{
+    // The virtual display cannot switch modes: the game fills the screen with
+    // a window instead, which F11 turns into a window of the mode's size, kept
+    // as such in the options for the next start.
+    cGameRun game;
+    game.WriteOptions("[Options]\nResolution=800x600:16@60\n\n[Music]\nVolume=0\n\n[Sound]\nVolume=0\n");
+    ASSERT_TRUE(game.Start());
+    ASSERT_NE(game.WaitForWindow(), 0u) << game.ErrorOutput();
+    ASSERT_TRUE(game.WaitForTrace("stage intro"));
+    EXPECT_TRUE(WaitForSize(game, 1280, 1024));
+    ASSERT_TRUE(game.Key("F11"));
+    ASSERT_TRUE(game.WaitForTrace("fullscreen off"));
+    EXPECT_TRUE(WaitForSize(game, 800, 600));
+    const std::string options = game.ReadFile("F/I/Options.ini");
+    EXPECT_NE(options.find("Resolution=800x600:0@0"), std::string::npos) << options;
+    EXPECT_EQ(options.find("FullScreen=1"), std::string::npos) << options;
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+}  // namespace
