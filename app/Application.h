@@ -10,16 +10,18 @@
 // successor and changes the music (StageSwitch.h).
 
 #include "services/Audio.h"
-#include "app/Gamepad.h"
 #include "play/DailyLevel.h"
 #include "app/StageSwitch.h"
 #include "services/Settings.h"
+#include "stage/Gamepad.h"
+#include "stage/PlayerKeys.h"
 #include "stage/Stage.h"
 
 #include <memory>
 #include <string>
 
 // The application's globals, one each for the whole run.
+extern cPlayerKeys playerKeys;                // the player's own keys, read at start
 extern std::unique_ptr<cStage> currentStage;  // null only before start-up and after Shutdown
 extern bool closing;                          // set when Shutdown begins
 extern std::unique_ptr<cSettings> settings;   // from start-up until the process ends
@@ -45,8 +47,13 @@ void ReshapeCallback(int width, int height);
 void DisplayCallback();
 void KeyboardCallback(unsigned char key, int x, int y);
 void SpecialCallback(int key, int x, int y);
-// A game controller's press, handed to the screen as the key it stands for.
-void GamepadPress(ePadAction action);
+// The toolkit's mouse button, drag and motion callbacks: presses, drags and
+// releases go to the screen (cStage::OnMousePress and the others).
+void MouseCallback(int button, int state, int x, int y);
+void MotionCallback(int x, int y);
+void PassiveMotionCallback(int x, int y);
+// A game controller's press: to the screen, or as the key it stands for.
+void GamepadPress(ePadButton button);
 
 // Blocks of a megabyte or more (pictures, textures, frame caches) are mapped
 // apart from the heap, so memory freed on a switch leaves the process. The game

@@ -11,6 +11,7 @@
 #include "screens/Intro.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
+#include "screens/Workshop.h"
 
 #include <cstdio>
 #include <iterator>
@@ -67,6 +68,20 @@ std::unique_ptr<cStage> BuildChoice(const cSuccessor&, float soundVolume)
     return std::make_unique<cGameChoice>(audioDevice, soundVolume, dailySearch.get());
 }
 
+// The workshop on the set the choice names, or back from test play with what
+// it handed on.
+std::unique_ptr<cStage> BuildWorkshop(const cSuccessor& next, float soundVolume)
+{
+    if (next.kept)
+        return std::make_unique<cWorkshop>(next.kept, audioDevice, soundVolume);
+    return std::make_unique<cWorkshop>(next.setName, audioDevice, soundVolume);
+}
+
+std::unique_ptr<cStage> BuildTestPlay(const cSuccessor& next, float soundVolume)
+{
+    return std::make_unique<cGame>(next.record, next.level, next.kept, audioDevice, soundVolume);
+}
+
 struct cScreenRow {
     eSuccessor successor;
     tBuild build;  // null: no screen, the program ends
@@ -88,6 +103,9 @@ constexpr cScreenRow kScreens[] = {
     {eSuccessor::congratulations, Build<cCongratulations>, OneOf("./F/M/victoire", 2, ".xm")},
     {eSuccessor::options, BuildOptions, kMusicGoesOn},
     {eSuccessor::help, Build<cHelp>, kMusicGoesOn},
+    {eSuccessor::workshop, BuildWorkshop, kMusicGoesOn},
+    {eSuccessor::testPlay, BuildTestPlay, OneOf("./F/M/", 4, ".it", kStopFirst)},
+    {eSuccessor::workshopAfterTest, BuildWorkshop, Piece("./F/M/menu.xm")},
     {eSuccessor::quit, nullptr, kMusicGoesOn},
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/NameOrder.h"
 #include "play/Board.h"
+#include "play/LevelCheck.h"
 
 #include <algorithm>
 #include <bitset>
@@ -212,9 +213,15 @@ struct cPositionGraph {
     bool Solved(std::size_t i) const { return positions[i].flames == 0; }
 };
 
+bool Stopped(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 // Walks every position reachable from the start, breadth first; false when
-// there are more than `limit`.
-bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& graph)
+// there are more than `limit` (or the walk was stopped).
+bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& graph,
+                const std::atomic<bool>* stop = nullptr)
 {
     cPositionIndex index;
     graph.positions.push_back(frame.start);
@@ -224,6 +231,10 @@ bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& g
     index.Add(frame.start, 0);
     bool complete = true;
     for (std::size_t head = 0; head < graph.positions.size(); ++head) {
+        if (head % 4096 == 0 && Stopped(stop)) {
+            graph.firstEdge.resize(graph.positions.size() + 1, static_cast<std::uint32_t>(graph.edges.size()));
+            return false;
+        }
         graph.firstEdge.push_back(static_cast<std::uint32_t>(graph.edges.size()));
         const cPosition here = graph.positions[head];
         if (here.flames == 0)
@@ -307,7 +318,8 @@ private:
 // over the attempts that solved it. Attempts are played until `solves` of them
 // have solved the level or `moveBudget` moves are spent; `bound` tells that none
 // did (the figure is then only a lower bound).
-void SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, cGrade& grade)
+void SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, cGrade& grade,
+                    const std::atomic<bool>* stop)
 {
     grade.effortBound = false;
     grade.effortMoves = 0;
@@ -369,7 +381,7 @@ void SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, cGra
     std::uint64_t moves = 0, solved = 0;
     const std::uint64_t budget = std::max<std::uint64_t>(1, model.moveBudget);
     const std::uint64_t wanted = static_cast<std::uint64_t>(std::max(1, model.solves));
-    while (solved < wanted && moves < budget) {
+    while (solved < wanted && moves < budget && !Stopped(stop)) {
         std::uint32_t here = 0;
         std::bitset<kBoardCells> ballCells, cubeCells;
         if (start.ball != kNone)
@@ -520,10 +532,11 @@ bool OptimalShapes(const cPositionGraph& graph, int par, std::uint64_t limit, st
     return true;
 }
 
-bool IsSolvable(const std::string& record, bool cubeMayMove)
+bool IsSolvable(const std::string& record, bool cubeMayMove, const std::atomic<bool>* stop)
 {
     cSolveOptions options;
     options.cubeMayMove = cubeMayMove;
+    options.stop = stop;
     return SolveLevel(record, options).status == eSolveStatus::solved;
 }
 
@@ -541,7 +554,9 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
     // that changes it, so a position two moves lead to counts twice, as it
     // does for the random player).
     cPositionGraph graph;
-    grade.complete = BuildGraph(frame, std::max<std::uint64_t>(1, options.stateLimit), graph);
+    grade.complete = BuildGraph(frame, std::max<std::uint64_t>(1, options.stateLimit), graph, options.stop);
+    if (Stopped(options.stop))
+        return cGrade();
     grade.positions = graph.positions.size();
     std::string noCube = record;
     if (frame.start.cube != kNone)
@@ -549,15 +564,17 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
     if (!grade.complete) {
         // The par comes from the solver with its own limit: a level too big to
         // walk whole still gets one.
-        const cSolveResult best = SolveLevel(record);
+        cSolveOptions solve;
+        solve.stop = options.stop;
+        const cSolveResult best = SolveLevel(record, solve);
         if (best.status != eSolveStatus::solved)
             return grade;
         grade.solved = true;
         grade.par = static_cast<int>(best.moves.size());
         grade.solution = best.moves;
         grade.shapes = {SolutionShape(best.moves)};
-        grade.cubeNeeded = !IsSolvable(record, false);
-        grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false);
+        grade.cubeNeeded = !IsSolvable(record, false, options.stop);
+        grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false, options.stop);
         return grade;
     }
 
@@ -588,7 +605,7 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
                 queue.push_back(edge.to);
             }
     }
-    grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false);
+    grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false, options.stop);
 
     // Positions that can still be solved: walk back from the solved ones.
     std::vector<std::uint32_t> firstBack, back;
@@ -649,7 +666,9 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
             grade.difficulty = 0.0;
     }
 
-    SimulateEffort(graph, options.effort, grade);
+    SimulateEffort(graph, options.effort, grade, options.stop);
+    if (Stopped(options.stop))
+        return cGrade();
     if (!options.solutionShapes) {
         grade.shapes = {SolutionShape(grade.solution)};
     } else if (!OptimalShapes(graph, grade.par, options.solutionLimit, grade.shapes, grade.optimalSolutions)) {
@@ -729,17 +748,6 @@ int LessonOf(const cGrade& grade)
 }
 
 namespace {
-
-bool WalledIn(const std::string& record)
-{
-    for (int i = 0; i < kBoardCells; ++i) {
-        const int column = i % kBoardColumns, row = i / kBoardColumns;
-        const bool edge = column == 0 || row == 0 || column == kBoardColumns - 1 || row == kBoardRows - 1;
-        if (edge && (i >= static_cast<int>(record.size()) || record[i] != kCellWall))
-            return false;
-    }
-    return true;
-}
 
 char CellOf(const std::string& record, int i)
 {

@@ -31,6 +31,7 @@
 
 #include "play/Solver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ struct cGradeOptions {
     // not complete, and optimalSolutions stays 0).
     bool randomPlayer = true;
     bool solutionShapes = true;
+    // When given, the grade ends soon after it turns true, its figures
+    // unfinished: a grade on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct cGrade {

@@ -264,6 +264,7 @@ tScore Score(const std::string& cells, const cSearchOptions& options, tScore tar
     grading.effort.solves = options.effortSolves;
     grading.randomPlayer = !AimsAtEffort(options);
     grading.solutionShapes = false;
+    grading.stop = options.stop;
     grade = GradeLevel(cells, grading);
     work += WorkOf(grade);
     if (!grade.solved || !grade.complete)
@@ -301,8 +302,13 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
     std::set<std::string> seen;
     const int attempts = options.attempts > 0 ? options.attempts : 40 * std::max(options.count, 1);
     const auto stopped = [&options] { return options.stop && options.stop->load(std::memory_order_relaxed); };
+    const auto report = [&](int attempt, double climb) {
+        if (options.progress)
+            options.progress(cSearchProgress{attempt, attempts, climb, static_cast<int>(found.size())});
+    };
     for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count && !stopped();
          ++attempt) {
+        report(attempt, 0.0);
         std::string cells(kBoardCells, kCellEmpty);
         if (!options.motif.empty()) {
             cells = MotifLayout(options.motif, random);
@@ -360,9 +366,11 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
         grading.stateLimit = options.stateLimit;
         grading.randomPlayer = options.gradeDifficulty;
         grading.solutionShapes = false;
+        grading.stop = options.stop;
         bool graded = false;  // grade is the full one of cells
         std::string checked;  // the last level graded in full on the way
         for (int step = 0; step < options.steps && !stopped() && !spent(); ++step) {
+            report(attempt, static_cast<double>(step) / static_cast<double>(options.steps));
             if (options.firstInBand && AimsAtEffort(options) && EffortInBand(grade, options) &&
                 grade.par >= options.minPar && !(options.requireTraps && grade.traps == 0) && cells != checked) {
                 checked = cells;
@@ -395,6 +403,8 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
             grade = GradeLevel(cells, grading);
             work += WorkOf(grade);
         }
+        if (stopped())
+            break;
         const bool inBand = bounded && (!AimsAtEffort(options) || EffortInBand(grade, options));
         if (!inBand && !options.keepNearest)
             continue;

@@ -18,8 +18,18 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// How far a search has come: the fresh start under way (from 0) of the most it
+// may make, and how far that start's changes have gone (from 0 to 1).
+struct cSearchProgress {
+    int attempt = 0;
+    int attempts = 0;
+    double climb = 0.0;
+    int found = 0;  // levels kept so far
+};
 
 struct cSearchOptions {
     std::uint32_t seed = 1;
@@ -57,6 +67,8 @@ struct cSearchOptions {
     // When given, the search ends soon after it turns true, with what it has
     // found so far: a search on another thread can be cut short.
     const std::atomic<bool>* stop = nullptr;
+    // When given, called as the search goes on (on the searching thread).
+    std::function<void(const cSearchProgress&)> progress;
 };
 
 struct cFoundLevel {

@@ -11,6 +11,7 @@
 #include "platform/Profile.h"
 #include "play/DailyLevel.h"
 #include "play/Progress.h"
+#include "play/BoardPick.h"
 #include "play/Records.h"
 #include "services/SharedTexture.h"
 #include "tests/support/LevelRows.h"
@@ -322,6 +323,123 @@ TEST_F(GameTest, TheOtherCamerasStayWhereTheirKeyPutThem)
     }
 }
 
+TEST_F(GameTest, TheShouldersTurnThroughTheCamerasRoundAndRound)
+{
+    WriteSet("Test", {kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    ASSERT_EQ(game.CameraMode(), 1);
+    const struct {
+        ePadButton button;
+        int camera;
+    } presses[] = {
+        {ePadButton::leftShoulder, 7},  {ePadButton::leftShoulder, 6},  {ePadButton::rightShoulder, 7},
+        {ePadButton::rightShoulder, 1}, {ePadButton::rightShoulder, 2},
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(game.OnPadButton(press.button));
+        EXPECT_EQ(game.CameraMode(), press.camera);
+    }
+    // What the shoulders choose is the key's camera: the preset of 7 from above.
+    game.OnKey('7', 0, 0);
+    std::vector<float> eye = Three(game.Eye());
+    game.OnPadButton(ePadButton::leftShoulder);
+    game.OnPadButton(ePadButton::rightShoulder);
+    EXPECT_EQ(Three(game.Eye()), eye);
+    // Every other button stands for its key.
+    EXPECT_FALSE(game.OnPadButton(ePadButton::a));
+    EXPECT_FALSE(game.OnPadButton(ePadButton::start));
+}
+
+// The window pixel where the middle of a cell (or of what stands on it, at
+// `height`) is drawn from the camera of the last frame.
+cPointer CellPixel(const cGame& game, const cPointer& window, double column, double row, double height = 0.0)
+{
+    const cPickView view = BoardView(window, game.Eye(), game.Centre());
+    double x = 0, y = 0;
+    EXPECT_TRUE(view.WindowPoint({column + 0.5, height, row + 0.5}, x, y));
+    return {static_cast<int>(x), static_cast<int>(y), window.width, window.height};
+}
+
+TEST_F(GameTest, AClickOnACellOfThePiecesRowOrColumnSlidesItThereAndOnTheOtherPieceSwitches)
+{
+    const cPointer window{0, 0, 256, 192};
+    // The ball at (2,1), the cube at (6,4), flames out of the way.
+    WriteSet("Test", {{"", "VVBVVVVVVVVVVVVV", "", "", "VVVVVVC", "", "", "", "", "", "", "FVVVVVVVVVVVVVVF"}});
+    for (int camera : {1, 4, 7}) {
+        SCOPED_TRACE(camera);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>('0' + camera), 0, 0);
+        for (int k = 0; k < 5; ++k)
+            Frame(game, 1000);  // the camera settles
+        // Not in the ball's row or column: nothing.
+        EXPECT_FALSE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 9, 8)));
+        EXPECT_FALSE(game.Session().Moving());
+        // In its row, to the right: it slides right to the board's edge.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 9, 1)));
+        EXPECT_TRUE(game.Session().Moving());
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().BallPos().x, 15.0f);
+        // On the cube: the cube becomes the active piece, with its sound.
+        ASSERT_TRUE(game.Session().Board().ballActive);
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 6, 4, 1.0)));
+        EXPECT_FALSE(game.Session().Board().ballActive);
+        EXPECT_TRUE(game.IsPlaying(eSound::change));
+        // In the cube's column, above it: it slides up.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 6, 2)));
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().CubePos().y, 0.0f);
+        // The right button undoes.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::right, window));
+        EXPECT_EQ(game.Session().CubePos().y, 4.0f);
+    }
+}
+
+TEST_F(GameTest, ADragSlidesTheActivePieceTheWayItGoesOnTheScreen)
+{
+    const cPointer window{0, 0, 256, 192};
+    WriteSet("Test", {{"C", "", "", "", "VVVVVVVBVVVVVVVV", "", "", "", "", "", "", "FVVVVVVVVVVVVVVF"}});
+    // From above (7) and from the right (6), the board's ways lie differently
+    // on the screen: a drag follows what is seen.
+    for (int camera : {7, 6}) {
+        SCOPED_TRACE(camera);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>('0' + camera), 0, 0);
+        Frame(game, 16);
+        const cPointer ball = CellPixel(game, window, 7, 4, 0.5);
+        const cPointer down = CellPixel(game, window, 7, 7);
+        EXPECT_FALSE(game.OnMousePress(eMouseButton::left, ball)) << "the active piece: a drag may follow";
+        // A few pixels are no drag yet.
+        cPointer to = ball;
+        to.x += (down.x > ball.x) ? 1 : -1;
+        game.OnMouseDrag(to);
+        EXPECT_FALSE(game.Session().Moving());
+        game.OnMouseDrag(down);
+        EXPECT_TRUE(game.Session().Moving());
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().BallPos().y, 11.0f);
+        EXPECT_EQ(game.Session().BallPos().x, 7.0f);
+        // One drag, one move: going on does nothing more.
+        game.OnMouseDrag(ball);
+        EXPECT_FALSE(game.Session().Moving());
+        game.OnMouseRelease(eMouseButton::left, ball);
+    }
+}
+
+TEST_F(GameTest, TheWheelTurnsThroughTheCamerasAndTheMiddleButtonLeaves)
+{
+    WriteSet("Test", {kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    const cPointer window{0, 0, 256, 192};
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelDown, window));
+    EXPECT_EQ(game.CameraMode(), 2);
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelUp, window));
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelUp, window));
+    EXPECT_EQ(game.CameraMode(), 7);
+    // The middle button leaves, as Escape does.
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::middle, window));
+    EXPECT_TRUE(game.finished);
+}
+
 TEST_F(GameTest, TheOverlayOf800By600UsesUnitsOf45Pixels)
 {
     stagetest::PrepareFrame(800, 600);
@@ -629,13 +747,13 @@ TEST_F(GameTest, TheLevelOfTheDayShowsItsResultKeepsItsRecordAndEnds)
     } plays[] = {
         {"a detour of five",
          {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
-         "R?ussi en 5 coups",
+         "R?solu en 5 coups",
          "Record 5  Par 3",
          false},
-        {"the par", {kBallRight, kBallLeft, kBallDown}, "R?ussi en 3 coups", "Record 3 = Par 3", true},
+        {"the par", {kBallRight, kBallLeft, kBallDown}, "R?solu en 3 coups", "Record 3 = Par 3", true},
         {"a longer one keeps the record",
          {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
-         "R?ussi en 5 coups",
+         "R?solu en 5 coups",
          "Record 3 = Par 3",
          false},
     };
