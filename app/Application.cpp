@@ -2,9 +2,9 @@
 
 #include "stage/DisplayMode.h"
 #include "app/FramePacer.h"
+#include "app/FullScreen.h"
 #include "app/GameCommandLine.h"
 #include "platform/GameFolder.h"
-#include "app/Gamepad.h"
 #include "platform/Language.h"
 #include "app/SaveNotice.h"
 #include "stage/GlState.h"
@@ -13,12 +13,15 @@
 #include "services/QuitSignals.h"
 #include "services/Settings.h"
 #include "platform/Exec.h"
+#include "stage/Gamepad.h"
 #include "stage/Stage.h"
 #include "stage/ToolkitStart.h"
 #include "app/StageSwitch.h"
 #include "platform/Trace.h"
 #include "app/WindowIcon.h"
+#include "app/X11Clipboard.h"
 
+#include "platform/Calendar.h"
 #include "platform/Clock.h"
 #include "platform/Multisampling.h"
 
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include <malloc.h>
 
@@ -38,6 +42,8 @@ cSound music;
 cSound switchSound;
 
 std::unique_ptr<cSettings> settings;
+std::unique_ptr<cDailySearch> dailySearch;
+cPlayerKeys playerKeys;
 std::unique_ptr<cStage> currentStage;
 bool closing = false;
 std::string musicName;
@@ -56,10 +62,6 @@ unsigned int WindowDisplayMode(bool multisampled)
 }
 
 void (*exitFunction)(int) = std::exit;
-
-// A full-screen window of the desktop's size stands in for a game mode the
-// display cannot enter; it keeps the cursor hidden like game mode does.
-bool fullScreenWindow = false;
 
 int ToolkitClock()
 {
@@ -81,6 +83,22 @@ void OpenWindow(const cDisplayMode& mode)
     SetWindowIcon();
 }
 
+// The window of the Resolution's size, as large as fits on the screen.
+cDisplayMode WindowOnScreen(const cDisplayMode& mode)
+{
+    cDisplayMode window = mode;
+    window.bits = 0;
+    return FitWindowOnScreen(window, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+}
+
+// A window filling the screen at the desktop's size; F11 gives it windowSize.
+void OpenDesktopFullScreen(const cDisplayMode& mode, const cDisplayMode& windowSize)
+{
+    OpenWindow(mode);
+    glutFullScreen();
+    WindowOpened(true, false, windowSize.width, windowSize.height, !mode.IsWindow());
+}
+
 // Game mode as asked, or a full-screen window when the display cannot give that
 // mode (it is not offered, or the toolkit cannot switch, as on a virtual display).
 void OpenFullScreen(char* text, const cDisplayMode& mode)
@@ -88,23 +106,28 @@ void OpenFullScreen(char* text, const cDisplayMode& mode)
     GameModeString(text, mode, text);
     glutGameModeString(text);
     if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) && glutEnterGameMode() > 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
-        glutSetCursor(GLUT_CURSOR_NONE);
         SetWindowIcon();
+        WindowOpened(false, true, mode.width, mode.height);
         return;
     }
-    OpenWindow(mode);
-    glutFullScreen();
-    fullScreenWindow = true;
-    glutSetCursor(GLUT_CURSOR_NONE);
+    OpenDesktopFullScreen(mode, WindowOnScreen(mode));
 }
 
-// The game's window as the options ask: a window, or full screen.
+// The game's window as the options ask: a window, full screen at the desktop's
+// size, or a full-screen mode.
 void OpenGameWindow(char* text, const cDisplayMode& mode)
 {
-    if (mode.bits == 0)
-        OpenWindow(FitWindowOnScreen(mode, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
-    else
+    if (mode.bits != 0) {
         OpenFullScreen(text, mode);
+        return;
+    }
+    const cDisplayMode window = WindowOnScreen(mode);
+    if (mode.desktop) {
+        OpenDesktopFullScreen(window, window);
+        return;
+    }
+    OpenWindow(window);
+    WindowOpened(false, false, window.width, window.height);
 }
 
 void CloseGameWindow()
@@ -113,7 +136,6 @@ void CloseGameWindow()
         glutLeaveGameMode();
     else
         glutDestroyWindow(glutGetWindow());
-    fullScreenWindow = false;
 }
 
 }  // namespace
@@ -155,7 +177,8 @@ int RunGame(int argc, char** argv)
 
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text);
-    const cDisplayMode mode = ReadDisplayMode(text);
+    cDisplayMode mode = ReadDisplayMode(text);
+    mode.desktop = mode.width != 0 && mode.IsWindow() && ReadDesktopFullScreen();
     if (mode.width == 0) {
         // No display mode yet: the companion program chooses one and starts the
         // game again, in this same process, so the terminal, a script waiting
@@ -219,13 +242,23 @@ void InitApplication()
     glutIdleFunc(DisplayCallback);
     glutKeyboardFunc(KeyboardCallback);
     glutSpecialFunc(SpecialCallback);
+    glutMouseFunc(MouseCallback);
+    glutMotionFunc(MotionCallback);
+    glutPassiveMotionFunc(PassiveMotionCallback);
     OpenGamepads();
+    InstallDesktopClipboard();
 
     cAudioDevice opened = cAudioDevice::Open();
     if (opened.mixer != audioDevice.mixer)
         audioDevice = opened;
     settings = std::make_unique<cSettings>();
+    std::string keysProblem;
+    playerKeys = cPlayerKeys::Read(cSettings::kOptionsFile, keysProblem);
+    if (!keysProblem.empty())
+        std::fprintf(stderr, "torvane : %s\n", keysProblem.c_str());
     OpenSound(audioDevice, "./F/W/pop.wav", settings->GetSoundVolume(), switchSound);
+    dailySearch = std::make_unique<cDailySearch>();
+    dailySearch->Want(TodayDate());
     ShowFirstStage();
 }
 
@@ -235,7 +268,7 @@ void ReshapeCallback(int, int)
     const int height = glutGet(GLUT_WINDOW_HEIGHT);
     // Asking a full-screen window for its own size would make the toolkit leave
     // full screen first.
-    if (!fullScreenWindow)
+    if (!InFullScreenWindow())
         glutReshapeWindow(width, height);
     SetWindowProjection(width, height);
 }
@@ -247,8 +280,14 @@ void DisplayCallback()
     if (EndOnQuitSignal())
         return;
     PollGamepads(GamepadPress);
+    PumpDesktopClipboard();
+    HideIdleCursor(glutGet(GLUT_ELAPSED_TIME));
     if (closing || !currentStage || !FrameDue())
         return;
+    if (dailySearch) {
+        dailySearch->Want(TodayDate());
+        dailySearch->Poll();
+    }
     currentStage->Draw();
     DrawSaveNotice(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
     glutSwapBuffers();
@@ -269,32 +308,133 @@ void DisplayCallback()
     StageSwitch();
 }
 
-void GamepadPress(ePadAction action)
+void GamepadPress(ePadButton button)
 {
-    bool special = false;
-    int key = 0;
-    if (!currentStage || closing || !GamepadKey(action, currentStage->MovesPieces(), special, key))
+    if (!currentStage || closing)
         return;
-    if (special)
-        SpecialCallback(key, 0, 0);
-    else
-        KeyboardCallback(static_cast<unsigned char>(key), 0, 0);
+    // A button stands for a key with no modifier held.
+    SetHeldModifiers(0);
+    if (!currentStage->OnPadButton(button)) {
+        bool special = false;
+        int key = 0;
+        if (!PadKey(button, currentStage->MovesPieces(), special, key))
+            return;
+        if (special)
+            currentStage->OnSpecialKey(key, 0, 0);
+        else
+            currentStage->OnKey(static_cast<unsigned char>(key), 0, 0);
+    }
+    StageSwitch();
 }
+
+namespace {
+
+// Hands a key to the screen: the game's key of the action when it is the
+// player's key of one that means something here, else the key itself.
+void HandKey(const cKey& pressed, int x, int y)
+{
+    cKey key = pressed;
+    eKeyAction action = eKeyAction::left;
+    if (!currentStage->TakesTypedKeys() && playerKeys.ActionOf(pressed, action) &&
+        (!PlayOnly(action) || currentStage->MovesPieces()))
+        key = GameKeyOf(action);
+    if (key.special)
+        currentStage->OnSpecialKey(key.code, x, y);
+    else
+        currentStage->OnKey(static_cast<unsigned char>(key.code), x, y);
+    StageSwitch();
+}
+
+}  // namespace
 
 void KeyboardCallback(unsigned char key, int x, int y)
 {
     if (!currentStage)
         return;
-    currentStage->OnKey(key, x, y);
-    StageSwitch();
+    SetHeldModifiers(glutGetModifiers());
+    // Alt+Enter is the shell's own, on every screen.
+    if (key == keys::kEnter && (glutGetModifiers() & GLUT_ACTIVE_ALT) != 0) {
+        ToggleFullScreen();
+        return;
+    }
+    HandKey({false, key}, x, y);
 }
 
 void SpecialCallback(int key, int x, int y)
 {
     if (!currentStage)
         return;
-    currentStage->OnSpecialKey(key, x, y);
+    SetHeldModifiers(glutGetModifiers());
+    if (key == GLUT_KEY_F11) {
+        ToggleFullScreen();
+        return;
+    }
+    HandKey({true, key}, x, y);
+}
+
+namespace {
+
+// The toolkit's mouse buttons: 0 to 2 left, middle and right, 3 and 4 the wheel.
+bool MouseButtonOf(int button, eMouseButton& which)
+{
+    constexpr eMouseButton kButtons[] = {eMouseButton::left, eMouseButton::middle, eMouseButton::right,
+                                         eMouseButton::wheelUp, eMouseButton::wheelDown};
+    if (button < 0 || button >= static_cast<int>(std::size(kButtons)))
+        return false;
+    which = kButtons[button];
+    return true;
+}
+
+cPointer PointerAt(int x, int y)
+{
+    return {x, y, glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
+// The screen the left button went down on, by its serial number: only that
+// screen hears of the drag and the release (a press that switched screens ends
+// its drag there).
+bool leftHeld = false;
+unsigned long pressedStage = 0;
+
+}  // namespace
+
+void MouseCallback(int button, int state, int x, int y)
+{
+    eMouseButton which = eMouseButton::left;
+    if (!currentStage || closing || !MouseButtonOf(button, which))
+        return;
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
+    const cPointer at = PointerAt(x, y);
+    const bool wheel = which == eMouseButton::wheelUp || which == eMouseButton::wheelDown;
+    if (state == GLUT_DOWN) {
+        if (which == eMouseButton::left) {
+            leftHeld = true;
+            pressedStage = StageSerial();
+        }
+        if (currentStage->OnMousePress(which, at) && !wheel)
+            Trace("click %d %d", x, y);
+    } else if (!wheel) {
+        const bool ours = pressedStage == StageSerial();
+        if (which == eMouseButton::left)
+            leftHeld = false;
+        if (ours)
+            currentStage->OnMouseRelease(which, at);
+    }
     StageSwitch();
+}
+
+void MotionCallback(int x, int y)
+{
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
+    if (!currentStage || closing || !leftHeld || pressedStage != StageSerial())
+        return;
+    currentStage->OnMouseDrag(PointerAt(x, y));
+    StageSwitch();
+}
+
+void PassiveMotionCallback(int x, int y)
+{
+    PointerMoved(x, y, glutGet(GLUT_ELAPSED_TIME));
 }
 
 bool EndOnQuitSignal()
@@ -319,11 +459,13 @@ void ShutdownWithStatus(int status)
     if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE)) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
         glutLeaveGameMode();
-    } else if (fullScreenWindow) {
+    } else if (InFullScreenWindow()) {
         glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
     }
     closing = true;
     currentStage.reset();
+    // Its search is cut short: the process does not wait for a level of the day.
+    dailySearch.reset();
     CloseGamepads();
     glutLeaveMainLoop();
     Trace("exit %d", status);

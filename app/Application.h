@@ -10,15 +10,18 @@
 // successor and changes the music (StageSwitch.h).
 
 #include "services/Audio.h"
-#include "app/Gamepad.h"
+#include "play/DailyLevel.h"
 #include "app/StageSwitch.h"
 #include "services/Settings.h"
+#include "stage/Gamepad.h"
+#include "stage/PlayerKeys.h"
 #include "stage/Stage.h"
 
 #include <memory>
 #include <string>
 
 // The application's globals, one each for the whole run.
+extern cPlayerKeys playerKeys;                // the player's own keys, read at start
 extern std::unique_ptr<cStage> currentStage;  // null only before start-up and after Shutdown
 extern bool closing;                          // set when Shutdown begins
 extern std::unique_ptr<cSettings> settings;   // from start-up until the process ends
@@ -26,6 +29,9 @@ extern cAudioDevice audioDevice;
 extern cSound music;           // the music that plays
 extern cSound switchSound;     // played at every screen switch
 extern std::string musicName;  // the file music was last opened from
+// The level of the day, searched in the background from start-up on (for the
+// date of each frame, so a new day's starts at midnight); null before.
+extern std::unique_ptr<cDailySearch> dailySearch;
 
 // The whole program: reads the display mode and, when none is configured, runs
 // the companion program in its place (returning 1 when it cannot be run);
@@ -41,8 +47,13 @@ void ReshapeCallback(int width, int height);
 void DisplayCallback();
 void KeyboardCallback(unsigned char key, int x, int y);
 void SpecialCallback(int key, int x, int y);
-// A game controller's press, handed to the screen as the key it stands for.
-void GamepadPress(ePadAction action);
+// The toolkit's mouse button, drag and motion callbacks: presses, drags and
+// releases go to the screen (cStage::OnMousePress and the others).
+void MouseCallback(int button, int state, int x, int y);
+void MotionCallback(int x, int y);
+void PassiveMotionCallback(int x, int y);
+// A game controller's press: to the screen, or as the key it stands for.
+void GamepadPress(ePadButton button);
 
 // Blocks of a megabyte or more (pictures, textures, frame caches) are mapped
 // apart from the heap, so memory freed on a switch leaves the process. The game

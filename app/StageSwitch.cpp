@@ -11,6 +11,7 @@
 #include "screens/Intro.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
+#include "screens/Workshop.h"
 
 #include <cstdio>
 #include <iterator>
@@ -58,7 +59,27 @@ std::unique_ptr<cStage> BuildOptions(const cSuccessor&, float soundVolume)
 
 std::unique_ptr<cStage> BuildGame(const cSuccessor& next, float soundVolume)
 {
-    return std::make_unique<cGame>(next.setName.c_str(), next.level, audioDevice, soundVolume);
+    return std::make_unique<cGame>(next.setName.c_str(), next.level, audioDevice, soundVolume, next.record);
+}
+
+// The choice offers the level of the day the shell searches.
+std::unique_ptr<cStage> BuildChoice(const cSuccessor&, float soundVolume)
+{
+    return std::make_unique<cGameChoice>(audioDevice, soundVolume, dailySearch.get());
+}
+
+// The workshop on the set the choice names, or back from test play with what
+// it handed on.
+std::unique_ptr<cStage> BuildWorkshop(const cSuccessor& next, float soundVolume)
+{
+    if (next.kept)
+        return std::make_unique<cWorkshop>(next.kept, audioDevice, soundVolume);
+    return std::make_unique<cWorkshop>(next.setName, audioDevice, soundVolume);
+}
+
+std::unique_ptr<cStage> BuildTestPlay(const cSuccessor& next, float soundVolume)
+{
+    return std::make_unique<cGame>(next.record, next.level, next.kept, audioDevice, soundVolume);
 }
 
 struct cScreenRow {
@@ -76,12 +97,15 @@ constexpr cScreenRow kScreens[] = {
     {eSuccessor::intro, Build<cIntro>, Piece("./F/M/intro.it")},
     {eSuccessor::menuAfterIntro, Build<cMenu>, Piece("./F/M/menu.xm")},
     {eSuccessor::menu, Build<cMenu>, kMusicGoesOn},
-    {eSuccessor::choice, Build<cGameChoice>, kMusicGoesOn},
-    {eSuccessor::choiceAfterGame, Build<cGameChoice>, Piece("./F/M/menu.xm")},
+    {eSuccessor::choice, BuildChoice, kMusicGoesOn},
+    {eSuccessor::choiceAfterGame, BuildChoice, Piece("./F/M/menu.xm")},
     {eSuccessor::play, BuildGame, OneOf("./F/M/", 4, ".it", kStopFirst), kBuiltFirst},
     {eSuccessor::congratulations, Build<cCongratulations>, OneOf("./F/M/victoire", 2, ".xm")},
     {eSuccessor::options, BuildOptions, kMusicGoesOn},
     {eSuccessor::help, Build<cHelp>, kMusicGoesOn},
+    {eSuccessor::workshop, BuildWorkshop, kMusicGoesOn},
+    {eSuccessor::testPlay, BuildTestPlay, OneOf("./F/M/", 4, ".it", kStopFirst)},
+    {eSuccessor::workshopAfterTest, BuildWorkshop, Piece("./F/M/menu.xm")},
     {eSuccessor::quit, nullptr, kMusicGoesOn},
 };
 

@@ -4,10 +4,13 @@
 //  - every level has 192 cells, each one of W F B C V;
 //  - writing a set (rule, titles, move counts, rows) and parsing it again gives
 //    the same set;
-//  - the rows of any 192 bytes parse as one level, unknown codes written as V.
+//  - the rows of any 192 bytes parse as one level, unknown codes written as V;
+//  - a level code read back is written as the same code (nothing else is
+//    read as one), and any 192 bytes' code reads back as their level.
 
 #include "fuzz/FuzzSupport.h"
-#include "tools/levels/LevelText.h"
+#include "play/LevelCode.h"
+#include "play/LevelText.h"
 
 #include "play/Board.h"
 
@@ -67,5 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(ParseLevelText(LevelRowsText(cells), one, error) && one.levels.size() == 1);
     for (int i = 0; i < kBoardCells; ++i)
         FUZZ_CHECK(one.levels[0].cells[i] == (IsCellCode(cells[i]) ? cells[i] : kCellEmpty));
+
+    std::string record;
+    if (ReadLevelCode(text, record, error)) {
+        FUZZ_CHECK(record.size() == static_cast<size_t>(kBoardCells));
+        const size_t begin = text.find_first_not_of(" \t\r\n");
+        FUZZ_CHECK(text.compare(begin, kLevelCodeLength, LevelCode(record)) == 0);
+    }
+    FUZZ_CHECK(ReadLevelCode(LevelCode(cells), record, error) && record == one.levels[0].cells);
     return 0;
 }

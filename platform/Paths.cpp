@@ -296,7 +296,7 @@ bool WriteAll(int fd, const std::string& data)
 
 // Replaces the file at realPath with data: a temporary file in the same folder,
 // synced, then renamed over the old one, then the folder synced.
-bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
+bool ReplaceFileAtomically(const std::string& realPath, const std::string& data, int* error)
 {
     std::size_t slash = realPath.rfind('/');
     std::string folder = slash == std::string::npos ? "." : realPath.substr(0, slash == 0 ? 1 : slash);
@@ -317,6 +317,8 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     int fd = mkstemp(tempName.data());
     if (!done(fd >= 0)) {
         NoteSaveFailure(realPath, failure);
+        if (error)
+            *error = failure;
         return false;
     }
     ReplaceStep(eReplaceStep::temporaryCreated);
@@ -352,6 +354,8 @@ bool ReplaceFileAtomically(const std::string& realPath, const std::string& data)
     if (!ok || !done(rename(tempName.data(), realPath.c_str()) == 0)) {
         unlink(tempName.data());
         NoteSaveFailure(realPath, failure);
+        if (error)
+            *error = failure;
         return false;
     }
     ReplaceStep(eReplaceStep::afterRename);
@@ -614,9 +618,14 @@ int RemoveStaleTemporaryFiles(const std::string& path)
     return removed;
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& contents)
+bool WriteWholeFile(const std::string& path, const std::string& contents, int* error)
 {
-    return !path.empty() && ReplaceFileAtomically(ResolveWritePath(path), contents);
+    if (path.empty()) {
+        if (error)
+            *error = ENOENT;
+        return false;
+    }
+    return ReplaceFileAtomically(ResolveWritePath(path), contents, error);
 }
 
 void SetBeforeReplaceHook(void (*hook)())

@@ -101,8 +101,9 @@ bool IsFileWithinCap(const std::string& path, std::size_t maxBytes);
 // Replaces a file's contents atomically: a temporary file beside the file's
 // write path, flushed and synced, renamed over the old file, the folder synced.
 // A crash or a full disk leaves the old file or the new one, never a part. Returns
-// false when the file could not be written; the old file is then untouched.
-bool WriteWholeFile(const std::string& path, const std::string& contents);
+// false when the file could not be written; the old file is then untouched,
+// and error (when given) receives the reason, an errno value.
+bool WriteWholeFile(const std::string& path, const std::string& contents, int* error = nullptr);
 
 // A save killed between its temporary file and the rename leaves that file
 // (".Options.ini.AbC123") behind. Removes the regular files of exactly that form

@@ -293,6 +293,20 @@ bool cProfileText::Find(const char* section, const char* key, std::string_view& 
     return false;
 }
 
+std::vector<std::pair<std::string, std::string>> cProfileText::SectionEntries(const char* section) const
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (!section)
+        return entries;
+    for (const Section& s : sections)
+        if (SameName(s.name, section)) {
+            for (const Entry& entry : s.entries)
+                entries.emplace_back(entry.key, entry.value);
+            break;
+        }
+    return entries;
+}
+
 std::size_t cProfileText::GetString(const char* section, const char* key, const char* defaultText, char* buffer,
                                     std::size_t bufferSize) const
 {
@@ -406,6 +420,46 @@ bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* 
     if (entries.empty())
         return true;
     return WriteWholeFile(path, ApplyWrites(text, entries));
+}
+
+bool ProfileWriteSection(const char* section, const std::vector<std::pair<std::string, std::string>>& entries,
+                         const char* path)
+{
+    if (!path || !section)
+        return false;
+    std::string text;
+    const eFileRead read = ReadProfileFile(path, text);
+    if (read != eFileRead::read && read != eFileRead::missing) {
+        NoteSaveFailure(ResolveWritePath(path), 0);
+        return false;
+    }
+    // The section's key lines go; its header, comments and blank lines stay,
+    // and the entries are then written as new keys of it.
+    std::string kept;
+    kept.reserve(text.size());
+    bool inside = false, found = false, dropped = false;
+    LineReader reader(text);
+    Line line;
+    std::size_t start = 0;
+    while (reader.Next(line)) {
+        const std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (line.kind == Line::Section) {
+            inside = !found && SameName(line.name, section);
+            found = found || inside;
+        }
+        if (inside && line.kind == Line::Entry)
+            dropped = true;
+        else
+            kept.append(text, start, next - start);
+        start = next;
+    }
+    if (entries.empty() && !dropped)
+        return true;
+    std::vector<cProfileEntry> writes;
+    for (const auto& [key, value] : entries)
+        writes.push_back({section, key, value});
+    return WriteWholeFile(path, writes.empty() ? kept : ApplyWrites(kept, writes));
 }
 
 void SetProfileBeforeRenameHook(void (*hook)())

@@ -45,6 +45,10 @@ public:
     // its text, trimmed, not cut, valid as long as this profile.
     bool Find(const char* section, const char* key, std::string_view& value) const;
 
+    // Every "key=value" line of the first section of that name, in file order,
+    // repeated keys included (for a reader that checks a section as a whole).
+    std::vector<std::pair<std::string, std::string>> SectionEntries(const char* section) const;
+
 private:
     struct Entry {
         std::string key;
@@ -96,6 +100,13 @@ struct cProfileEntry {
 // file that exists but cannot be read (refused by the reader, no permission) is
 // left as it is and the write fails, since replacing it would lose the rest.
 bool ProfileWriteEntries(const std::vector<cProfileEntry>& entries, const char* path);
+
+// Replaces the "key=value" lines of the first section of that name by entries,
+// in their order, in one atomic replace of the file; the section is made at the
+// end of the file when missing (not for no entries). Every other line stays.
+// False when the file could not be written, as for ProfileWriteEntries.
+bool ProfileWriteSection(const char* section, const std::vector<std::pair<std::string, std::string>>& entries,
+                         const char* path);
 
 // For tests: a function called after the new content is written and synced but
 // before it replaces the old file. Pass nullptr to remove it.

@@ -762,3 +762,11 @@ void DrawHintArrow(const cSolverMove& hint, const cPiecePos& piece, int32_t time
     glPopAttrib();
     glPopMatrix();
 }
+
+void RebuildWalls(cBoardScene& scene, const cBoard& board)
+{
+    scene.wallList = cDisplayLists::Generate(1);
+    glNewList(scene.wallList, GL_COMPILE);
+    DrawWalls(board, scene.wallTexture, scene.shadeTexture);
+    glEndList();
+}

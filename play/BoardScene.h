@@ -61,6 +61,10 @@ void BuildRoom(cBoardScene& scene);
 // again, and a new random orientation of the ball (ballMatrix, 16 values).
 void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[16]);
 
+// The walls' list again for a board whose walls changed (the workshop's
+// edits), with the level's pictures as they are.
+void RebuildWalls(cBoardScene& scene, const cBoard& board);
+
 // One frame of the scene showing `position` with the ball turned by
 // ballMatrix, the camera already applied to the model-view matrix; advances
 // each effect once, at the first cell that shows it. freeList is the particle

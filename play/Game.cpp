@@ -1,12 +1,15 @@
 #include "play/Game.h"
 
 #include "platform/Language.h"
+#include "play/BoardPick.h"
 #include "play/Camera.h"
 #include "play/EdgeMarker.h"
 #include "play/Progress.h"
 #include "play/Records.h"
+#include "platform/Paths.h"
 
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -33,12 +36,35 @@ const char* DeadEndText()
 
 }  // namespace
 
-cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume)
+cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, float soundVolume,
+             const std::string& newRecord)
     : cStage(newDevice, soundVolume)
     , level(newLevel)
     , setName{}
     , eye{}
     , centre{}
+    , record(newRecord)
+{
+    if (newSetName != nullptr)
+        std::strncpy(setName, newSetName, kSetNameSize - 1);
+    setName[kSetNameSize - 1] = '\0';
+    SetUp(soundVolume);
+}
+
+cGame::cGame(const std::string& testRecord, int32_t newLevel, std::shared_ptr<cKeptState> newKept,
+             cAudioDevice newDevice, float soundVolume)
+    : cStage(newDevice, soundVolume)
+    , level(newLevel)
+    , setName{}
+    , eye{}
+    , centre{}
+    , record(testRecord)
+    , kept(std::move(newKept))
+{
+    SetUp(soundVolume);
+}
+
+void cGame::SetUp(float soundVolume)
 {
     OpenSound(device, "./F/W/ball.wav", soundVolume, ballSound);
     OpenSound(device, "./F/W/cube.wav", soundVolume, cubeSound);
@@ -47,10 +73,6 @@ cGame::cGame(const char* newSetName, int32_t newLevel, cAudioDevice newDevice, f
     OpenSound(device, "./F/W/applaus.wav", soundVolume, applauseSound);
     OpenSound(device, "./F/W/undo.wav", soundVolume, undoSound);
     font->Load("F/T/Font.jpg", true);
-
-    if (newSetName != nullptr)
-        std::strncpy(setName, newSetName, kSetNameSize - 1);
-    setName[kSetNameSize - 1] = '\0';
 
     particles->Load("F/I/Game.ini", "");
     scene.flameEmitter = particles->Find("Torvane");
@@ -92,8 +114,35 @@ bool cGame::IsPlaying(eSound sound) const
     return false;
 }
 
+cSuccessor cGame::Successor() const
+{
+    if (kept) {
+        cSuccessor back(eSuccessor::workshopAfterTest);
+        back.kept = kept;
+        return back;
+    }
+    return completed ? eSuccessor::congratulations : eSuccessor::choiceAfterGame;
+}
+
 void cGame::StartLevel(bool keepLevel)
 {
+    if (PlaysRecord()) {
+        // One level, and no progress in a set to keep: test play, recorded
+        // nowhere, or the level of the day, whose line comes first as a set's
+        // level's does.
+        if (record.size() != static_cast<std::size_t>(kBoardCells)) {
+            OnKey(keys::kEscape, 0, 0);
+            return;
+        }
+        if (!Testing())
+            Trace("level %s %d", Latin1ToUtf8(setName).c_str(), static_cast<int>(level));
+        session.StartRecord(record);
+        float ballMatrix[16];
+        BuildLevelScene(scene, session.Board(), ballMatrix);
+        session.SetBallOrientation(ballMatrix);
+        lastFrameTime = ElapsedMilliseconds();
+        return;
+    }
     if (!keepLevel)
         ++level;
     if (!session.Start(setName, level)) {
@@ -135,8 +184,8 @@ void cGame::Draw()
         Replay(cubeSound, true);
     if (step.move.playFlame)
         Replay(flameSound, false);
-    // A level solved without help keeps its fewest moves.
-    if (step.solved && !session.HintUsed())
+    // A level solved without help keeps its fewest moves (not in test play).
+    if (step.solved && !session.HintUsed() && !kept)
         RecordBest(setName, level, session.MoveCount());
     session.Poll();
 
@@ -155,9 +204,71 @@ void cGame::Draw()
     DrawOverlay();
 
     // A screen that has already ended (its first level could not be loaded)
-    // starts nothing more.
-    if (!finished && !session.Moving() && session.IsSolved())
-        StartLevel(false);
+    // starts nothing more. Test play shows the level solved a moment, then
+    // goes back; the level of the day shows its result a while, then the
+    // choice comes back.
+    if (!finished && !session.Moving() && session.IsSolved()) {
+        if (!PlaysRecord()) {
+            StartLevel(false);
+        } else if (solvedAt == 0) {
+            solvedAt = now != 0 ? now : 1;
+            Replay(applauseSound, false);
+            if (!Testing()) {
+                solvedMoves = session.MoveCount();
+                MakeResult();
+                Trace("result %d best %d", solvedMoves, ReadBest(setName, level));
+            }
+        } else if (now - solvedAt >= (Testing() ? kSolvedShowTime : kResultTime)) {
+            finished = true;
+        }
+    }
+    if (solvedAt != 0 && Testing()) {
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        DrawTestSolved(static_cast<float>(viewport[2]), static_cast<float>(viewport[3]));
+    }
+}
+
+bool cGame::EndResult()
+{
+    if (!ShowsResult())
+        return false;
+    finished = true;
+    return true;
+}
+
+// "Solved in N moves" across the middle of the window.
+void cGame::DrawTestSolved(float width, float height)
+{
+    char text[64];
+    // TRANSLATORS: the workshop's test play, once the level is solved.
+    const int moves = session.MoveCount();
+    std::snprintf(text, sizeof text,
+                  TrPlural("Résolu en %d coup", "Résolu en %d coups", static_cast<unsigned long>(std::max(moves, 0))),
+                  moves);
+    const float length = static_cast<float>(std::strlen(text)) * cFont::kPenAdvance;
+    const float size = std::min(height * 0.08f, width * 0.9f / length);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+    glTranslatef(width / 2.0f, height / 2.0f, 0.0f);
+    glScalef(size, size, size);
+    font->Print(text, 1, true);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void cGame::KeepPieceClips()
@@ -295,7 +406,10 @@ void cGame::DrawOverlay()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 
     char text[24];
-    std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
+    if (PlaysRecord() && !Testing())
+        std::snprintf(text, sizeof text, "%s", Tr("Défi du jour"));
+    else
+        std::snprintf(text, sizeof text, Tr("Niveau %d"), static_cast<int>(level));
     char moves[32];
     // TRANSLATORS: the moves played so far on the level.
     std::snprintf(moves, sizeof moves, Tr("Coups %d"), session.MoveCount());
@@ -311,6 +425,8 @@ void cGame::DrawOverlay()
     glPopMatrix();
     DrawAssistOverlay(width, height, s, moves, par);
     DrawEdgeMarkers(width, height, s);
+    if (ShowsResult())
+        DrawResult(width, height, s);
 
     // The piece the arrows move, turning on itself (the ball with its own look).
     const cBoard& board = session.Board();
@@ -365,11 +481,107 @@ void cGame::DrawAssistOverlay(float width, float height, float unit, const char*
     }
 }
 
+// The level of the day solved: what the result says, the moves it took and,
+// under them, the record kept for the day and the par, read once.
+void cGame::MakeResult()
+{
+    char text[64];
+    // TRANSLATORS: the level of the day was solved in that many moves.
+    std::snprintf(text, sizeof text,
+                  TrPlural("Résolu en %d coup", "Résolu en %d coups", static_cast<unsigned long>(solvedMoves)),
+                  solvedMoves);
+    resultMoves = text;
+    const int best = ReadBest(setName, level);
+    resultFigures.clear();
+    if (best >= 0) {
+        std::snprintf(text, sizeof text, Tr("Record %d"), best);
+        resultFigures = text;
+    }
+    if (session.Par() >= 0) {
+        std::snprintf(text, sizeof text, Tr("Par %d"), session.Par());
+        resultFigures += (best < 0 ? "" : best == session.Par() ? " = " : "  ") + std::string(text);
+    }
+    resultAtPar = best >= 0 && best == session.Par();
+}
+
+// The result in the middle of the window on a dark plate, the figures in gold
+// when the record is the par.
+void cGame::DrawResult(float width, float height, float unit)
+{
+    const struct {
+        const std::string& text;
+        float y, size;
+        bool gold;
+    } lines[] = {
+        {resultMoves, height * 0.55f, unit * 1.2f, false},
+        {resultFigures, height * 0.55f - unit * 1.6f, unit * 0.8f, resultAtPar},
+    };
+    float sizes[2];
+    float widest = 0.0f;
+    for (int k = 0; k < 2; ++k) {
+        const float length = static_cast<float>(lines[k].text.size()) * cFont::kPenAdvance;
+        sizes[k] = std::min(lines[k].size, length > 0.0f ? width * 0.9f / length : lines[k].size);
+        widest = std::max(widest, length * sizes[k]);
+    }
+    const float margin = unit * 0.6f;
+    const float top = lines[0].y + sizes[0] / 2.0f + margin, bottom = lines[1].y - sizes[1] / 2.0f - margin;
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.55f);
+    glBegin(GL_QUADS);
+    glVertex2f((width - widest) / 2.0f - margin, bottom);
+    glVertex2f((width + widest) / 2.0f + margin, bottom);
+    glVertex2f((width + widest) / 2.0f + margin, top);
+    glVertex2f((width - widest) / 2.0f - margin, top);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+    for (int k = 0; k < 2; ++k) {
+        glPushMatrix();
+        glTranslatef(width / 2.0f, lines[k].y, 0.0f);
+        glScalef(sizes[k], sizes[k], sizes[k]);
+        if (lines[k].gold)
+            glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
+        else
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        font->Print(lines[k].text.c_str(), 1, true);
+        glPopMatrix();
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void cGame::ChooseCamera(int mode)
+{
+    cameraMode = mode;
+    ApplyCameraPreset(cameraMode, eye, centre);
+    Trace("camera %d", cameraMode);
+}
+
+void cGame::CameraStep(int step)
+{
+    ChooseCamera((cameraMode - 1 + step + kCameraCount) % kCameraCount + 1);
+}
+
+bool cGame::OnPadButton(ePadButton button)
+{
+    if (button == ePadButton::leftShoulder) {
+        CameraStep(-1);
+        return true;
+    }
+    if (button == ePadButton::rightShoulder) {
+        CameraStep(1);
+        return true;
+    }
+    return false;
+}
+
 void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
+    // Any key ends the result of the level of the day.
+    if (EndResult())
+        return;
     if (key >= '1' && key <= '7') {
-        cameraMode = key - '0';
-        ApplyCameraPreset(cameraMode, eye, centre);
+        ChooseCamera(key - '0');
         return;
     }
     if (key == keys::kEnter || key == keys::kSpace) {
@@ -391,6 +603,8 @@ void cGame::OnKey(unsigned char key, int /*x*/, int /*y*/)
 
 void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
 {
+    if (EndResult())
+        return;
     switch (key) {
     case keys::kF2:
         // Refused during a slide, like every other change of the position.
@@ -411,4 +625,112 @@ void cGame::OnSpecialKey(int key, int /*x*/, int /*y*/)
     default:
         return;
     }
+}
+
+namespace {
+
+// A drag counts once it has gone this far: a fiftieth of the window's height,
+// and never less than a few pixels.
+double DragThreshold(const cPointer& at)
+{
+    return std::max(6.0, at.height / 50.0);
+}
+
+}  // namespace
+
+bool cGame::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    // A click ends the result of the level of the day, as a key does.
+    if (button != eMouseButton::wheelUp && button != eMouseButton::wheelDown && EndResult())
+        return true;
+    switch (button) {
+    case eMouseButton::right:
+        OnKey(keys::kBackspace, 0, 0);
+        return true;
+    case eMouseButton::wheelUp:
+        CameraStep(-1);
+        return true;
+    case eMouseButton::wheelDown:
+        CameraStep(1);
+        return true;
+    case eMouseButton::middle:
+        OnKey(keys::kEscape, 0, 0);
+        return true;
+    case eMouseButton::left:
+        break;
+    }
+    dragging = true;
+    dragStart = at;
+    const cBoard& board = session.Board();
+    cBoardHit hit;
+    if (!board.ActivePiecePresent() || !BoardCellAt(BoardView(at, eye, centre), at, session.Position(), hit))
+        return false;
+    // The other piece becomes the active one; a drag from it then moves it.
+    if ((hit.ball && !board.ballActive) || (hit.cube && board.ballActive)) {
+        if (session.SwitchPiece())
+            Replay(changeSound, true);
+        return true;
+    }
+    if (hit.ball || hit.cube)
+        return false;  // the active piece: a drag may follow
+    const cPiecePos& piece = session.ActivePos();
+    const int column = static_cast<int>(std::lround(piece.x));
+    const int row = static_cast<int>(std::lround(piece.y));
+    if ((hit.row == row) == (hit.column == column))
+        return false;  // neither in its row nor in its column (or its own cell)
+    dragging = false;
+    if (hit.row == row)
+        session.Move(hit.column < column ? -1 : 1, 0);
+    else
+        session.Move(0, hit.row < row ? -1 : 1);
+    return true;
+}
+
+void cGame::OnMouseDrag(const cPointer& at)
+{
+    if (!dragging)
+        return;
+    const double dx = at.x - dragStart.x, dy = at.y - dragStart.y;
+    if (std::hypot(dx, dy) < DragThreshold(at))
+        return;
+    dragging = false;
+    SlideToward(dx, dy, at);
+}
+
+void cGame::OnMouseRelease(eMouseButton button, const cPointer&)
+{
+    if (button == eMouseButton::left)
+        dragging = false;
+}
+
+// The way of the board that the window direction (dx, dy) follows best, from
+// the active piece as the camera shows it: each neighbouring cell's middle is
+// projected and the one most nearly along the drag wins.
+void cGame::SlideToward(double windowDx, double windowDy, const cPointer& at)
+{
+    const cPickView view = BoardView(at, eye, centre);
+    const cPiecePos& piece = session.ActivePos();
+    double px = 0.0, py = 0.0;
+    if (!CellOnWindow(view, piece.x, piece.y, px, py))
+        return;
+    const double length = std::hypot(windowDx, windowDy);
+    const int ways[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    int best = -1;
+    double bestAlong = -2.0;
+    for (int k = 0; k < 4; ++k) {
+        double nx = 0.0, ny = 0.0;
+        if (!CellOnWindow(view, piece.x + ways[k][0], piece.y + ways[k][1], nx, ny))
+            continue;
+        const double wx = nx - px, wy = ny - py;
+        const double wayLength = std::hypot(wx, wy);
+        if (wayLength <= 0.0)
+            continue;
+        const double along = (wx * windowDx + wy * windowDy) / (wayLength * length);
+        if (along > bestAlong) {
+            bestAlong = along;
+            best = k;
+        }
+    }
+    if (best >= 0)
+        session.Move(ways[best][0], ways[best][1]);
 }

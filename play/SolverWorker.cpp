@@ -1,30 +1,9 @@
 #include "play/SolverWorker.h"
 
+#include "platform/IdlePriority.h"
+
 #include <algorithm>
 #include <utility>
-
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-
-// The drawing comes first: on a machine of two cores the software renderer's
-// threads should never have to share with a search. SCHED_IDLE runs the thread
-// only when a core has nothing else to do; where it is refused, the highest
-// nice value (Linux gives each thread its own) comes closest.
-void LeaveTheCoresToOthers()
-{
-    sched_param none{};
-    none.sched_priority = 0;
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
-        return;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-}
-
-}  // namespace
 
 cSolverWorker::~cSolverWorker()
 {

@@ -3,6 +3,7 @@
 #include "platform/Language.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "screens/LeaveKey.h"
 #include "services/Texture.h"
 
 #include <GL/gl.h>
@@ -195,3 +196,8 @@ void cCongratulations::OnKey(unsigned char key, int /*x*/, int /*y*/)
 }
 
 void cCongratulations::OnSpecialKey(int /*key*/, int /*x*/, int /*y*/) {}
+
+bool cCongratulations::OnMousePress(eMouseButton button, const cPointer&)
+{
+    return FinishOnClick(*this, button);
+}

@@ -4,7 +4,8 @@
 // A title turns over a floor picture while fireworks go off in turn at three
 // places, each with a cannon shot. The screen paints over its earlier frames:
 // sparks leave trails, and every place alternates between a brightening burst
-// and a darkening one that wipes part of the painting away. Only Escape leaves.
+// and a darkening one that wipes part of the painting away. Only Escape (or a
+// click) leaves.
 //
 // The painting, black at first, is kept in an offscreen buffer that each frame
 // draws over and then copies into the window (KeptFrame.h). Where there is
@@ -29,6 +30,7 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     const char* Name() const override { return "congratulations"; }
     cSuccessor Successor() const override { return eSuccessor::choiceAfterGame; }
 

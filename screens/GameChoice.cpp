@@ -10,6 +10,7 @@
 #include "services/Texture.h"
 #include "platform/Trace.h"
 #include "screens/ViewExtent.h"
+#include "stage/Pick.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -41,6 +42,7 @@ void DrawListAt(unsigned int list, double x, double y, double z)
 // and the bottom edge at every shape of window: a longer name is drawn smaller.
 constexpr double kNameScale = 0.4;
 constexpr double kNameRoom = 3.6;
+constexpr double kCountRoom = 3.0;  // "20 niveaux" takes 2.65
 // In the level stage the name stands level between the title and the panel.
 constexpr double kStageNameScale = 0.3;
 constexpr double kStageNameRoom = 2.5;
@@ -51,16 +53,28 @@ constexpr double kPanelDrop = 0.15;  // the level stage's panel sits this much l
 // narrow window (5:4) would cut them, so that they keep at least the margin a
 // 4:3 window leaves them.
 constexpr double kArrowX = 1.9;
-constexpr double kArrowHalfWidth = 0.375;
 constexpr double kArrowMargin = 0.14;
 constexpr double kEyeDistance = 4.375;
+constexpr double kBigArrowY = -0.7, kBigArrowWidth = 0.75, kBigArrowHeight = 0.375;
+
+// Where the big arrows stand in a window that shows halfWidth either side of
+// the middle (at the arrows' depth).
+double BigArrowX(double halfWidth)
+{
+    return std::min(kArrowX, halfWidth - kBigArrowWidth / 2.0 - kArrowMargin);
+}
 
 double BigArrowX()
 {
     double halfWidth = 0.0, halfHeight = 0.0;
     ViewHalfExtent(kEyeDistance, halfWidth, halfHeight);
-    return std::min(kArrowX, halfWidth - kArrowHalfWidth - kArrowMargin);
+    return BigArrowX(halfWidth);
 }
+
+// Where the small arrows, the name and the panel stand, and their sizes.
+constexpr double kSmallArrowX = 0.9, kSmallArrowY = -0.9, kSmallArrowWidth = 0.5, kSmallArrowHeight = 0.25;
+constexpr double kNameY = -0.7, kNameTilt = 30.0;
+constexpr double kPanelHalfWidth = 1.25, kPanelBottom = -1.7, kPanelTop = 0.3;
 
 // The width of a text in font units: the pen advances, and the last glyph's quad
 // reaching beyond its advance.
@@ -129,8 +143,9 @@ int32_t ScrollStamp()
 
 }  // namespace
 
-cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
+cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume, cDailySearch* daily)
     : cStage(newDevice, soundVolume)
+    , dailyEntry(daily)
 {
     OpenSound(device, "./F/W/affair.wav", soundVolume, moveSound);
     OpenSound(device, "./F/W/tut.wav", soundVolume, levelSound);
@@ -146,11 +161,11 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
 
     titleList = cDisplayLists::Quad(titleTexture, 2.0, 1.0);
     backgroundList = cDisplayLists::Quad(backgroundTexture, 7.0, 7.0);
-    bigLeftList = cDisplayLists::Quad(leftArrowTexture, 0.75, 0.375);
-    bigRightList = cDisplayLists::Quad(rightArrowTexture, 0.75, 0.375);
+    bigLeftList = cDisplayLists::Quad(leftArrowTexture, kBigArrowWidth, kBigArrowHeight);
+    bigRightList = cDisplayLists::Quad(rightArrowTexture, kBigArrowWidth, kBigArrowHeight);
     captionList = cDisplayLists::Quad(captionTexture, 1.0, 0.5);
-    smallLeftList = cDisplayLists::Quad(leftArrowTexture, 0.5, 0.25);
-    smallRightList = cDisplayLists::Quad(rightArrowTexture, 0.5, 0.25);
+    smallLeftList = cDisplayLists::Quad(leftArrowTexture, kSmallArrowWidth, kSmallArrowHeight);
+    smallRightList = cDisplayLists::Quad(rightArrowTexture, kSmallArrowWidth, kSmallArrowHeight);
 
     // A faint white plate behind the level number, drawn additively.
     panelList = cDisplayLists::Generate(1);
@@ -158,10 +173,10 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     glDisable(GL_TEXTURE_2D);
     glColor4f(1.0f, 1.0f, 1.0f, 0.25f);
     glBegin(GL_QUADS);
-    glVertex3d(-1.25, -1.7 - kPanelDrop, 0.0);
-    glVertex3d(1.25, -1.7 - kPanelDrop, 0.0);
-    glVertex3d(1.25, 0.3 - kPanelDrop, 0.0);
-    glVertex3d(-1.25, 0.3 - kPanelDrop, 0.0);
+    glVertex3d(-kPanelHalfWidth, kPanelBottom - kPanelDrop, 0.0);
+    glVertex3d(kPanelHalfWidth, kPanelBottom - kPanelDrop, 0.0);
+    glVertex3d(kPanelHalfWidth, kPanelTop - kPanelDrop, 0.0);
+    glVertex3d(-kPanelHalfWidth, kPanelTop - kPanelDrop, 0.0);
     glEnd();
     glEnable(GL_TEXTURE_2D);
     glEndList();
@@ -180,7 +195,11 @@ cGameChoice::cGameChoice(cAudioDevice newDevice, float soundVolume)
     std::vector<std::string> setNames;
     for (const std::string& file : setFiles)
         setNames.push_back(file.substr(0, file.size() - kExtensionLength));
-    const int lastIndex = FindLastSetIndex(setNames, ReadLastSet());
+    const std::string lastSet = ReadLastSet();
+    int lastIndex = FindLastSetIndex(setNames, lastSet);
+    if (lastSet == kDailySection && !setFiles.empty() && dailyEntry.Offered() &&
+        std::find(setNames.begin(), setNames.end(), lastSet) == setNames.end())
+        lastIndex = static_cast<int>(setFiles.size());
     if (lastIndex != setIndex) {
         setIndex = lastIndex;
         ShowCurrentSet();
@@ -204,6 +223,10 @@ void cGameChoice::RestartListing()
 
 void cGameChoice::ShowCurrentSet()
 {
+    if (OnDaily()) {
+        ShowDailyEntry(true);
+        return;
+    }
     if (setFiles.empty()) {
         setName[0] = '\0';
         countText[0] = '\0';
@@ -225,7 +248,7 @@ void cGameChoice::StepRight()
 {
     if (setFiles.empty())
         return;
-    setIndex = (setIndex + 1) % static_cast<int32_t>(setFiles.size());
+    setIndex = (setIndex + 1) % EntryCount();
     ShowCurrentSet();
 }
 
@@ -233,7 +256,7 @@ void cGameChoice::StepLeft()
 {
     if (setFiles.empty())
         return;
-    const int32_t count = static_cast<int32_t>(setFiles.size());
+    const int32_t count = EntryCount();
     setIndex = (setIndex + count - 1) % count;
     ShowCurrentSet();
 }
@@ -247,9 +270,12 @@ void cGameChoice::StartGame()
 
 cSuccessor cGameChoice::Successor() const
 {
+    // The level of the day is no set: the workshop opens on a new one there.
+    if (openWorkshop)
+        return {eSuccessor::workshop, setFiles.empty() || OnDaily() ? std::string() : std::string(setName), 0};
     if (!startGame)
         return eSuccessor::menu;
-    return {eSuccessor::play, setName, level};
+    return {eSuccessor::play, setName, level, dailyRecord};
 }
 
 void cGameChoice::Draw()
@@ -279,10 +305,12 @@ void cGameChoice::Draw()
     // Without a set the arrows would turn through nothing.
     if (!setFiles.empty()) {
         const double arrowX = BigArrowX();
-        DrawListAt(bigLeftList, -arrowX, -0.7, 0.0);
-        DrawListAt(bigRightList, arrowX, -0.7, 0.0);
+        DrawListAt(bigLeftList, -arrowX, kBigArrowY, 0.0);
+        DrawListAt(bigRightList, arrowX, kBigArrowY, 0.0);
     }
 
+    if (dailyEntry.Update() && OnDaily())
+        ShowDailyEntry(false);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     if (setFiles.empty()) {
@@ -293,6 +321,7 @@ void cGameChoice::Draw()
     } else {
         DrawSetName(t);
     }
+    DrawWorkshopKey();
     // "panel N" once a whole frame of the level stage at level N, its record
     // line settled, has been swapped to the screen (the frame after the first
     // that drew it so), for pictures of it.
@@ -323,12 +352,12 @@ void cGameChoice::DrawSetName(double t) const
     glPushMatrix();
     if (scrollStart == 0) {
         glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
-        glTranslated(0.0, -0.7, 0.0);
-        glRotated(30.0, 0.0, 0.0, 1.0);
+        glTranslated(0.0, kNameY, 0.0);
+        glRotated(kNameTilt, 0.0, 0.0, 1.0);
     } else {
         glColor4d(1.0, 0.2, 0.2, 1.0 - t);
-        glTranslated(0.0, -0.7, -50.0 * t);
-        glRotated(scrollStart < 0 ? 30.0 + 360.0 * t : 30.0 - 360.0 * t, 0.0, 0.0, 1.0);
+        glTranslated(0.0, kNameY, -50.0 * t);
+        glRotated(scrollStart < 0 ? kNameTilt + 360.0 * t : kNameTilt - 360.0 * t, 0.0, 0.0, 1.0);
     }
     glPushMatrix();
     const double nameScale = FitScale(kNameScale, TextWidth(shownName.c_str()), kNameRoom);
@@ -336,8 +365,11 @@ void cGameChoice::DrawSetName(double t) const
     glTranslated(0.0, 0.5 * kNameScale / nameScale, 0.0);
     font->Print(shownName.c_str(), 0, true);
     glPopMatrix();
-    glScaled(kNameScale, kNameScale, kNameScale);
-    glTranslated(0.0, -0.5, 0.0);
+    // The count line too, for the longer lines of the level of the day: lower
+    // than the name, it has less room before the bottom edge.
+    const double countScale = FitScale(kNameScale, TextWidth(countText), kCountRoom);
+    glScaled(countScale, countScale, countScale);
+    glTranslated(0.0, -0.5 * kNameScale / countScale, 0.0);
     font->Print(countText, 0, true);
     glPopMatrix();
 }
@@ -360,8 +392,8 @@ void cGameChoice::DrawLevelStage() const
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glCallList(captionList);
-    DrawListAt(smallLeftList, -0.9, -0.9, 0.0);
-    DrawListAt(smallRightList, 0.9, -0.9, 0.0);
+    DrawListAt(smallLeftList, -kSmallArrowX, kSmallArrowY, 0.0);
+    DrawListAt(smallRightList, kSmallArrowX, kSmallArrowY, 0.0);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     // Our font centres a text on its ink, so the number stands midway
@@ -401,15 +433,42 @@ void cGameChoice::DrawNoSetMessage() const
     }
 }
 
+// The workshop's key, small and dim in the window's bottom left corner, clear
+// of the level stage's panel at every shape of window.
+void cGameChoice::DrawWorkshopKey() const
+{
+    double halfWidth = 0.0, halfHeight = 0.0;
+    ViewHalfExtent(4.375, halfWidth, halfHeight);
+    const char* text = Tr("E : atelier");
+    constexpr double kPanelEdge = 1.25;  // half the panel's width
+    const double room = halfWidth - kPanelEdge - 0.2;
+    glPushMatrix();
+    glTranslated(-halfWidth + 0.1, -halfHeight + 0.12, 0.0);
+    const double scale = FitScale(0.11, TextWidth(text), room);
+    glScaled(scale, scale, scale);
+    glColor4f(0.75f, 0.75f, 0.75f, 0.8f);
+    font->Print(text, 0, false);
+    glPopMatrix();
+}
+
 void cGameChoice::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     // Ignored while turning: the turn always ends by renaming the set, which
     // would otherwise start a set other than the one confirmed.
     if (scrollStart != 0)
         return;
+    if (key == 'e' || key == 'E') {
+        openWorkshop = true;
+        finished = true;
+        return;
+    }
     if (key == keys::kEnter || key == keys::kSpace) {
         if (setFiles.empty())
             return;
+        if (OnDaily()) {
+            StartDaily();
+            return;
+        }
         if (level >= 0) {
             StartGame();
             return;
@@ -477,4 +536,116 @@ void cGameChoice::DrawLevelRecord()
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     font->Print(levelRecord.Text().c_str(), 0, true);
     glPopMatrix();
+}
+
+// The level of the day, the last entry: shown as a set is, its line in place
+// of the count.
+
+int32_t cGameChoice::EntryCount() const
+{
+    return static_cast<int32_t>(setFiles.size()) + (dailyEntry.Offered() && !setFiles.empty() ? 1 : 0);
+}
+
+void cGameChoice::ShowDailyEntry(bool trace)
+{
+    std::snprintf(setName, sizeof setName, "%s", kDailySection);
+    shownName = dailyEntry.Name();
+    std::snprintf(countText, sizeof countText, "%s", dailyEntry.Line().c_str());
+    if (trace)
+        Trace("set %s", Latin1ToUtf8(kDailySection).c_str());
+}
+
+void cGameChoice::StartDaily()
+{
+    const cDailyLevel* daily = dailyEntry.Playable();
+    if (!daily)
+        return;  // not ready yet, or none today
+    level = daily->date;
+    dailyRecord = daily->record;
+    StartGame();
+}
+
+cGameChoice::eTarget cGameChoice::TargetAt(const cPointer& at) const
+{
+    cPickView view(at.width, at.height);
+    view.LookAt({0.0, 0.0, kEyeDistance}, {0.0, 0.0, 0.0});
+    double x = 0.0, y = 0.0, t = 0.0;
+    if (!HitPlaneZ(view.RayAt(at.x, at.y), 0.0, x, y, t))
+        return eTarget::none;
+    auto within = [&](double cx, double cy, double width, double height) {
+        return std::abs(x - cx) <= width / 2 && std::abs(y - cy) <= height / 2;
+    };
+    if (setFiles.empty())
+        return eTarget::none;  // no arrows, nothing to start
+    // The window's left edge at the arrows' depth tells where they were drawn.
+    double edgeX = 0.0, edgeY = 0.0, edgeT = 0.0;
+    const double arrowX = HitPlaneZ(view.RayAt(0, at.height / 2), 0.0, edgeX, edgeY, edgeT)
+                              ? BigArrowX(std::abs(edgeX)) : kArrowX;
+    if (within(-arrowX, kBigArrowY, kBigArrowWidth, kBigArrowHeight))
+        return eTarget::left;
+    if (within(arrowX, kBigArrowY, kBigArrowWidth, kBigArrowHeight))
+        return eTarget::right;
+    if (level >= 0) {
+        // The level stage: the small arrows on the panel, the panel itself and
+        // the name above it.
+        const double arrowY = kSmallArrowY - kPanelDrop;
+        if (within(-kSmallArrowX, arrowY, kSmallArrowWidth, kSmallArrowHeight))
+            return eTarget::left;
+        if (within(kSmallArrowX, arrowY, kSmallArrowWidth, kSmallArrowHeight))
+            return eTarget::right;
+        const double nameScale = FitScale(kStageNameScale, TextWidth(shownName.c_str()), kStageNameRoom);
+        const double nameWidth = TextWidth(shownName.c_str()) * nameScale;
+        if (within(0.0, (kPanelTop + kPanelBottom) / 2 - kPanelDrop, 2 * kPanelHalfWidth, kPanelTop - kPanelBottom) ||
+            within(0.0, kStageNameY, nameWidth, nameScale))
+            return eTarget::start;
+        return eTarget::none;
+    }
+    // The set's name and count at rest, in the frame of their tilt: the name's
+    // line above the middle, the count's below.
+    cPickView name = view;
+    name.Translate(0.0, kNameY, 0.0).Rotate(kNameTilt, 0.0, 0.0, 1.0);
+    if (!HitPlaneZ(name.RayAt(at.x, at.y), 0.0, x, y, t))
+        return eTarget::none;
+    const double nameScale = FitScale(kNameScale, TextWidth(shownName.c_str()), kNameRoom);
+    const double countScale = FitScale(kNameScale, TextWidth(countText), kCountRoom);
+    const double width = std::max(TextWidth(shownName.c_str()) * nameScale, TextWidth(countText) * countScale);
+    if (std::abs(x) <= width / 2 && std::abs(y) <= kNameScale * 1.1)
+        return eTarget::start;
+    return eTarget::none;
+}
+
+bool cGameChoice::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    // Ignored while turning, as the keys.
+    if (scrollStart != 0)
+        return false;
+    switch (button) {
+    case eMouseButton::right:
+        OnKey(keys::kEscape, 0, 0);
+        return true;
+    case eMouseButton::wheelUp:
+        OnSpecialKey(keys::kLeft, 0, 0);
+        return true;
+    case eMouseButton::wheelDown:
+        OnSpecialKey(keys::kRight, 0, 0);
+        return true;
+    case eMouseButton::middle:
+        return false;
+    case eMouseButton::left:
+        break;
+    }
+    switch (TargetAt(at)) {
+    case eTarget::left:
+        OnSpecialKey(keys::kLeft, 0, 0);
+        return true;
+    case eTarget::right:
+        OnSpecialKey(keys::kRight, 0, 0);
+        return true;
+    case eTarget::start:
+        OnKey(keys::kEnter, 0, 0);
+        return true;
+    case eTarget::none:
+        break;
+    }
+    return false;
 }

@@ -14,11 +14,23 @@
 // not open. Once finished, with startGame the screen leads to the play screen on
 // setName and level, without it back to the menu.
 //
+// Given the search of the level of the day, the choice offers that level too,
+// as its last entry after the sets (DailyEntry.h): Enter plays it once it is
+// ready, and the screen opens on it when it was started last.
+//
+// The mouse: a click on an arrow turns (or picks the level), a click on the name
+// (or the level's panel) is Enter, the wheel turns, the right button is Escape.
+// What a click is on is found with the transforms the drawing uses.
+//
 // Names are held as Latin-1 bytes, as the listing gives them (UTF-8 file names
 // converted where every letter fits), so the 28-letter limit counts letters and
 // the font draws the accents. A name too long for the room is drawn smaller.
 // Without any set the screen says so, and where sets go.
+//
+// E, in either stage and without any set, opens the workshop on the set shown
+// (a new set when there is none); one discreet line at the foot says so.
 
+#include "screens/DailyEntry.h"
 #include "services/FrameCache.h"
 #include "screens/LevelRecord.h"
 #include "stage/Stage.h"
@@ -32,12 +44,13 @@ class cGameChoice : public cStage {
 public:
     static constexpr int32_t kScrollTime = 750;  // ms of one turn between sets
 
-    cGameChoice(cAudioDevice device, float soundVolume);
+    cGameChoice(cAudioDevice device, float soundVolume, cDailySearch* daily = nullptr);
     ~cGameChoice() override;
 
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     const char* Name() const override { return "choice"; }
     // The play screen on the chosen set and level, or back to the menu.
     cSuccessor Successor() const override;
@@ -64,12 +77,13 @@ public:
     int32_t setIndex;                   // the current entry of setFiles
     int32_t scrollStart;                // 0 at rest; else start time, negated towards the left
     int32_t maxLevel;                   // highest level of the level stage
-    char countText[24];                 // "<n> niveau" / "<n> niveaux"; every digit of any count fits
+    char countText[48];                 // "<n> niveau" / "<n> niveaux", or the line of the level of the day
     cSound moveSound;
     cSound levelSound;
 
     bool startGame;
-    int32_t level;  // the chosen level; -1 in the set stage
+    bool openWorkshop = false;  // E: the workshop on the set shown
+    int32_t level;              // the chosen level; -1 in the set stage
     char setName[33];
     cLevelRecord levelRecord;  // the chosen level's record and par, in the level stage
     // The level stage's panel as the trace tells it: the level whose panel has
@@ -80,14 +94,26 @@ public:
     std::string shownName;        // setName as the font draws it
     std::string levelFolderText;  // where sets go, said when there is none
 
+    cDailyEntry dailyEntry;   // the level of the day, the entry after the sets when offered
+    std::string dailyRecord;  // the level of the day chosen (startGame with it plays it)
+    // The entry shown is the level of the day.
+    bool OnDaily() const { return dailyEntry.Offered() && setIndex == static_cast<int32_t>(setFiles.size()); }
+    // What is drawn under a window pixel.
+    enum class eTarget { none, left, right, start };
+    eTarget TargetAt(const cPointer& at) const;
+
 private:
     void RestartListing();
     void ShowCurrentSet();
     void StepRight();
     void StepLeft();
     void StartGame();
+    int32_t EntryCount() const;
+    void ShowDailyEntry(bool trace);
+    void StartDaily();
     void DrawSetName(double t) const;
     void DrawLevelStage() const;
     void DrawNoSetMessage() const;
+    void DrawWorkshopKey() const;
     void DrawLevelRecord();
 };

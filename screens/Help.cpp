@@ -5,6 +5,8 @@
 #include "screens/LeaveKey.h"
 #include "services/Texture.h"
 #include "screens/ViewExtent.h"
+#include "platform/Paths.h"
+#include "stage/PlayerKeys.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -12,12 +14,43 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // One turn, written to ten digits: a hair above 2 pi, so the table's last entry
 // is a tiny positive number rather than 0.
 constexpr double kTurn = 6.283185308;
+
+// The player's keys: at most this many letters a line, the text's height a
+// fraction of the window's.
+constexpr std::size_t kKeyLineLetters = 64;
+constexpr float kKeyTextHeight = 0.032f;
+
+// "Gauche Q", "Changer de pièce Tab": each action with a key of the player's,
+// packed into lines after "Vos touches :".
+std::vector<std::string> PlayerKeyLines()
+{
+    std::string problem;
+    const cPlayerKeys keys = cPlayerKeys::Read(kOptionsPath, problem);
+    std::vector<std::string> lines;
+    if (keys.IsEmpty())
+        return lines;
+    std::string line = Tr("Vos touches :");
+    for (int k = 0; k < kKeyActionCount; ++k) {
+        const auto action = static_cast<eKeyAction>(k);
+        if (!keys.KeyOf(action))
+            continue;
+        const std::string item = Utf8ToLatin1(KeyActionLabel(action) + " " + KeyLabel(*keys.KeyOf(action)));
+        if (line.size() + 3 + item.size() > kKeyLineLetters && !line.empty()) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : "   ") + item;
+    }
+    lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
@@ -31,6 +64,9 @@ cHelp::cHelp(cAudioDevice newDevice, float soundVolume)
     for (int k = 0; k < kWaveSteps; ++k)
         waveHeights[k] = 0.1 * std::sin((k + 1) / static_cast<double>(kWaveSteps) * kTurn);
     lastTime = ElapsedMilliseconds();
+    playerKeyLines = PlayerKeyLines();
+    if (!playerKeyLines.empty())
+        font->Load("F/T/Font.jpg", true);
 
     // Everything but the heights is the same in every frame: lay it out once.
     const double d = 1.0 / kSheetCells;
@@ -283,6 +319,63 @@ void cHelp::Draw()
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glPopMatrix();
     glEnable(GL_DEPTH_TEST);
+    DrawPlayerKeys();
+}
+
+void cHelp::DrawPlayerKeys() const
+{
+    if (playerKeyLines.empty())
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float width = static_cast<float>(viewport[2]);
+    const float height = static_cast<float>(viewport[3]);
+    // As high as asked, narrower where the longest line would not fit.
+    std::size_t longest = 0;
+    for (const std::string& line : playerKeyLines)
+        longest = std::max(longest, line.size());
+    const float size =
+        std::min(kKeyTextHeight * height, 0.94f * width / (cFont::kPenAdvance * static_cast<float>(longest) + 0.4f));
+    const float band = size * (1.4f * static_cast<float>(playerKeyLines.size()) + 0.4f);
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+
+    // A dark band behind the lines: what lies there is multiplied by a fifth.
+    glDisable(GL_TEXTURE_2D);
+    glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+    glColor4f(0.8f, 0.8f, 0.8f, 1.0f);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, height - band);
+    glVertex2f(width, height - band);
+    glVertex2f(width, height);
+    glVertex2f(0.0f, height);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(1.0f, 0.82f, 0.45f, 1.0f);
+    for (std::size_t k = 0; k < playerKeyLines.size(); ++k) {
+        glPushMatrix();
+        glTranslatef(width / 2.0f, height - size * (0.9f + 1.4f * static_cast<float>(k)), 0.0f);
+        glScalef(size, size, 1.0f);
+        font->Print(playerKeyLines[k].c_str(), 1, true);
+        glPopMatrix();
+    }
+
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 void cHelp::OnKey(unsigned char key, int, int)
@@ -291,3 +384,8 @@ void cHelp::OnKey(unsigned char key, int, int)
 }
 
 void cHelp::OnSpecialKey(int, int, int) {}
+
+bool cHelp::OnMousePress(eMouseButton button, const cPointer&)
+{
+    return FinishOnClick(*this, button);
+}

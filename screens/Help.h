@@ -12,13 +12,18 @@
 // phase moves by 9 table steps per second, so the pattern runs right to left
 // and repeats every 10 s. The sheet is moved back and up just enough to fit
 // inside the window with a margin, whatever the window's shape, and the
-// background is drawn only around it. Enter, space or Escape goes back to the
-// menu.
+// background is drawn only around it. Enter, space, Escape or a click goes back
+// to the menu.
+//
+// The sheet is a picture of the game's own keys; when the player has keys of
+// their own (PlayerKeys.h), they are listed in the game's font across the top
+// of the window, over a dark band, in the frame's last step.
 
 #include "stage/Stage.h"
 #include "services/Texture.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class cHelp : public cStage {
@@ -33,6 +38,7 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     const char* Name() const override { return "help"; }
     cSuccessor Successor() const override { return eSuccessor::menu; }
 
@@ -70,7 +76,12 @@ public:
     // window, leaning back, its unit square centred.
     void PlaceSheet();
 
+    // The lines of the player's own keys ("Vos touches : Gauche Q   Droite D"),
+    // Latin-1 for the font; none when the player has no keys of their own.
+    std::vector<std::string> playerKeyLines;
+
 private:
+    void DrawPlayerKeys() const;
     void AdvanceWave(int32_t now);
     void ShapeSheet(int firstIndex);
     void FindCoveredPart();

@@ -158,3 +158,8 @@ void cIntro::OnKey(unsigned char key, int, int)
 }
 
 void cIntro::OnSpecialKey(int, int, int) {}
+
+bool cIntro::OnMousePress(eMouseButton button, const cPointer&)
+{
+    return FinishOnClick(*this, button);
+}

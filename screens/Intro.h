@@ -4,8 +4,8 @@
 // Three pictures appear one after another on black: the presenter picture and
 // the second picture each fade in (with a shot and a burst of sparkles) and out
 // again, then the title fades in and stays, with the spinning prompt below it.
-// The version text stands in the lower right corner in every frame. Enter, space
-// or Escape leaves at any moment; the screen never ends on its own.
+// The version text stands in the lower right corner in every frame. Enter, space,
+// Escape or a click leaves at any moment; the screen never ends on its own.
 //
 // The phases have fixed lengths and phaseStart moves by exactly those lengths,
 // not to the time of the frame that notices the end of a phase, so the sequence
@@ -38,6 +38,7 @@ public:
 
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "intro"; }
     cSuccessor Successor() const override { return eSuccessor::menuAfterIntro; }

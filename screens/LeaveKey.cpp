@@ -10,3 +10,11 @@ void FinishOnLeaveKey(cStage& stage, unsigned char key)
     if (IsLeaveKey(key))
         stage.finished = true;
 }
+
+bool FinishOnClick(cStage& stage, eMouseButton button)
+{
+    if (button == eMouseButton::wheelUp || button == eMouseButton::wheelDown)
+        return false;
+    stage.finished = true;
+    return true;
+}

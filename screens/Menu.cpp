@@ -7,9 +7,12 @@
 #include "platform/Random.h"
 #include "services/Texture.h"
 #include "screens/ViewExtent.h"
+#include "stage/Pick.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,13 @@ const char* const kFaceFiles[cMenu::kFaceCount] = {"F/T/Partie.jpg", "F/T/Option
 
 // The three places a burst pops up at, left to right as the generator picks them.
 const double kExplosionX[3] = {0.9, 0.0, -0.9};
+
+// The box as it stands: raised, tilted towards the viewer, and each face's quad
+// one unit from the axis.
+constexpr float kBoxRaise = 0.2f;
+constexpr float kTilt = 15.0f;
+constexpr float kTiltAxis[3] = {1.0f, 0.0f, 0.8f};
+constexpr float kFaceLeft = -1.0f, kFaceRight = 1.0f, kFaceBottom = -0.65f, kFaceTop = 0.35f;
 
 }  // namespace
 
@@ -41,18 +51,18 @@ cMenu::cMenu(cAudioDevice newDevice, float soundVolume)
     boxList = cDisplayLists::Generate(1);
     glNewList(boxList, GL_COMPILE);
     glColor4f(1, 1, 1, 1);
-    glRotatef(15.0f, 1.0f, 0.0f, 0.8f);
+    glRotatef(kTilt, kTiltAxis[0], kTiltAxis[1], kTiltAxis[2]);
     for (int i = 0; i < kFaceCount; ++i) {
         glBindTexture(GL_TEXTURE_2D, faces[i]);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
-        glVertex3f(-1.0f, -0.65f, 1.0f);
+        glVertex3f(kFaceLeft, kFaceBottom, 1.0f);
         glTexCoord2f(1, 0);
-        glVertex3f(1.0f, -0.65f, 1.0f);
+        glVertex3f(kFaceRight, kFaceBottom, 1.0f);
         glTexCoord2f(1, 1);
-        glVertex3f(1.0f, 0.35f, 1.0f);
+        glVertex3f(kFaceRight, kFaceTop, 1.0f);
         glTexCoord2f(0, 1);
-        glVertex3f(-1.0f, 0.35f, 1.0f);
+        glVertex3f(kFaceLeft, kFaceTop, 1.0f);
         glEnd();
         glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
     }
@@ -104,7 +114,7 @@ void cMenu::Draw()
     DrawCoverBackground(backgroundList, backgroundCache);
 
     glPushMatrix();
-    glTranslatef(0.0f, 0.2f, 0.0f);
+    glTranslatef(0.0f, kBoxRaise, 0.0f);
     boxAngle = AdvanceTurn(ElapsedMilliseconds());
     glRotated(boxAngle, 0, 1, 0);
     // The box has no top or bottom: tilted, it shows the inside of its far
@@ -169,4 +179,85 @@ void cMenu::OnSpecialKey(int key, int, int)
     else
         return;
     Replay(cloakSound, false);
+}
+
+bool cMenu::FrontFaceOnWindow(const cPointer& at, double& left, double& right, double& top, double& bottom) const
+{
+    cPickView face(at.width, at.height);
+    face.LookAt({0.0, 0.0, 4.375}, {0.0, 0.0, 0.0}).Translate(0.0, kBoxRaise, 0.0).Rotate(boxAngle, 0.0, 1.0, 0.0);
+    face.Rotate(kTilt, kTiltAxis[0], kTiltAxis[1], kTiltAxis[2]).Rotate(90.0 * selected, 0.0, 1.0, 0.0);
+    left = top = 1e9;
+    right = bottom = -1e9;
+    const double corners[4][2] = {
+        {kFaceLeft, kFaceBottom}, {kFaceRight, kFaceBottom}, {kFaceRight, kFaceTop}, {kFaceLeft, kFaceTop}};
+    for (const auto& corner : corners) {
+        double x = 0.0, y = 0.0;
+        if (!face.WindowPoint({corner[0], corner[1], 1.0}, x, y))
+            return false;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return true;
+}
+
+int cMenu::FaceAt(const cPointer& at) const
+{
+    // The chain Draw builds: the look-at, the raise, the turn, the tilt, then
+    // each face a quarter turn further.
+    cPickView box(at.width, at.height);
+    box.LookAt({0.0, 0.0, 4.375}, {0.0, 0.0, 0.0}).Translate(0.0, kBoxRaise, 0.0).Rotate(boxAngle, 0.0, 1.0, 0.0);
+    box.Rotate(kTilt, kTiltAxis[0], kTiltAxis[1], kTiltAxis[2]);
+    int found = -1;
+    double nearest = 0.0;
+    for (int i = 0; i < kFaceCount; ++i) {
+        cPickView face = box;
+        face.Rotate(90.0 * i, 0.0, 1.0, 0.0);
+        double x = 0.0, y = 0.0, t = 0.0;
+        if (HitPlaneZ(face.RayAt(at.x, at.y), 1.0, x, y, t) && x >= kFaceLeft && x <= kFaceRight && y >= kFaceBottom &&
+            y <= kFaceTop && (found < 0 || t < nearest)) {
+            found = i;
+            nearest = t;
+        }
+    }
+    return found;
+}
+
+bool cMenu::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    switch (button) {
+    case eMouseButton::right:
+        OnKey(keys::kEscape, 0, 0);
+        return true;
+    case eMouseButton::wheelUp:
+        OnSpecialKey(keys::kLeft, 0, 0);
+        return true;
+    case eMouseButton::wheelDown:
+        OnSpecialKey(keys::kRight, 0, 0);
+        return true;
+    case eMouseButton::middle:
+        return false;
+    case eMouseButton::left:
+        break;
+    }
+    // Only at rest, as the keys.
+    if (turnStart != 0)
+        return false;
+    int face = FaceAt(at);
+    if (face < 0) {
+        // At rest the faces beside the front one show only as slivers: a click
+        // beside the box, at its height, turns it that way too.
+        double left = 0.0, right = 0.0, top = 0.0, bottom = 0.0;
+        if (!FrontFaceOnWindow(at, left, right, top, bottom) || at.y < top || at.y > bottom)
+            return false;
+        face = at.x < (left + right) / 2 ? (selected + kFaceCount - 1) % kFaceCount : (selected + 1) % kFaceCount;
+    }
+    if (face == selected)
+        OnKey(keys::kEnter, 0, 0);
+    else if (face == (selected + kFaceCount - 1) % kFaceCount)
+        OnSpecialKey(keys::kLeft, 0, 0);
+    else
+        OnSpecialKey(keys::kRight, 0, 0);
+    return true;
 }

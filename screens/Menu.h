@@ -9,6 +9,13 @@
 // the frame at exactly 1000 ms already shows the next face square on. Enter or
 // space confirms the face at the front, only at rest; Escape brings the quit face
 // to the front at once, and quitting still needs a confirmation.
+//
+// The mouse: a click on the front face confirms it, a click on a side face turns
+// the box toward it (and one on the far face, seen through the open top, turns
+// it right); at rest the side faces show as slivers only, so a click beside the
+// box at its height turns it that way too. The wheel turns it, the right button
+// is Escape. What a
+// click is on is found on the box as the last frame drew it.
 
 #include "services/Audio.h"
 #include "services/FrameCache.h"
@@ -29,6 +36,13 @@ public:
     void Draw() override;
     void OnKey(unsigned char key, int x, int y) override;
     void OnSpecialKey(int key, int x, int y) override;
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
+
+    // The face drawn under window pixel `at` (the nearest one where faces
+    // overlap), or -1 where no face is.
+    int FaceAt(const cPointer& at) const;
+    // The window pixels the front face spans, from the top left.
+    bool FrontFaceOnWindow(const cPointer& at, double& left, double& right, double& top, double& bottom) const;
     const char* Name() const override { return "menu"; }
     // The face confirmed: the choice, the options, the help, or the end.
     cSuccessor Successor() const override;

@@ -5,6 +5,7 @@
 #include "play/Progress.h"
 #include "services/Texture.h"
 #include "screens/ViewExtent.h"
+#include "stage/Pick.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -23,6 +24,26 @@ const char* const kLineTexts[cOptions::kLineCount] = {
 };
 
 const char* const kScaleText = "0 1 2 3 4 5 6 7 8 9 10";
+
+// Where the lines and the scales stand and how large they are drawn.
+constexpr double kFirstLineY = 1.5;
+constexpr double kFirstScaleY = 1.2;  // each scale 0.3 under its line
+constexpr double kSelectedScale = 0.25;
+constexpr double kLineScale = 0.1667;
+constexpr double kFigureScale = 1.3;  // the scales' texts are this much larger
+constexpr double kAnswersY = -1.0;
+
+// The width of a centred text in font units, and where its k-th letter's middle
+// falls: each glyph is a unit square, drawn every pen advance from the start.
+double TextWidth(std::size_t length)
+{
+    return length ? cFont::kPenAdvance * static_cast<double>(length) + (1.0 - cFont::kPenAdvance) : 0.0;
+}
+
+double LetterMiddle(std::size_t length, std::size_t k)
+{
+    return -0.5 * cFont::kPenAdvance * static_cast<double>(length) + cFont::kPenAdvance * static_cast<double>(k) + 0.5;
+}
 
 // The selected "Annuler les records" spans 19 * 0.625 * 0.25 = 2.97 units.
 constexpr double kPanelHalfWidth = 1.6;
@@ -134,9 +155,9 @@ void cOptions::Draw()
         const int line = scale ? row - 4 : row;
         const bool selected = line == selectedLine;
         if (!scale) {
-            glTranslated(0.0, 1.5 - row, 0.0);
+            glTranslated(0.0, kFirstLineY - row, 0.0);
         } else {
-            glTranslated(0.0, 5.2 - row, 0.0);
+            glTranslated(0.0, kFirstScaleY - line, 0.0);
             glPushMatrix();
             if (selected)
                 glScaled(1.5, 1.5, 1.5);
@@ -148,15 +169,15 @@ void cOptions::Draw()
         }
         if (selected) {
             glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
-            glScaled(0.25, 0.25, 0.25);
+            glScaled(kSelectedScale, kSelectedScale, kSelectedScale);
         } else {
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glScaled(0.1667, 0.1667, 0.1667);
+            glScaled(kLineScale, kLineScale, kLineScale);
         }
         if (!scale) {
             font->Print(Tr(kLineTexts[row]), 0, true);
         } else {
-            glScaled(1.3, 1.3, 1.3);
+            glScaled(kFigureScale, kFigureScale, kFigureScale);
             font->Print(kScaleText, 1, true);
         }
         glPopMatrix();
@@ -171,8 +192,8 @@ void cOptions::Draw()
         font->Print(Tr("Confirmez-vous?"), 0, true);
         glPopMatrix();
         glPushMatrix();
-        glTranslated(0.0, -1.0, 0.0);
-        glScaled(0.25, 0.25, 0.25);
+        glTranslated(0.0, kAnswersY, 0.0);
+        glScaled(kSelectedScale, kSelectedScale, kSelectedScale);
         font->Print(AnswersText(), 0, true);
         glPopMatrix();
     }
@@ -191,16 +212,31 @@ void cOptions::Leave()
     finished = true;
 }
 
+void cOptions::Answer(bool erase)
+{
+    confirming = false;
+    if (erase)
+        RemoveFile(kProgressFile);  // no file, no records: nothing to tell
+}
+
+bool cOptions::OnPadButton(ePadButton button)
+{
+    if (!confirming)
+        return false;
+    if (button == ePadButton::a || button == ePadButton::b)
+        Answer(button == ePadButton::a);
+    // The question takes every button: none reaches the lines behind it.
+    return true;
+}
+
 void cOptions::OnKey(unsigned char key, int /*x*/, int /*y*/)
 {
     if (confirming) {
         // O and N answer in every language, beside the letters of the one shown.
-        if (key == keys::kEscape || key == 'N' || key == 'n' || IsAnswerKey(key, 1)) {
-            confirming = false;
-        } else if (key == 'O' || key == 'o' || IsAnswerKey(key, 0)) {
-            confirming = false;
-            RemoveFile(kProgressFile);  // no file, no records: nothing to tell
-        }
+        if (key == keys::kEscape || key == 'N' || key == 'n' || IsAnswerKey(key, 1))
+            Answer(false);
+        else if (key == 'O' || key == 'o' || IsAnswerKey(key, 0))
+            Answer(true);
         return;
     }
     const bool confirm = key == keys::kEnter || key == keys::kSpace;
@@ -224,36 +260,143 @@ void cOptions::OnSpecialKey(int key, int /*x*/, int /*y*/)
         selectedLine = static_cast<uint16_t>((selectedLine + 1) % kLineCount);
         return;
     case keys::kLeft:
-        if (selectedLine == kMusicLine && musicLevel > 0) {
-            --musicLevel;
-            Replay(clickSound, true);
-            if (musicStream) {
-                if (musicLevel == 0)
-                    musicStream.Stop();
-                musicStream.SetVolume(VolumeOf(musicLevel));
-            }
-        } else if (selectedLine == kSoundLine && soundLevel > 0) {
-            --soundLevel;
-            clickSound.SetVolume(VolumeOf(soundLevel));
-            Replay(clickSound, true);
-        }
+        if (selectedLine == kMusicLine && musicLevel > 0)
+            SetMusicLevel(static_cast<uint16_t>(musicLevel - 1));
+        else if (selectedLine == kSoundLine && soundLevel > 0)
+            SetSoundLevel(static_cast<uint16_t>(soundLevel - 1));
         return;
     case keys::kRight:
-        if (selectedLine == kMusicLine && musicLevel < kMaxLevel) {
-            ++musicLevel;
-            Replay(clickSound, true);
-            if (musicStream) {
-                musicStream.SetVolume(VolumeOf(musicLevel));
-                if (musicLevel == 1)
-                    musicStream.Play();
-            }
-        } else if (selectedLine == kSoundLine && soundLevel < kMaxLevel) {
-            ++soundLevel;
-            clickSound.SetVolume(VolumeOf(soundLevel));
-            Replay(clickSound, true);
-        }
+        if (selectedLine == kMusicLine && musicLevel < kMaxLevel)
+            SetMusicLevel(static_cast<uint16_t>(musicLevel + 1));
+        else if (selectedLine == kSoundLine && soundLevel < kMaxLevel)
+            SetSoundLevel(static_cast<uint16_t>(soundLevel + 1));
         return;
     default:
         return;
     }
+}
+
+// The music follows the level at once: it stops at 0 and starts again from 0
+// to a level above.
+void cOptions::SetMusicLevel(uint16_t newLevel)
+{
+    if (newLevel > kMaxLevel || newLevel == musicLevel)
+        return;
+    const uint16_t was = musicLevel;
+    musicLevel = newLevel;
+    Replay(clickSound, true);
+    if (!musicStream)
+        return;
+    if (musicLevel == 0)
+        musicStream.Stop();
+    musicStream.SetVolume(VolumeOf(musicLevel));
+    if (was == 0)
+        musicStream.Play();
+}
+
+// The click sounds at the new level, so the player hears it.
+void cOptions::SetSoundLevel(uint16_t newLevel)
+{
+    if (newLevel > kMaxLevel || newLevel == soundLevel)
+        return;
+    soundLevel = newLevel;
+    clickSound.SetVolume(VolumeOf(soundLevel));
+    Replay(clickSound, true);
+}
+
+cOptions::cTarget cOptions::TargetAt(const cPointer& at) const
+{
+    cPickView view(at.width, at.height);
+    view.LookAt({0.0, 0.0, 4.375}, {0.0, 0.0, 0.0});
+    double x = 0.0, y = 0.0, t = 0.0;
+    cTarget target;
+    if (!HitPlaneZ(view.RayAt(at.x, at.y), 0.0, x, y, t))
+        return target;
+    // A text of `length` letters drawn centred at height middle with `scale`:
+    // the letter under the pointer, or -1. A glyph's quad is one unit square,
+    // so a text's band is scale high.
+    auto letterAt = [&](std::size_t length, double middle, double scale) -> int {
+        if (std::abs(y - middle) > 0.5 * scale || length == 0)
+            return -1;
+        const double start = -0.5 * cFont::kPenAdvance * static_cast<double>(length) * scale;
+        if (x < start || x > start + TextWidth(length) * scale)
+            return -1;
+        const int k = static_cast<int>((x - start) / (cFont::kPenAdvance * scale));
+        return std::min(k, static_cast<int>(length) - 1);
+    };
+    if (confirming) {
+        const std::string answers = AnswersText();
+        const int k = letterAt(answers.size(), kAnswersY, kSelectedScale);
+        if (k < 0)
+            return target;
+        // The first answer runs up to the slash between them.
+        const std::size_t slash = answers.find('/');
+        target.kind = cTarget::eKind::answer;
+        target.value = slash == std::string::npos || static_cast<std::size_t>(k) < slash ? 0 : 1;
+        return target;
+    }
+    for (int line = 0; line < kLineCount; ++line) {
+        const double scale = line == selectedLine ? kSelectedScale : kLineScale;
+        if (letterAt(std::strlen(Tr(kLineTexts[line])), kFirstLineY - line, scale) >= 0) {
+            target.kind = cTarget::eKind::line;
+            target.line = line;
+            return target;
+        }
+    }
+    // The scales: the figure whose middle lies nearest, within the text.
+    const std::size_t length = std::strlen(kScaleText);
+    for (int line = kMusicLine; line <= kSoundLine; ++line) {
+        const double scale = (line == selectedLine ? kSelectedScale : kLineScale) * kFigureScale;
+        if (letterAt(length, kFirstScaleY - line, scale) < 0)
+            continue;
+        double best = 0.0;
+        for (int value = 0; value <= kMaxLevel; ++value) {
+            // Figure v is letter 2v; "10" covers letters 20 and 21.
+            const double middle = value < 10 ? LetterMiddle(length, 2 * static_cast<std::size_t>(value))
+                                             : 0.5 * (LetterMiddle(length, 20) + LetterMiddle(length, 21));
+            const double distance = std::abs(x - middle * scale);
+            if (value == 0 || distance < best) {
+                best = distance;
+                target.value = value;
+            }
+        }
+        target.kind = cTarget::eKind::figure;
+        target.line = line;
+        return target;
+    }
+    return target;
+}
+
+bool cOptions::OnMousePress(eMouseButton button, const cPointer& at)
+{
+    if (button == eMouseButton::right) {
+        OnKey(keys::kEscape, 0, 0);
+        return true;
+    }
+    if (button != eMouseButton::left)
+        return false;
+    const cTarget target = TargetAt(at);
+    switch (target.kind) {
+    case cTarget::eKind::none:
+        return false;
+    case cTarget::eKind::answer:
+        Answer(target.value == 0);
+        return true;
+    case cTarget::eKind::line:
+        if (selectedLine != target.line) {
+            selectedLine = static_cast<uint16_t>(target.line);
+            Replay(clickSound, true);
+        }
+        if (target.line == kEraseLine || target.line == kBackLine)
+            OnKey(keys::kEnter, 0, 0);
+        return true;
+    case cTarget::eKind::figure:
+        selectedLine = static_cast<uint16_t>(target.line);
+        if (target.line == kMusicLine)
+            SetMusicLevel(static_cast<uint16_t>(target.value));
+        else
+            SetSoundLevel(static_cast<uint16_t>(target.value));
+        return true;
+    }
+    return false;
 }

@@ -7,7 +7,13 @@
 // the playing music or to the screen's own click, so the player hears the change;
 // the music stops at 0 and starts again at 1. Both levels go to the settings and
 // the options file when the screen is left. Erasing the records deletes the
-// progress file after a yes-or-no question ("O" yes, "N" or Escape no).
+// progress file after a yes-or-no question ("O" yes, "N" or Escape no; on a
+// game controller A yes, B no).
+//
+// The mouse: a click on a line chooses it (and on the erase line asks the
+// question, on the last line goes back), a click on a figure of a volume scale
+// sets that level, a click on one half of the answers answers so; the right
+// button is Escape.
 
 #include "services/FrameCache.h"
 #include "services/Settings.h"
@@ -34,6 +40,22 @@ public:
     void OnSpecialKey(int key, int x, int y) override;
     const char* Name() const override { return "options"; }
     cSuccessor Successor() const override { return eSuccessor::menu; }
+    // The erase question's answers: A yes, B no. Elsewhere every button stands
+    // for its key.
+    bool OnPadButton(ePadButton button) override;
+    // The question's answers are letters, as typed.
+    bool TakesTypedKeys() const override { return confirming; }
+    bool OnMousePress(eMouseButton button, const cPointer& at) override;
+
+    // What is drawn under a window pixel: a line (kind line, index a Line), a
+    // figure of a scale (kind figure, line the scale's, value the level), an
+    // answer (kind answer, value 0 yes, 1 no).
+    struct cTarget {
+        enum class eKind { none, line, figure, answer } kind = eKind::none;
+        int line = 0;
+        int value = 0;
+    };
+    cTarget TargetAt(const cPointer& at) const;
 
     uint16_t musicLevel;    // 0..10
     uint16_t soundLevel;    // 0..10
@@ -50,4 +72,7 @@ public:
 
 private:
     void Leave();
+    void Answer(bool erase);
+    void SetMusicLevel(uint16_t level);
+    void SetSoundLevel(uint16_t level);
 };

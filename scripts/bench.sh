@@ -14,6 +14,10 @@
 #                               memory on each screen.
 #                               TORVANE_BENCH_FRAMES sets the frames of each
 #                               block (120), TORVANE_BENCH_ROUNDS the rounds (3).
+#   scripts/bench.sh daily      only the level of the day: made for each date of
+#                               52 weeks on two threads pinned to two cores
+#                               (taskset -c 0,1), then on one thread pinned to
+#                               one; TORVANE_BENCH_DAYS sets the dates (364)
 #   scripts/bench.sh smoke      every benchmark once, briefly, with all cores:
 #                               a check that each still runs to its end (the
 #                               test script runs it; its figures mean nothing)
@@ -40,7 +44,7 @@ if [ "${1:-}" = "smoke" ]; then
             *" $name "*) run "$b" 3 >/dev/null ;;
             *)
                 case "$name" in
-                    switch_bench|startup_bench|capped_cpu_bench) run "$b" 1 >/dev/null ;;
+                    switch_bench|startup_bench|capped_cpu_bench|daily_level_bench) run "$b" 1 >/dev/null ;;
                     # In JSON the library's notes on the machine (and on
                     # Debian's build of it, made without NDEBUG) go with the
                     # figures, not to standard error as warnings.
@@ -52,14 +56,28 @@ if [ "${1:-}" = "smoke" ]; then
     exit 0
 fi
 
+daily() {
+    days=${TORVANE_BENCH_DAYS:-364}
+    echo "######## the level of the day, two threads on two cores"
+    taskset -c 0,1 "$BENCH/daily_level_bench" "$days" 2
+    echo "######## the level of the day, one thread on one core"
+    taskset -c 0 "$BENCH/daily_level_bench" "$days" 1
+}
+
+if [ "${1:-}" = "daily" ]; then
+    daily
+    exit 0
+fi
+
 if [ "${1:-}" != "frames" ]; then
     for b in "$BENCH"/*; do
         [ -x "$b" ] || continue
-        case " $FRAME_BENCHES startup_bench switch_bench capped_cpu_bench " in
+        case " $FRAME_BENCHES startup_bench switch_bench capped_cpu_bench daily_level_bench " in
             *" $(basename "$b") "*) continue ;;
         esac
         run "$b" "$@"
     done
+    daily
 fi
 
 pin_for() {

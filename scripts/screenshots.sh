@@ -29,7 +29,7 @@ for language in fr en; do
     target="$ROOT/docs/screenshots"
     [ "$language" = fr ] || target="$target/$language"
     mkdir -p "$target"
-    for name in menu choice level-stage game congratulations options help; do
+    for name in menu choice level-stage game congratulations options help workshop; do
         convert "$shots/$language/$name.png" -resize 50% -strip "$target/$name.png"
     done
 done

@@ -7,6 +7,7 @@
 #include "setup/ScreenQuery.h"
 #include "setup/SetupLayout.h"
 #include "services/Settings.h"
+#include "stage/Gamepad.h"
 #include "stage/ToolkitStart.h"
 
 #include <GL/freeglut.h>
@@ -101,6 +102,38 @@ void SignalCheckTimer(int)
     glutTimerFunc(kSignalCheckMs, SignalCheckTimer, 0);
 }
 
+// A game controller's press: as the key it stands for, like in the game (the
+// D-pad or the stick choose, A or Start saves, B leaves).
+void PadPress(ePadButton button)
+{
+    if (!screen)
+        return;
+    if (!screen->OnPadButton(button)) {
+        bool special = false;
+        int key = 0;
+        if (!PadKey(button, screen->MovesPieces(), special, key))
+            return;
+        if (special)
+            screen->OnSpecialKey(key, 0, 0);
+        else
+            screen->OnKey(static_cast<unsigned char>(key), 0, 0);
+    }
+    AfterInput();
+}
+
+// The window draws only when something changes, so the controllers are looked
+// at on a timer of their own, often enough that a press feels immediate.
+constexpr int kPadCheckMs = 20;
+
+void PadCheckTimer(int)
+{
+    if (!screen)
+        return;
+    PollGamepads(PadPress);
+    if (screen)
+        glutTimerFunc(kPadCheckMs, PadCheckTimer, 0);
+}
+
 void CloseCallback()
 {
     // The window is going: whatever was chosen, nothing is saved.
@@ -132,7 +165,7 @@ cChooserResult RunChooserWindow(const char* programName, const cDisplayMode& con
 
     cScreenModes modes;
     QueryScreenModes(glXGetCurrentDisplay(), modes);
-    const std::vector<cDisplayMode> choices = BuildChoices(modes);
+    const std::vector<cDisplayMode> choices = WithDesktopChoice(BuildChoices(modes), configured);
 
     // The game's fixed state, so the screen draws as the game's screens do.
     SetFixedGlState();
@@ -154,9 +187,12 @@ cChooserResult RunChooserWindow(const char* programName, const cDisplayMode& con
     glutSpecialFunc(SpecialCallback);
     glutMouseFunc(MouseCallback);
     glutTimerFunc(kSignalCheckMs, SignalCheckTimer, 0);
+    if (OpenGamepads())
+        glutTimerFunc(kPadCheckMs, PadCheckTimer, 0);
     glutMainLoop();
 
     Finish();
+    CloseGamepads();
     // The window goes before the game opens its own.
     glutExit();
     return result;

@@ -1,7 +1,8 @@
 #pragma once
 // The chooser window: a 640 x 480 toolkit window in the middle of the screen,
 // set up like the game's own (the same fixed GL state and projection), showing
-// cSetupScreen until the player saves or leaves.
+// cSetupScreen until the player saves or leaves. Game controllers work there as
+// in the game: the D-pad or the left stick choose, A (or Start) saves, B leaves.
 
 #include "setup/SetupScreen.h"
 

@@ -50,15 +50,37 @@ std::vector<cDisplayMode> BuildChoices(const cScreenModes& screen)
     return choices;
 }
 
+std::vector<cDisplayMode> WithDesktopChoice(std::vector<cDisplayMode> choices, const cDisplayMode& configured)
+{
+    cDisplayMode desktop{800, 600, 0, 0, true};
+    std::size_t afterWindows = 0;
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].IsWindow() && !choices[i].desktop) {
+            desktop.width = choices[i].width;
+            desktop.height = choices[i].height;
+            afterWindows = i + 1;
+        }
+    if (configured.width != 0 && configured.IsWindow()) {
+        desktop.width = configured.width;
+        desktop.height = configured.height;
+    }
+    choices.insert(choices.begin() + static_cast<std::ptrdiff_t>(afterWindows), desktop);
+    return choices;
+}
+
 int PreselectedChoice(const std::vector<cDisplayMode>& choices, const cDisplayMode& configured)
 {
     if (choices.empty())
         return -1;
     const int count = static_cast<int>(choices.size());
     auto sameSize = [&](const cDisplayMode& c) { return c.width == configured.width && c.height == configured.height; };
+    if (configured.desktop)
+        for (int i = 0; i < count; ++i)
+            if (choices[i].desktop)
+                return i;
     if (configured.width != 0) {
         for (int i = 0; i < count; ++i)
-            if (sameSize(choices[i]) && choices[i].IsWindow() == configured.IsWindow() &&
+            if (!choices[i].desktop && sameSize(choices[i]) && choices[i].IsWindow() == configured.IsWindow() &&
                 (configured.IsWindow() || choices[i].refresh == configured.refresh))
                 return i;
         if (!configured.IsWindow())
@@ -68,7 +90,7 @@ int PreselectedChoice(const std::vector<cDisplayMode>& choices, const cDisplayMo
     }
     int largestWindow = -1;
     for (int i = 0; i < count; ++i)
-        if (choices[i].IsWindow())
+        if (choices[i].IsWindow() && !choices[i].desktop)
             largestWindow = i;
     return largestWindow >= 0 ? largestWindow : 0;
 }

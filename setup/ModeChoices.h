@@ -27,8 +27,14 @@ extern const cDisplayMode kWindowSizes[8];
 // left out.
 std::vector<cDisplayMode> BuildChoices(const cScreenModes& screen);
 
+// The chooser's list: the choices above with the line for full screen at the
+// desktop's size after the windows. It remembers a window to come back to when
+// the player leaves full screen: the configured window (or the one of a
+// configured desktop line), else the largest window offered, else 800 x 600.
+std::vector<cDisplayMode> WithDesktopChoice(std::vector<cDisplayMode> choices, const cDisplayMode& configured);
+
 // The line to start on: the configured mode when it is in the list (a window of
-// the same size; a full-screen mode of the same size and rate, or of the same
-// size when the rate differs). Otherwise the largest window, or the first line
-// when no window fits. -1 for an empty list.
+// the same size; the desktop's full screen; a full-screen mode of the same size
+// and rate, or of the same size when the rate differs). Otherwise the largest
+// window, or the first line when no window fits. -1 for an empty list.
 int PreselectedChoice(const std::vector<cDisplayMode>& choices, const cDisplayMode& configured);

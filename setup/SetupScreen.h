@@ -13,10 +13,18 @@
 // of the window's texts between French and English on the same line; saving
 // writes it as the game's language (Language= of the options file) when the
 // player switched it.
+//
+// Tab opens the page of the player's own keys (PlayerKeys.h): one line an
+// action with its key of the player's, Up and Down (or a click) choose, Enter
+// (or a click on the chosen line) waits for the key to give it, Delete takes it
+// away, Tab or Escape come back to the modes. A key the game uses for something
+// else is refused, with the reason shown. Saving the mode writes the keys too
+// when they were changed; leaving with Escape writes nothing.
 
 #include "platform/Language.h"
 #include "setup/ChoiceList.h"
 #include "stage/DisplayMode.h"
+#include "stage/PlayerKeys.h"
 #include "stage/Stage.h"
 
 #include <string>
@@ -62,12 +70,25 @@ public:
     eLanguage Language() const { return language; }
     bool LanguageChanged() const { return languageChanged; }
 
+    // The page of keys: whether it is shown, its list, whether a key is awaited,
+    // the keys as they stand.
+    bool OnKeysPage() const { return keysPage; }
+    const cChoiceList& KeyList() const { return keyList; }
+    bool WaitingForKey() const { return waitingForKey; }
+    const cPlayerKeys& Keys() const { return playerKeys; }
+
 private:
     void Choose(int line);
     void Save();
     void DrawArrow(unsigned int list, float x, float y, float angle, float size) const;
     void DrawSettingsLine() const;
     void SwitchLanguage();
+    void DrawList(const cChoiceList& shown, const std::vector<std::string>& labels) const;
+    void DrawHelp(const std::string& first, const std::string& second) const;
+    void DrawKeysPage() const;
+    std::string KeyLine(int line) const;
+    void KeysPageKey(const cKey& key);
+    void KeysPageClick(int line);
 
     std::vector<cDisplayMode> choices;
     cChoiceList list;
@@ -88,4 +109,11 @@ private:
 
     int lastClickLine = -1;
     int lastClickTime = 0;
+
+    bool keysPage = false;
+    cChoiceList keyList{kKeyActionCount, 0};
+    bool waitingForKey = false;
+    cPlayerKeys playerKeys;
+    bool keysChanged = false;
+    std::string keysProblem;  // why the last key was refused, or what the file held
 };

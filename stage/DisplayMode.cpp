@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 void ReadResolutionText(char* text, const char* path)
 {
@@ -91,7 +93,19 @@ cDisplayMode ReadConfiguredMode(const char* path)
 {
     char text[kResolutionBuffer] = {};
     ReadResolutionText(text, path);
-    return ReadDisplayMode(text);
+    cDisplayMode mode = ReadDisplayMode(text);
+    mode.desktop = mode.width != 0 && mode.IsWindow() && ReadDesktopFullScreen(path);
+    return mode;
+}
+
+bool ReadDesktopFullScreen(const char* path)
+{
+    return ProfileGetInt(kModeSection, kFullScreenKey, 0, path) != 0;
+}
+
+bool SaveDesktopFullScreen(bool on, const char* path)
+{
+    return ProfileWriteString(kModeSection, kFullScreenKey, on ? "1" : "0", path);
 }
 
 void GameModeString(const char* text, const cDisplayMode& mode, char* out)
@@ -184,11 +198,19 @@ std::string FormatDisplayMode(const cDisplayMode& mode)
 
 bool SaveDisplayMode(const cDisplayMode& mode, const char* path)
 {
-    return ProfileWriteString(kModeSection, kModeKey, FormatDisplayMode(mode).c_str(), path);
+    std::vector<cProfileEntry> entries = {{kModeSection, kModeKey, FormatDisplayMode(mode)}};
+    // FullScreen is written when it is asked for or was there before: a file
+    // that never had it keeps its lines as they were.
+    std::string_view kept;
+    if (mode.desktop || cProfileText::FromFile(path).Find(kModeSection, kFullScreenKey, kept))
+        entries.push_back({kModeSection, kFullScreenKey, mode.desktop ? "1" : "0"});
+    return ProfileWriteEntries(entries, path);
 }
 
 std::string DisplayModeLabel(const cDisplayMode& mode)
 {
+    if (mode.desktop)
+        return TrUtf8("Plein écran, taille du bureau");
     const std::string size = std::to_string(mode.width) + " \u00d7 " + std::to_string(mode.height);
     if (mode.IsWindow())
         return FillIn(TrUtf8("Fenêtre %s"), size);

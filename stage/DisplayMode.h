@@ -6,6 +6,12 @@
 // "1024x768:0@0" for a 1024 x 768 window, "1920x1080:32@60" for full screen at
 // 32 bits and 60 Hz. A width of 0 means that no mode is configured; bits 0 means
 // a window; a refresh below 2 leaves the rate to the toolkit.
+//
+// Beside it, [Options] FullScreen=1 asks for full screen at the desktop's own
+// size, without changing the display's mode: the game opens its window of the
+// Resolution's size and fills the screen with it, and that size comes back when
+// the player leaves full screen (F11 or Alt+Enter switch between the two). It
+// counts only with a window's Resolution (bits 0).
 
 #include "platform/Paths.h"
 
@@ -13,15 +19,17 @@
 #include <string>
 
 struct cDisplayMode {
-    int width = 0;    // pixels; 0: no mode chosen
-    int height = 0;   // pixels
-    int bits = 0;     // colour depth in full screen; 0: a window
-    int refresh = 0;  // Hz in full screen; below 2 the toolkit chooses
+    int width = 0;         // pixels; 0: no mode chosen
+    int height = 0;        // pixels
+    int bits = 0;          // colour depth in full screen; 0: a window
+    int refresh = 0;       // Hz in full screen; below 2 the toolkit chooses
+    bool desktop = false;  // a window of this size filling the screen (FullScreen=1)
 
     bool IsWindow() const { return bits == 0; }
     bool operator==(const cDisplayMode& other) const
     {
-        return width == other.width && height == other.height && bits == other.bits && refresh == other.refresh;
+        return width == other.width && height == other.height && bits == other.bits && refresh == other.refresh &&
+               desktop == other.desktop;
     }
     bool operator!=(const cDisplayMode& other) const { return !(*this == other); }
 };
@@ -29,6 +37,7 @@ struct cDisplayMode {
 // Where the mode is kept in the options file (kOptionsPath).
 constexpr const char* kModeSection = "Options";
 constexpr const char* kModeKey = "Resolution";
+constexpr const char* kFullScreenKey = "FullScreen";
 
 // The text is read into a buffer of this size, and at most kResolutionRead - 1
 // characters of the key are used; the same buffer later holds the game-mode string.
@@ -50,8 +59,17 @@ void ReadResolutionText(char* text, const char* path = kOptionsPath);
 // side of kMaxDisplaySide or more gives the empty mode (width 0): no display mode.
 cDisplayMode ReadDisplayMode(const char* text);
 
-// The mode the options file at path configures, read the way the game reads it.
+// The mode the options file at path configures, read the way the game reads it,
+// with `desktop` set by FullScreen=1 beside a window's Resolution.
 cDisplayMode ReadConfiguredMode(const char* path = kOptionsPath);
+
+// Whether the options at path ask for full screen at the desktop's size
+// (FullScreen is a non-zero number), whatever the Resolution.
+bool ReadDesktopFullScreen(const char* path = kOptionsPath);
+
+// Writes FullScreen alone, keeping the Resolution and everything else; false
+// when the file could not be written.
+bool SaveDesktopFullScreen(bool on, const char* path = kOptionsPath);
 
 // The string handed to the toolkit's game mode: the text as read when the refresh
 // is 2 or more, otherwise "W x H : bits" rebuilt without the refresh. out must
@@ -95,11 +113,13 @@ bool ParseDisplayMode(const std::string& text, cDisplayMode& mode, std::string& 
 // The text the options file holds: "WxH:bits@refresh", every field written.
 std::string FormatDisplayMode(const cDisplayMode& mode);
 
-// Writes the mode into the options file, keeping every other key and section;
-// the file is replaced atomically. Returns false when it could not be written.
+// Writes the mode into the options file (Resolution, and FullScreen from
+// `desktop` when that is set or the file had the key), keeping every other key
+// and section; the file is replaced atomically. Returns false when it could not
+// be written.
 bool SaveDisplayMode(const cDisplayMode& mode, const char* path = kOptionsPath);
 
 // The line the chooser shows for a mode, in French (UTF-8):
 // "Fenêtre 1024 × 768", "Plein écran 1920 × 1080, 60 Hz" (no rate when the
-// toolkit chooses it).
+// toolkit chooses it), "Plein écran, taille du bureau" for the desktop's size.
 std::string DisplayModeLabel(const cDisplayMode& mode);

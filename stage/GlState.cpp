@@ -28,5 +28,5 @@ void SetWindowProjection(int width, int height)
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / (height > 0 ? height : 1), 0.95, 1000.0);
+    gluPerspective(kFieldOfView, static_cast<double>(width) / (height > 0 ? height : 1), kNearPlane, kFarPlane);
 }

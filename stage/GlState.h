@@ -8,6 +8,12 @@
 // test, and the additive blend function (source alpha, one) with blending off.
 void SetFixedGlState();
 
+// The window's perspective: the vertical field of view in degrees and the near
+// and far planes. The pointer's hit tests (Pick.h) project with the same.
+constexpr double kFieldOfView = 45.0;
+constexpr double kNearPlane = 0.95;
+constexpr double kFarPlane = 1000.0;
+
 // Viewport over the whole window and a 45-degree perspective from 0.95 to 1000
 // with the window's aspect (a height of 0, as a minimised window may report,
 // counts as 1). The model-view matrix is reset and the projection left selected.

@@ -17,3 +17,19 @@ cStage::~cStage()
     font.reset();
     device = cAudioDevice();
 }
+
+namespace {
+
+int heldModifiers = 0;
+
+}  // namespace
+
+int HeldModifiers()
+{
+    return heldModifiers;
+}
+
+void SetHeldModifiers(int modifiers)
+{
+    heldModifiers = modifiers;
+}

@@ -16,7 +16,7 @@
 #include "bench/support/FrameTimes.h"
 #include "play/Game.h"
 #include "play/LevelFile.h"
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 #include "play/Solver.h"
 
 #include <GL/gl.h>

@@ -2,7 +2,7 @@
 // sets), and one frame of Slide: time to solve and states searched per second.
 
 #include "play/Board.h"
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 #include "play/Slide.h"
 #include "play/Solver.h"
 

@@ -1,6 +1,8 @@
 // Frame times of the level-set choice (at rest, turning, level stage), the
-// options screen (browsing, with the question) and the congratulations screen
-// (its copy of the painting included) at 1024 x 768 (or TORVANE_BENCH_SIZE),
+// options screen (browsing, with the question), the congratulations screen
+// (its copy of the painting included) and the workshop (at rest on a copy of
+// the first set, its grade shown; then while it searches for a level, the
+// search's thread beside it) at 1024 x 768 (or TORVANE_BENCH_SIZE),
 // each in a series with its references (FrameTimes.h), measured again just
 // before each screen so that a busy machine weighs on both alike. Run from anywhere under
 // scripts/with-display.sh; it reads the built game folder and writes nothing
@@ -11,11 +13,14 @@
 #include "bench/support/FrameTimes.h"
 #include "screens/GameChoice.h"
 #include "screens/Options.h"
+#include "screens/Workshop.h"
 
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -74,6 +79,23 @@ int main(int argc, char** argv)
     {
         cCongratulations congratulations(cAudioDevice(), 1.0f);
         Measure("congratulations", [&] { congratulations.Draw(); });
+    }
+    {
+        cWorkshop workshop("Apprentissage", cAudioDevice(), 1.0f);
+        // Its verdict and grade first, so that their threads are idle.
+        for (int k = 0; k < 6000 && !(workshop.ShownVerdict() && workshop.ShownVerdict()->graded); ++k) {
+            workshop.Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Measure("workshop", [&] { workshop.Draw(); });
+        for (int k = 0; k < cWorkshop::kBandCount; ++k)
+            workshop.OnKey('+', 0, 0);
+        Measure("workshop searching", [&] {
+            if (workshop.Mode() == cWorkshop::eMode::edit)
+                workshop.OnKey('g', 0, 0);
+            workshop.Draw();
+        });
+        workshop.OnKey(keys::kEscape, 0, 0);
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <cerrno>
 #include <chrono>
@@ -136,6 +137,8 @@ void KillProgramsIn(const std::string& folder)
 
 cGameRun::~cGameRun()
 {
+    if (padFile >= 0)
+        close(padFile);
     if (pid > 0 && Running()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
@@ -347,6 +350,70 @@ bool cGameRun::Key(const std::string& keyName) const
     return rc == 0;
 }
 
+namespace {
+
+// One xdotool command: its steps reach the display in order, on one connection.
+// A move is not waited for (--sync would wait for ever on a pointer already
+// there).
+std::string MoveStep(unsigned long window, int x, int y)
+{
+    return " mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+}  // namespace
+
+bool cGameRun::MouseTo(int x, int y) const
+{
+    if (!window)
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool" + MoveStep(window, x, y) + " 2>/dev/null", &rc);
+    return rc == 0;
+}
+
+bool cGameRun::Click(int x, int y, int button) const
+{
+    if (!window)
+        return false;
+    int rc = 0;
+    OnDisplay("xdotool" + MoveStep(window, x, y) + " click " + std::to_string(button) + " 2>/dev/null", &rc);
+    return rc == 0;
+}
+
+bool cGameRun::Drag(int fromX, int fromY, int toX, int toY) const
+{
+    if (!window)
+        return false;
+    std::string command = "xdotool" + MoveStep(window, fromX, fromY) + " mousedown 1";
+    constexpr int kSteps = 6;
+    for (int k = 1; k <= kSteps; ++k)
+        command +=
+            " sleep 0.03" + MoveStep(window, fromX + (toX - fromX) * k / kSteps, fromY + (toY - fromY) * k / kSteps);
+    int rc = 0;
+    OnDisplay(command + " mouseup 1 2>/dev/null", &rc);
+    return rc == 0;
+}
+
+bool cGameRun::UsePad()
+{
+    const std::string path = dir / "pad";
+    if (mkfifo(path.c_str(), 0600) != 0)
+        return false;
+    // Read and write: opening never waits for a reader, and the pipe keeps what
+    // is written while the programs come and go.
+    padFile = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (padFile < 0)
+        return false;
+    SetEnvironment("TORVANE_TEST_PAD", path.c_str());
+    return true;
+}
+
+bool cGameRun::Pad(const std::string& button) const
+{
+    const std::string line = button + "\n";
+    return padFile >= 0 && write(padFile, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+}
+
 bool cGameRun::Keys(const std::vector<std::string>& keyNames) const
 {
     for (const std::string& name : keyNames)
@@ -378,6 +445,23 @@ bool cGameRun::WindowSize(int& width, int& height) const
     }
     XCloseDisplay(x);
     return ok;
+}
+
+bool cGameRun::CursorShows(bool& shows) const
+{
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (!x)
+        return false;
+    int event = 0, error = 0;
+    XFixesCursorImage* image = XFixesQueryExtension(x, &event, &error) ? XFixesGetCursorImage(x) : nullptr;
+    if (image) {
+        shows = false;
+        for (unsigned long k = 0; k < static_cast<unsigned long>(image->width) * image->height && !shows; ++k)
+            shows = (image->pixels[k] >> 24) != 0;  // an opaque pixel
+        XFree(image);
+    }
+    XCloseDisplay(x);
+    return image != nullptr;
 }
 
 long cGameRun::WindowPropertyItems(const std::string& property) const

@@ -67,8 +67,25 @@ public:
     bool Key(const std::string& keyName) const;
     bool Keys(const std::vector<std::string>& keyNames) const;
 
+    // The mouse, in pixels of the window from its top left: a move, a click of
+    // a button (1 left, 2 middle, 3 right, 4 and 5 the wheel), a drag with the
+    // left button from one point to another in a few steps.
+    bool MouseTo(int x, int y) const;
+    bool Click(int x, int y, int button = 1) const;
+    bool Drag(int fromX, int fromY, int toX, int toY) const;
+
+    // A game controller through the programs' test hook (TORVANE_TEST_PAD): a
+    // named pipe in the folder, made and named for the next starts; each Pad
+    // then presses one button by its name ("a", "up", "lb", "stickleft").
+    bool UsePad();
+    bool Pad(const std::string& button) const;
+
     // A PNG of the window at path (absolute, or relative to the folder).
     bool Screenshot(const std::string& path) const;
+
+    // Whether the pointer's cursor shows some picture (false for the empty one
+    // the game sets to hide it); false when the display cannot be asked.
+    bool CursorShows(bool& shows) const;
 
     // The window's size, and how many 32-bit items a property of it holds (0
     // when it has none).
@@ -105,6 +122,7 @@ private:
     pid_t pid = -1;
     int status = -1;
     unsigned long window = 0;
+    int padFile = -1;  // the pad's pipe, held open for writing
 };
 
 // Runs a shell command; its standard output, and its exit status in status.

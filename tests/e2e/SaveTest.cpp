@@ -122,21 +122,26 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
     ASSERT_TRUE(game.WaitForTrace("notice save Niveaux.ini")) << game.ErrorOutput();
     // The trace comes as the notice's first frame is drawn, before it is on the
-    // screen: the darkest of a few screenshots over the next second is the one
-    // that shows it.
+    // screen: the darkest of the screenshots over the next two seconds (the
+    // notice stays five) is the one that shows it.
     double notice = 256;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < 20; ++k) {
         ASSERT_TRUE(game.Screenshot("shot.png"));
         notice = std::min(notice, e2e::MeanBrightness(game / "shot.png", 0.3, 0.85, 0.7, 0.95));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    // A solved level saves again, and fails again, without a word more.
-    ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
+    // Once it has gone, the same level without it: the same look to compare with.
     ASSERT_TRUE(game.WaitForTrace("notice end", e2e::kLongWait));
     EXPECT_TRUE(game.Screenshot("after.png"));
+    // A solved level saves again, and fails again, without a word more.
+    ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
     ASSERT_TRUE(Press(game, "Escape", "stage choice"));
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0);
+    const std::vector<std::string> lines = game.TraceLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("notice save", 0) == 0; }),
+              1);
 
     const std::string said = game.ReadFile("output.log");
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

@@ -313,6 +313,28 @@ TEST_F(TourTest, OptionsChangeTheVolumesAndEraseTheRecords)
     EXPECT_TRUE(game.WaitForTrace("level Apprentissage 0"));
 }
 
+// The workshop on a copy of the first set, a wall placed beside its ball, the
+// panel with the level's verdict and grade; then the name asked for.
+TEST_F(TourTest, TheWorkshopWithItsPanel)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ASSERT_NO_FATAL_FAILURE(ToMenu());
+    ASSERT_NO_FATAL_FAILURE(MenuItem(0, "choice"));
+    ASSERT_TRUE(Press("e", "stage workshop"));
+    ASSERT_TRUE(game.WaitForTrace("graded"));
+    const size_t from = game.TraceLines().size();
+    ASSERT_TRUE(game.Keys({"Down", "Down", "Down", "Down", "Down", "Right", "Right", "Right", "Right", "Right"}));
+    ASSERT_TRUE(Press("m", "edit 5 5 W"));
+    ASSERT_TRUE(game.WaitForTrace("graded", e2e::kLongWait, from));
+    // The panel, dark, on the right; the board on the left.
+    const std::string shot = Shot("workshop");
+    EXPECT_GT(e2e::MeanBrightness(shot, 0.05, 0.3, 0.6, 0.7), e2e::MeanBrightness(shot, 0.72, 0.7, 0.98, 0.98));
+    ASSERT_TRUE(Press("s", "ask name"));
+    Shot("workshop-name");
+    ASSERT_TRUE(game.CloseWindow());
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
 TEST_F(TourTest, HelpAndBack)
 {
     ASSERT_NO_FATAL_FAILURE(StartGame());

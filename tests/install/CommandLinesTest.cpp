@@ -50,6 +50,7 @@ const cProgram kPrograms[] = {
     {"torvane-review", TORVANE_BIN_DIR "/torvane-review"},
     {"torvane-soak", TORVANE_BIN_DIR "/torvane-soak"},
     {"torvane-kill-campaign", TORVANE_BIN_DIR "/torvane-kill-campaign"},
+    {"torvane-clipboard", TORVANE_BIN_DIR "/torvane-clipboard"},
 };
 
 TEST(CommandLinesTest, HelpVersionAndUnknownOptionsOfEveryProgram)

@@ -3,7 +3,8 @@
 // the temporary folder, and the installed `torvane` started from a folder without
 // data on a virtual display. It must find its data, keep a volume change and a
 // played level in the player's folders, play a level set the player put in his
-// own Levels folder, and write nothing under the prefix.
+// own Levels folder, save the workshop's sets there, and write nothing under
+// the prefix.
 
 #include "tests/e2e/GameRun.h"
 #include "tests/support/ScopedEnv.h"
@@ -199,6 +200,21 @@ TEST_F(InstalledGameTest, KeepsThePlayersFilesInThePlayersFolders)
     EXPECT_EQ(ProfileValue(progress, "Aa perso", "Max"), "1") << progress;
     EXPECT_EQ(ProfileValue(progress, "Aa perso", "Nb"), "1") << progress;
     EXPECT_EQ(ProfileValue(progress, ":LastLevel", "Name"), "Aa perso") << progress;
+
+    // The workshop edits the player's set itself, and a copy of a shipped one,
+    // which it saves in the player's folder.
+    ASSERT_TRUE(Press("e", "workshop Aa perso 0"));
+    ASSERT_TRUE(Press("Escape", "stage choice"));
+    ASSERT_TRUE(Press("Right", "set Apprentissage 20 niveaux"));
+    ASSERT_TRUE(Press("e", "workshop - 0"));
+    ASSERT_TRUE(Press("m", "edit 0 0 W"));
+    ASSERT_TRUE(Press("s", "ask name"));
+    ASSERT_TRUE(game.Keys({"A", "b"}));
+    ASSERT_TRUE(Press("Return", "saved Ab 20"));
+    std::string copy = levels;
+    copy[0] = 'W';
+    EXPECT_EQ(ReadFile(playerData + "/Levels/Ab.niv"), copy);
+    ASSERT_TRUE(Press("Escape", "stage choice"));
 
     ASSERT_TRUE(Press("Escape", "stage menu"));
     ASSERT_TRUE(game.Key("Escape"));

@@ -253,6 +253,28 @@ TEST_F(ProfileTest, WriteCreatesFileAndSectionAndKeepsOthers)
     EXPECT_EQ(dir.Read("F/I/Niveaux.ini"), "[:LastLevel]\nName=Classique\n\n[Classique]\nNb=20\n");
 }
 
+TEST_F(ProfileTest, ASectionIsReadAndWrittenWhole)
+{
+    const char* file = "./F/I/Keys.ini";
+    dir.Write("F/I/Keys.ini", "[Keys]\r\nLeft=q\r\n; mine\r\nleft=a\r\n\r\n[keys]\r\nUp=z\r\n[Other]\r\nA=1\r\n");
+    // The first section of the name, every line of it, repeats included.
+    const std::vector<std::pair<std::string, std::string>> read = cProfileText::FromFile(file).SectionEntries("KEYS");
+    EXPECT_EQ(read, (std::vector<std::pair<std::string, std::string>>{{"Left", "q"}, {"left", "a"}}));
+    // Its key lines give way to the new ones; its comment, the later section
+    // of the same name and the other sections stay, line ends kept.
+    ASSERT_TRUE(ProfileWriteSection("Keys", {{"Down", "s"}, {"Hint", "j"}}, file));
+    EXPECT_EQ(dir.Read("F/I/Keys.ini"),
+              "[Keys]\r\n; mine\r\nDown=s\r\nHint=j\r\n\r\n[keys]\r\nUp=z\r\n[Other]\r\nA=1\r\n");
+    // A missing section is made at the end; none for no entries.
+    ASSERT_TRUE(ProfileWriteSection("New", {}, file));
+    EXPECT_EQ(dir.Read("F/I/Keys.ini").find("[New]"), std::string::npos);
+    ASSERT_TRUE(ProfileWriteSection("New", {{"K", "v"}}, file));
+    char value[8];
+    ProfileGetString("New", "K", "", value, sizeof value, file);
+    EXPECT_STREQ(value, "v");
+    EXPECT_FALSE(ProfileWriteSection("Keys", {{"Left", "q"}}, "./missing/file.ini"));
+}
+
 TEST_F(ProfileTest, WriteIntoAMissingFolderFailsWithoutCreatingIt)
 {
     EXPECT_FALSE(ProfileWriteString("A", "B", "C", "./missing/file.ini"));

@@ -9,9 +9,12 @@
 #include "tests/play/GameTestSupport.h"
 
 #include "platform/Profile.h"
+#include "play/DailyLevel.h"
 #include "play/Progress.h"
+#include "play/BoardPick.h"
 #include "play/Records.h"
 #include "services/SharedTexture.h"
+#include "tests/support/LevelRows.h"
 
 #include <GL/glu.h>
 
@@ -318,6 +321,123 @@ TEST_F(GameTest, TheOtherCamerasStayWhereTheirKeyPutThem)
         EXPECT_EQ(Three(game.Eye()), c.eye);
         EXPECT_EQ(Three(game.Centre()), c.centre);
     }
+}
+
+TEST_F(GameTest, TheShouldersTurnThroughTheCamerasRoundAndRound)
+{
+    WriteSet("Test", {kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    ASSERT_EQ(game.CameraMode(), 1);
+    const struct {
+        ePadButton button;
+        int camera;
+    } presses[] = {
+        {ePadButton::leftShoulder, 7},  {ePadButton::leftShoulder, 6},  {ePadButton::rightShoulder, 7},
+        {ePadButton::rightShoulder, 1}, {ePadButton::rightShoulder, 2},
+    };
+    for (const auto& press : presses) {
+        EXPECT_TRUE(game.OnPadButton(press.button));
+        EXPECT_EQ(game.CameraMode(), press.camera);
+    }
+    // What the shoulders choose is the key's camera: the preset of 7 from above.
+    game.OnKey('7', 0, 0);
+    std::vector<float> eye = Three(game.Eye());
+    game.OnPadButton(ePadButton::leftShoulder);
+    game.OnPadButton(ePadButton::rightShoulder);
+    EXPECT_EQ(Three(game.Eye()), eye);
+    // Every other button stands for its key.
+    EXPECT_FALSE(game.OnPadButton(ePadButton::a));
+    EXPECT_FALSE(game.OnPadButton(ePadButton::start));
+}
+
+// The window pixel where the middle of a cell (or of what stands on it, at
+// `height`) is drawn from the camera of the last frame.
+cPointer CellPixel(const cGame& game, const cPointer& window, double column, double row, double height = 0.0)
+{
+    const cPickView view = BoardView(window, game.Eye(), game.Centre());
+    double x = 0, y = 0;
+    EXPECT_TRUE(view.WindowPoint({column + 0.5, height, row + 0.5}, x, y));
+    return {static_cast<int>(x), static_cast<int>(y), window.width, window.height};
+}
+
+TEST_F(GameTest, AClickOnACellOfThePiecesRowOrColumnSlidesItThereAndOnTheOtherPieceSwitches)
+{
+    const cPointer window{0, 0, 256, 192};
+    // The ball at (2,1), the cube at (6,4), flames out of the way.
+    WriteSet("Test", {{"", "VVBVVVVVVVVVVVVV", "", "", "VVVVVVC", "", "", "", "", "", "", "FVVVVVVVVVVVVVVF"}});
+    for (int camera : {1, 4, 7}) {
+        SCOPED_TRACE(camera);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>('0' + camera), 0, 0);
+        for (int k = 0; k < 5; ++k)
+            Frame(game, 1000);  // the camera settles
+        // Not in the ball's row or column: nothing.
+        EXPECT_FALSE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 9, 8)));
+        EXPECT_FALSE(game.Session().Moving());
+        // In its row, to the right: it slides right to the board's edge.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 9, 1)));
+        EXPECT_TRUE(game.Session().Moving());
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().BallPos().x, 15.0f);
+        // On the cube: the cube becomes the active piece, with its sound.
+        ASSERT_TRUE(game.Session().Board().ballActive);
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 6, 4, 1.0)));
+        EXPECT_FALSE(game.Session().Board().ballActive);
+        EXPECT_TRUE(game.IsPlaying(eSound::change));
+        // In the cube's column, above it: it slides up.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::left, CellPixel(game, window, 6, 2)));
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().CubePos().y, 0.0f);
+        // The right button undoes.
+        EXPECT_TRUE(game.OnMousePress(eMouseButton::right, window));
+        EXPECT_EQ(game.Session().CubePos().y, 4.0f);
+    }
+}
+
+TEST_F(GameTest, ADragSlidesTheActivePieceTheWayItGoesOnTheScreen)
+{
+    const cPointer window{0, 0, 256, 192};
+    WriteSet("Test", {{"C", "", "", "", "VVVVVVVBVVVVVVVV", "", "", "", "", "", "", "FVVVVVVVVVVVVVVF"}});
+    // From above (7) and from the right (6), the board's ways lie differently
+    // on the screen: a drag follows what is seen.
+    for (int camera : {7, 6}) {
+        SCOPED_TRACE(camera);
+        cGame game("Test", 0, device, 1.0f);
+        game.OnKey(static_cast<unsigned char>('0' + camera), 0, 0);
+        Frame(game, 16);
+        const cPointer ball = CellPixel(game, window, 7, 4, 0.5);
+        const cPointer down = CellPixel(game, window, 7, 7);
+        EXPECT_FALSE(game.OnMousePress(eMouseButton::left, ball)) << "the active piece: a drag may follow";
+        // A few pixels are no drag yet.
+        cPointer to = ball;
+        to.x += (down.x > ball.x) ? 1 : -1;
+        game.OnMouseDrag(to);
+        EXPECT_FALSE(game.Session().Moving());
+        game.OnMouseDrag(down);
+        EXPECT_TRUE(game.Session().Moving());
+        FramesUntilRest(game, 16);
+        EXPECT_EQ(game.Session().BallPos().y, 11.0f);
+        EXPECT_EQ(game.Session().BallPos().x, 7.0f);
+        // One drag, one move: going on does nothing more.
+        game.OnMouseDrag(ball);
+        EXPECT_FALSE(game.Session().Moving());
+        game.OnMouseRelease(eMouseButton::left, ball);
+    }
+}
+
+TEST_F(GameTest, TheWheelTurnsThroughTheCamerasAndTheMiddleButtonLeaves)
+{
+    WriteSet("Test", {kOneSlide});
+    cGame game("Test", 0, device, 1.0f);
+    const cPointer window{0, 0, 256, 192};
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelDown, window));
+    EXPECT_EQ(game.CameraMode(), 2);
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelUp, window));
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::wheelUp, window));
+    EXPECT_EQ(game.CameraMode(), 7);
+    // The middle button leaves, as Escape does.
+    EXPECT_TRUE(game.OnMousePress(eMouseButton::middle, window));
+    EXPECT_TRUE(game.finished);
 }
 
 TEST_F(GameTest, TheOverlayOf800By600UsesUnitsOf45Pixels)
@@ -682,6 +802,69 @@ TEST_F(GameTest, TheFewestMovesAreRecorded)
         EXPECT_EQ(game.Level(), 1);
         EXPECT_EQ(ReadBest(play.set, 0), play.best);
     }
+}
+
+// The level of the day: one level from its record, named so on the overlay;
+// solved, it shows the moves and the record a while (or until a key), keeps
+// the fewest moves under the date in its own section and nothing else, and
+// goes back to the choice.
+TEST_F(GameTest, TheLevelOfTheDayShowsItsResultKeepsItsRecordAndEnds)
+{
+    const std::string record = MakeRecord(kSpoilable);
+    const std::map<std::pair<int, int>, char> glyphs = LearnGlyphs();
+    const struct {
+        const char* what;
+        std::vector<cSolverMove> moves;
+        const char* result;
+        const char* figures;
+        bool key;  // a key ends the result before its time
+    } plays[] = {
+        {"a detour of five",
+         {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
+         "R?solu en 5 coups",
+         "Record 5  Par 3",
+         false},
+        {"the par", {kBallRight, kBallLeft, kBallDown}, "R?solu en 3 coups", "Record 3 = Par 3", true},
+        {"a longer one keeps the record",
+         {kBallRight, kBallLeft, kBallRight, kBallLeft, kBallDown},
+         "R?solu en 5 coups",
+         "Record 3 = Par 3",
+         false},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(play.what);
+        cGame game(kDailySection, 20250106, device, 1.0f, record);
+        EXPECT_TRUE(game.PlaysRecord());
+        Frame(game, 16);
+        std::vector<std::string> lines = OverlayLines(game, glyphs);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0], "D?fi du jour");
+        ASSERT_TRUE(FramesUntil(game, [&] { return game.Session().Par() >= 0; }));
+        for (const cSolverMove& move : play.moves)
+            Play(game, move);
+        Frame(game, 16);
+        ASSERT_TRUE(game.ShowsResult());
+        EXPECT_TRUE(game.IsPlaying(eSound::applause));
+        lines = OverlayLines(game, glyphs);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), play.result), lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), play.figures), lines.end()) << ::testing::PrintToString(lines);
+        EXPECT_FALSE(game.finished);
+        if (play.key) {
+            game.OnSpecialKey(keys::kLeft, 0, 0);
+            EXPECT_TRUE(game.finished) << "a key ends the result";
+            EXPECT_EQ(game.Session().MoveCount(), static_cast<int>(play.moves.size())) << "and moves nothing";
+        } else {
+            Frame(game, cGame::kResultTime - 100);
+            EXPECT_FALSE(game.finished);
+            Frame(game, 200);
+            EXPECT_TRUE(game.finished);
+        }
+        EXPECT_EQ(game.Successor().next, eSuccessor::choiceAfterGame);
+    }
+    EXPECT_EQ(ReadBest(kDailySection, 20250106), 3);
+    EXPECT_EQ(ReadProgress(kDailySection, "Max"), -1) << "no progress in a set";
+    EXPECT_EQ(ReadProgress(kDailySection, "Nb"), -1);
+    EXPECT_EQ(ReadLastSet(), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "play/LevelFile.h"
 #include "play/Progress.h"
 #include "play/Records.h"
+#include "play/DailyLevel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -652,6 +653,73 @@ TEST_F(GameChoiceTest, NoSetSaysSoAndWhereSetsGo)
             white += p.r > 200 && p.g > 200 && p.b > 200;
         }
     EXPECT_GT(white, 200);
+}
+
+// The level of the day: the entry after the last set (with a search only),
+// preparing until its level comes, then its par, and the record once one is
+// kept; Enter plays it once it is there, and the choice opens on it next time.
+TEST_F(GameChoiceTest, TheLevelOfTheDayIsTheEntryAfterTheSets)
+{
+    WriteSet("Alpha", 2 * 192);
+    WriteSet("Beta", 2 * 192);
+    {
+        cGameChoice plain(device, 1.0f);
+        Turn(plain, keys::kLeft);
+        EXPECT_STREQ(plain.setName, "Beta") << "no search, no level of the day";
+    }
+
+    stagetest::PrepareFrame(1024, 768);
+    cDailySearch search;
+    cGameChoice choice(device, 1.0f, &search);
+    ASSERT_STREQ(choice.setName, "Alpha");
+    Turn(choice, keys::kLeft);
+    DrawAfter(choice, 40);
+    screentest::Review("choice_daily_preparing");
+    EXPECT_TRUE(choice.OnDaily()) << "left of the first set";
+    EXPECT_EQ(choice.setName, std::string(kDailySection));
+    EXPECT_EQ(choice.shownName, "D\xE9"
+                                "fi du jour");
+    EXPECT_STREQ(choice.countText, "En pr\xE9paration...");
+    choice.OnKey(keys::kEnter, 0, 0);
+    EXPECT_FALSE(choice.finished) << "nothing to play yet";
+    Turn(choice, keys::kRight);
+    EXPECT_STREQ(choice.setName, "Alpha") << "right of the level of the day is the first set";
+    Turn(choice, keys::kLeft);
+
+    // The shell asks for the day; its level comes a moment later.
+    search.Want(20250106);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::string(choice.countText) == "En pr\xE9paration..." && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        DrawAfter(choice, 16);
+    }
+    const cDailyLevel* daily = search.Level(20250106);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(std::string(choice.countText), "Par " + std::to_string(daily->par));
+    screentest::Review("choice_daily_ready");
+    choice.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(choice.finished);
+    const cSuccessor next = choice.Successor();
+    EXPECT_EQ(next.next, eSuccessor::play);
+    EXPECT_EQ(next.setName, std::string(kDailySection));
+    EXPECT_EQ(next.level, 20250106);
+    EXPECT_EQ(next.record, daily->record);
+    EXPECT_EQ(ReadLastSet(), std::string(kDailySection));
+
+    // Back from playing it: the choice opens on it, with the record kept.
+    for (const auto& [best, line] :
+         {std::pair<int, std::string>{daily->par + 4, "Record " + std::to_string(daily->par + 4) + "  Par " +
+                                                          std::to_string(daily->par)},
+          {daily->par, "Record " + std::to_string(daily->par) + " = Par " + std::to_string(daily->par)}}) {
+        ProfileWriteString(kDailySection, "Best20250106", std::to_string(best).c_str(), kProgressFile);
+        cGameChoice again(device, 1.0f, &search);
+        EXPECT_TRUE(again.OnDaily());
+        EXPECT_EQ(std::string(again.countText), line);
+        DrawAfter(again, 40);
+        screentest::Review("choice_daily_record_" + std::to_string(best));
+    }
+    cGameChoice withoutSearch(device, 1.0f);
+    EXPECT_STREQ(withoutSearch.setName, "Alpha") << "without the search the first set";
 }
 
 }  // namespace

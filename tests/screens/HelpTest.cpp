@@ -3,6 +3,9 @@
 #include "screens/Help.h"
 #include "screens/ViewExtent.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/support/GlyphCapture.h"
+
+#include "platform/Paths.h"
 
 #include <GL/glu.h>
 
@@ -204,6 +207,29 @@ TEST_F(HelpTest, TheSheetFitsTheWindowAtEveryShape)
         const double roomY = std::min(bottom, shape.height - top) / shape.height;
         EXPECT_LT(std::min(roomX, roomY), 0.05);
     }
+}
+
+TEST_F(HelpTest, ThePlayersOwnKeysAreListedOverTheSheet)
+{
+    {
+        // The game's keys alone: the sheet says it all.
+        cHelp help(device, 1.0f);
+        EXPECT_TRUE(help.playerKeyLines.empty());
+        EXPECT_TRUE(glyphcapture::CaptureTexts([&] { help.Draw(); }).empty());
+    }
+    game.Dir().Write("F/I/Options.ini",
+                     "[Options]\nResolution=640x480:0@0\n\n[Keys]\nRight=d\nLeft=q\nCamera2=\xC3\xA9\n");
+    cHelp help(device, 1.0f);
+    std::vector<std::string> texts;
+    for (const auto& drawn : glyphcapture::CaptureTexts([&] { help.Draw(); }))
+        texts.push_back(drawn.text);
+    // In the actions' order, the letters as on the keys, in the font's Latin-1.
+    EXPECT_EQ(texts, std::vector<std::string>{"Vos touches :   Gauche Q   Droite D   Cam\xE9ra 2 \xC9"});
+    // Across the top of the window, over its dark band.
+    help.Draw();
+    const stagetest::cFrame frame = stagetest::ReadFrame();
+    EXPECT_GT(frame.MeanLuma(0, frame.height * 9 / 10, frame.width, frame.height), 8.0);
+    EXPECT_LT(frame.MeanLuma(0, frame.height * 97 / 100, frame.width / 20, frame.height), 12.0);
 }
 
 TEST_F(HelpTest, RunsWithoutItsPictures)

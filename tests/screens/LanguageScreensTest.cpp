@@ -9,10 +9,12 @@
 #include "play/Game.h"
 #include "screens/Congratulations.h"
 #include "screens/GameChoice.h"
+#include "play/DailyLevel.h"
 #include "screens/Help.h"
 #include "screens/Intro.h"
 #include "screens/Menu.h"
 #include "screens/Options.h"
+#include "screens/Workshop.h"
 #include "setup/FrenchText.h"
 #include "setup/SetupLayout.h"
 #include "setup/SetupScreen.h"
@@ -78,6 +80,8 @@ std::string Pattern(const std::string& text)
         const char c = text[i];
         if (c == '%' && i + 1 < text.size() && (text[i + 1] == 'd' || text[i + 1] == 's')) {
             out += text[++i] == 'd' ? "-?[0-9]+" : ".+?";
+        } else if (c == '%' && i + 1 < text.size() && text[i + 1] == '%') {
+            out += text[++i];
         } else if (std::strchr("\\^$.|?*+()[]{}", c)) {
             out += '\\';
             out += c;
@@ -86,6 +90,15 @@ std::string Pattern(const std::string& text)
         }
     }
     return out;
+}
+
+// A text as the font draws it where it has no glyph of its own: the ellipsis
+// as three dots (Language.h's font form).
+std::string WithPlainMarks(std::string text)
+{
+    for (std::size_t at; (at = text.find("\xE2\x80\xA6")) != std::string::npos;)
+        text.replace(at, 3, "...");
+    return text;
 }
 
 // Which texts a screen of one language may show.
@@ -108,7 +121,7 @@ public:
                 continue;
             // The companion spells its texts with the font's plain letters and
             // lays the accents over them (FrenchText.h).
-            for (const std::string& form : {text, SpellForFont(text).letters})
+            for (const std::string& form : {text, SpellForFont(text).letters, WithPlainMarks(text)})
                 alternatives += "|" + Pattern(form);
         }
         // The languages are named in their own: "Français" on an English screen too.
@@ -328,6 +341,80 @@ TEST_P(LanguageScreensTest, PlayScreen)
           {Say("Coups 1", "Moves 1"), "Par 3",
            Say("Impasse : Retour arrière pour annuler, F2 pour recommencer",
                "Dead end: Backspace to undo, F2 to restart")});
+}
+
+// The level of the day: the choice's last entry while it is prepared, and the
+// play screen on it, then its result.
+TEST_P(LanguageScreensTest, TheLevelOfTheDay)
+{
+    cDailySearch search;  // never asked: the entry stays in preparation
+    cGameChoice choice(device, 1.0f, &search);
+    choice.OnSpecialKey(keys::kLeft, 0, 0);
+    Check("daily entry", TextsAt(choice, 0, 1000),
+          {Say("Défi du jour", "Daily challenge"), Say("En préparation...", "Getting ready...")});
+
+    std::vector<std::string> rows = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW"};
+    rows.resize(12, "WWWWWWWWWWWWWWWW");
+    cGame play(kDailySection, 20250106, device, 1.0f, MakeRecord(rows));
+    Check("daily play", TextsAt(play, 0, 1500), {Say("Défi du jour", "Daily challenge"), Say("Coups 0", "Moves 0")});
+    int ms = 1500;
+    for (int k = 0; k < 1000 && play.Session().Par() < 0; ++k) {
+        At(ms += 16);
+        play.Draw();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(play.Session().Par(), 3);
+    for (int key : {keys::kRight, keys::kLeft, keys::kDown}) {
+        play.OnSpecialKey(key, 0, 0);
+        for (int k = 0; k < 200 && (play.Session().Moving() || k == 0); ++k) {
+            At(ms += 16);
+            play.Draw();
+        }
+    }
+    ASSERT_TRUE(play.ShowsResult());
+    Check("daily result", TextsAt(play, ms, ms + 16),
+          {Say("Résolu en 3 coups", "Solved in 3 moves"), Say("Record 3 = Par 3", "Best 3 = Par 3")});
+}
+
+// The workshop on a copy of the first set, graded, at 4:3 and 16:9, then its
+// questions and prompts.
+TEST_P(LanguageScreensTest, Workshop)
+{
+    for (const auto& [width, height] : {std::pair<int, int>{1024, 768}, std::pair<int, int>{1280, 720}}) {
+        Frame(width, height);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        cWorkshop workshop("Apprentissage", device, 1.0f);
+        int ms = 0;
+        for (int k = 0; k < 3000 && !(workshop.ShownVerdict() && workshop.ShownVerdict()->graded); ++k) {
+            At(ms += 16);
+            workshop.Draw();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(workshop.ShownVerdict() && workshop.ShownVerdict()->graded);
+        Check("workshop " + shape, TextsAt(workshop, ms, ms + 16),
+              {Say("Copie du jeu Apprentissage", "Copy of Apprentice"), "Par 1",
+               Say("Cube nécessaire : non", "Cube needed: no"),
+               Say("Échap : revenir au choix", "Escape: back to the choice")});
+        workshop.OnKey('m', 0, 0);
+        workshop.OnKey('s', 0, 0);
+        Check("naming " + shape, TextsAt(workshop, ms, ms + 32), {Say("Nom du jeu :", "Name of the set:")},
+              Say("[Atelier 1]", "[Workshop 1]"));
+        workshop.OnKey('/', 0, 0);
+        workshop.OnKey(keys::kEnter, 0, 0);
+        Check("name refused " + shape, TextsAt(workshop, ms, ms + 48),
+              {Say("Un nom de fichier ne peut contenir /", "A file name cannot hold /")}, "/_");
+        workshop.OnKey(keys::kEscape, 0, 0);
+        workshop.OnKey(keys::kEscape, 0, 0);
+        Check("leaving " + shape, TextsAt(workshop, ms, ms + 64),
+              {Say("Enregistrer les changements ? (O)ui / (N)on / Échap : rester",
+                   "Save the changes? (Y)es / (N)o / Escape: stay")});
+        workshop.OnKey(keys::kEscape, 0, 0);
+        workshop.OnKey(keys::kEscape, 0, 0);
+        EXPECT_EQ(workshop.Mode(), cWorkshop::eMode::confirmLeave);
+        workshop.OnKey(GetParam() == eLanguage::english ? 'y' : 'o', 0, 0);
+        EXPECT_EQ(workshop.Mode(), cWorkshop::eMode::naming) << "yes in the language shown";
+        workshop.OnKey(keys::kEscape, 0, 0);
+    }
 }
 
 TEST_P(LanguageScreensTest, Companion)

@@ -242,6 +242,30 @@ TEST_F(OptionsTest, TheConfirmationHoldsUntilAnsweredAndYesErasesTheRecords)
     EXPECT_TRUE(options.finished);
 }
 
+TEST_F(OptionsTest, TheControllersAAndBAnswerTheQuestionAndNothingElse)
+{
+    ProfileWriteString("Alpha", "Max", "4", kProgressFile);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    // Off the question every button stands for its key.
+    EXPECT_FALSE(options.OnPadButton(ePadButton::a));
+    Press(options, keys::kDown, 2);
+    options.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(options.confirming);
+    // The question takes every button; only A and B answer it.
+    for (ePadButton other : {ePadButton::x, ePadButton::y, ePadButton::start, ePadButton::up})
+        EXPECT_TRUE(options.OnPadButton(other));
+    EXPECT_TRUE(options.confirming);
+    EXPECT_TRUE(options.OnPadButton(ePadButton::b));
+    EXPECT_FALSE(options.confirming);
+    EXPECT_TRUE(PathExists(kProgressFile));
+    options.OnKey(keys::kEnter, 0, 0);
+    EXPECT_TRUE(options.OnPadButton(ePadButton::a));
+    EXPECT_FALSE(options.confirming);
+    EXPECT_FALSE(PathExists(kProgressFile));
+    EXPECT_FALSE(options.finished);
+}
+
 TEST_F(OptionsTest, ReviewFrames)
 {
     stagetest::PrepareFrame(1024, 768);

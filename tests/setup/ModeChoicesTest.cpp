@@ -78,4 +78,30 @@ TEST(ModeChoicesTest, StartsOnTheConfiguredModeOrTheLargestWindow)
     EXPECT_EQ(PreselectedChoice({}, cDisplayMode()), -1);
 }
 
+TEST(ModeChoicesTest, TheDesktopsFullScreenComesAfterTheWindowsWithAWindowToGoBackTo)
+{
+    const std::vector<cDisplayMode> choices = {{800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}};
+    const struct {
+        cDisplayMode configured;
+        cDisplayMode desktop;  // the line added
+        int preselected;
+    } cases[] = {
+        {{}, {1024, 768, 0, 0, true}, 1},                       // nothing yet: the largest window
+        {{800, 600, 0, 0}, {800, 600, 0, 0, true}, 0},          // the configured window
+        {{1280, 720, 0, 0, true}, {1280, 720, 0, 0, true}, 2},  // the desktop configured: its line
+        {{1920, 1080, 32, 60}, {1024, 768, 0, 0, true}, 3},     // a full-screen mode
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatDisplayMode(c.configured) + (c.configured.desktop ? " desktop" : ""));
+        const std::vector<cDisplayMode> listed = WithDesktopChoice(choices, c.configured);
+        ASSERT_EQ(listed.size(), 4u);
+        EXPECT_EQ(listed[2], c.desktop);
+        EXPECT_EQ(listed[3], choices[2]);
+        EXPECT_EQ(PreselectedChoice(listed, c.configured), c.preselected);
+    }
+    // No window fits: the line still has a window to give back.
+    const std::vector<cDisplayMode> small = WithDesktopChoice({{640, 480, 32, 60}}, cDisplayMode());
+    EXPECT_EQ(small.front(), (cDisplayMode{800, 600, 0, 0, true}));
+}
+
 }  // namespace

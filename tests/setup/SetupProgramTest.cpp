@@ -399,7 +399,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under the virtual display";
-        modes = ListedModes(folder);
+        // The window's list: what --list gives, and the desktop's full screen.
+        modes = WithDesktopChoice(ListedModes(folder), ReadDisplayMode(configured.c_str()));
         ASSERT_FALSE(modes.empty());
     }
 
@@ -487,8 +488,13 @@ TEST_F(SetupWindowTest, DownThenEnterSavesTheNextModeAndStartsTheGame)
     Keys("Down Return");
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
     EXPECT_EQ(folder.ErrorText(), "");
+    // After the largest window comes the desktop's full screen: that window
+    // filling the screen.
     const cDisplayMode expected = modes[static_cast<size_t>((Preselected() + 1) % modes.size())];
-    EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(expected)));
+    std::string saved = SavedOptions(FormatDisplayMode(expected));
+    if (expected.desktop)
+        saved.insert(saved.find("Multisampling="), "FullScreen=1\n");
+    EXPECT_EQ(folder.OptionsText(), saved);
     ASSERT_TRUE(WaitFor([&] { return folder.GameRan(); })) << "the game was not started";
     EXPECT_EQ(ReadText(folder.Path("ran-torvane.txt")), folder.Folder() + "\n") << "the game runs in its own folder";
 }
@@ -500,6 +506,16 @@ TEST_F(SetupWindowTest, MTurnsMultisamplingOnBeforeSaving)
     EXPECT_EQ(cProgramFolder::Wait(pid), 0);
     EXPECT_EQ(folder.OptionsText(), SavedOptions(FormatDisplayMode(modes[static_cast<size_t>(Preselected())]), 1))
         << "software rendering chose off, M turned it on";
+}
+
+TEST_F(SetupWindowTest, ThePageOfKeysGivesAKeyAndSavingWritesIt)
+{
+    Open({"--no-start"});
+    // Tab opens the page, Enter awaits a key for its first line (Left), q is
+    // that key, Escape comes back to the modes and Enter saves.
+    Keys("Tab Return q Escape Return");
+    EXPECT_EQ(cProgramFolder::Wait(pid), 0);
+    EXPECT_NE(folder.OptionsText().find("[Keys]\nLeft=q\n"), std::string::npos) << folder.OptionsText();
 }
 
 TEST_F(SetupWindowTest, EscapeEndsWithoutAChange)

@@ -136,6 +136,67 @@ TEST_F(SetupScreenTest, DownThenEnterSavesTheNextModeAndKeepsTheVolumes)
     EXPECT_EQ(screen.Chosen(), kChoices[2]);
 }
 
+TEST_F(SetupScreenTest, ThePageOfKeysSetsKeysByPressingThemAndSavingWritesThem)
+{
+    cSetupScreen screen(cAudioDevice(), 1.0f, kChoices, 1, true);
+    screen.OnKey('\t', 0, 0);
+    ASSERT_TRUE(screen.OnKeysPage());
+    // Left (the first line) takes q; Right would take h, the hint's key of the
+    // game: refused, still awaited, then d.
+    screen.OnKey(keys::kEnter, 0, 0);
+    ASSERT_TRUE(screen.WaitingForKey());
+    screen.OnKey('Q', 0, 0);
+    EXPECT_FALSE(screen.WaitingForKey());
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::left), (cKey{false, 'q'}));
+    screen.OnSpecialKey(keys::kDown, 0, 0);
+    screen.OnKey(keys::kSpace, 0, 0);
+    screen.OnKey('h', 0, 0);
+    EXPECT_TRUE(screen.WaitingForKey());
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::right), std::nullopt);
+    screen.OnKey(25, 0, 0);  // Ctrl+Y: no key the file can name, passed over
+    EXPECT_TRUE(screen.WaitingForKey());
+    screen.OnKey('d', 0, 0);
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::right), (cKey{false, 'd'}));
+    // Up takes F5; Escape then leaves a wait without a change; Delete takes a
+    // key away.
+    screen.OnSpecialKey(keys::kDown, 0, 0);
+    screen.OnKey(keys::kEnter, 0, 0);
+    screen.OnSpecialKey(5, 0, 0);
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::up), (cKey{true, 5}));
+    screen.OnKey(keys::kEnter, 0, 0);
+    screen.OnKey(keys::kEscape, 0, 0);
+    EXPECT_FALSE(screen.WaitingForKey());
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::up), (cKey{true, 5}));
+    screen.OnKey(127, 0, 0);
+    EXPECT_EQ(screen.Keys().KeyOf(eKeyAction::up), std::nullopt);
+    EXPECT_EQ(Options(), kOptions) << "nothing written yet";
+    const stagetest::cFrame page = DrawFrame(screen);
+    Review(page, "setup-keys");
+
+    // Escape comes back to the modes, where Enter saves the keys with the mode.
+    screen.OnKey(keys::kEscape, 0, 0);
+    EXPECT_FALSE(screen.OnKeysPage());
+    EXPECT_FALSE(screen.finished);
+    screen.OnKey(keys::kEnter, 0, 0);
+    EXPECT_EQ(screen.Outcome(), eOutcome::saved);
+    EXPECT_EQ(Options(), "[Options]\nResolution=1024x768:0@0\nMultisampling=1\n\n[Music]\nVolume=3\n\n[Sound]\n"
+                         "Volume=4\n\n[Keys]\nLeft=q\nRight=d\n");
+}
+
+TEST_F(SetupScreenTest, KeysLeftUntouchedAreNotWritten)
+{
+    // A section the game would leave out stays as the player wrote it unless
+    // the page changes it.
+    const std::string junk = std::string(kOptions) + "\n[Keys]\nJump=q\n";
+    game.Dir().Write("F/I/Options.ini", junk);
+    cSetupScreen screen(cAudioDevice(), 1.0f, kChoices, 1, true);
+    EXPECT_TRUE(screen.Keys().IsEmpty());
+    screen.OnKey('\t', 0, 0);
+    screen.OnKey('\t', 0, 0);
+    screen.OnKey(keys::kEnter, 0, 0);
+    EXPECT_NE(Options().find("[Keys]\nJump=q\n"), std::string::npos) << Options();
+}
+
 TEST_F(SetupScreenTest, KeysGoRoundTheListAndEscapeLeavesTheFileAlone)
 {
     cSetupScreen screen(cAudioDevice(), 1.0f, kChoices, 0, true);

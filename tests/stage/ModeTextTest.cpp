@@ -150,12 +150,37 @@ TEST(ModeTextTest, AMissingFileOrKeyReadsAsNoModeAndSavingCreatesIt)
     EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{800, 600, 0, 0}));
 }
 
+TEST(ModeTextTest, FullScreenAtTheDesktopsSizeGoesWithAWindowsResolution)
+{
+    cTempDir dir;
+    dir.Enter();
+    dir.Write("F/I/Options.ini", "[Options]\nResolution=1024x768:0@0\nFullScreen=1\n");
+    EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{1024, 768, 0, 0, true}));
+    // Beside a full-screen mode, or with no mode at all, it counts for nothing.
+    dir.Write("F/I/Options.ini", "[Options]\nResolution=1920x1080:32@60\nFullScreen=1\n");
+    EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{1920, 1080, 32, 60}));
+    dir.Write("F/I/Options.ini", "[Options]\nFullScreen=1\n");
+    EXPECT_EQ(ReadConfiguredMode(), cDisplayMode());
+    EXPECT_TRUE(ReadDesktopFullScreen());
+
+    // Saving a mode writes the key when it is asked for or was there, and
+    // leaves a file that never had it as it was.
+    dir.Write("F/I/Options.ini", "[Options]\nResolution=0x0:0@0\n\n[Music]\nVolume=3\n");
+    ASSERT_TRUE(SaveDisplayMode({800, 600, 0, 0, true}));
+    EXPECT_EQ(dir.Read("F/I/Options.ini"), "[Options]\nResolution=800x600:0@0\nFullScreen=1\n\n[Music]\nVolume=3\n");
+    ASSERT_TRUE(SaveDisplayMode({1024, 768, 0, 0}));
+    EXPECT_EQ(dir.Read("F/I/Options.ini"), "[Options]\nResolution=1024x768:0@0\nFullScreen=0\n\n[Music]\nVolume=3\n");
+    ASSERT_TRUE(SaveDesktopFullScreen(true));
+    EXPECT_EQ(ReadConfiguredMode(), (cDisplayMode{1024, 768, 0, 0, true}));
+}
+
 TEST(ModeTextTest, LabelsInFrench)
 {
     EXPECT_EQ(DisplayModeLabel({1024, 768, 0, 0}), "Fenêtre 1024 × 768");
     EXPECT_EQ(DisplayModeLabel({1920, 1080, 32, 60}), "Plein écran 1920 × 1080, 60 Hz");
     EXPECT_EQ(DisplayModeLabel({1280, 1024, 32, 0}), "Plein écran 1280 × 1024");
     EXPECT_EQ(DisplayModeLabel({1280, 1024, 32, 1}), "Plein écran 1280 × 1024");
+    EXPECT_EQ(DisplayModeLabel({1024, 768, 0, 0, true}), "Plein écran, taille du bureau");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "tools/levels/Generator.h"
 
 #include "play/Board.h"
-#include "tools/levels/BoardCells.h"
+#include "play/BoardCells.h"
 #include "play/Solver.h"
 
 #include <algorithm>

@@ -3,12 +3,14 @@
 
 #include "play/Board.h"
 #include "tools/levels/Generator.h"
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
+#include "play/LevelCheck.h"
+#include "play/LevelCode.h"
 #include "play/LevelFile.h"
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 #include "tools/levels/Render.h"
 #include "tools/levels/Replay.h"
-#include "tools/levels/Search.h"
+#include "play/Search.h"
 #include "play/Solver.h"
 #include "platform/Version.h"
 
@@ -420,21 +422,15 @@ int CommandSolve(std::vector<std::string> args)
 // What is wrong with a level's cells, or "" when it is a proper level.
 std::string LevelProblem(const std::string& cells)
 {
-    int balls = 0, cubes = 0, flames = 0, odd = 0;
-    for (char code : cells) {
-        balls += code == kCellBall;
-        cubes += code == kCellCube;
-        flames += code == kCellFlame;
-        odd += code != kCellBall && code != kCellCube && code != kCellFlame && code != kCellWall && code != kCellEmpty;
-    }
-    if (balls != 1)
-        return "invalid: " + std::to_string(balls) + " ball cells instead of 1";
-    if (cubes != 1)
-        return "invalid: " + std::to_string(cubes) + " cube cells instead of 1";
-    if (flames == 0)
+    const cLevelCheck check = CheckLevel(cells);
+    if (check.balls != 1)
+        return "invalid: " + std::to_string(check.balls) + " ball cells instead of 1";
+    if (check.cubes != 1)
+        return "invalid: " + std::to_string(check.cubes) + " cube cells instead of 1";
+    if (check.flames == 0)
         return "invalid: no flame";
-    if (odd > 0)
-        return "invalid: " + std::to_string(odd) + " cells with unknown codes";
+    if (check.otherCodes > 0)
+        return "invalid: " + std::to_string(check.otherCodes) + " cells with unknown codes";
     return "";
 }
 
@@ -607,6 +603,23 @@ int CommandRender(std::vector<std::string> args)
     return 0;
 }
 
+int CommandCode(std::vector<std::string> args)
+{
+    if (args.size() != 2)
+        return kUsageMistake;
+    cLoadedSet set;
+    std::string error;
+    int level = 0;
+    if (!LoadSet(args[0], set, error))
+        return BadInput(error);
+    if (!FindLevel(set, args[1], level)) {
+        return BadInput(args[0] + ": no level " + args[1] + " (the set has " + std::to_string(set.records.size()) +
+                        ", numbered from 0)");
+    }
+    std::printf("%s\n", LevelCode(set.records[level]).c_str());
+    return 0;
+}
+
 // What generate and search print after their levels: the text form, so that it
 // packs and checks as it stands. Each level is its comment lines, then its rows.
 void PrintFoundLevels(const std::string& heading, bool requireCube,
@@ -736,6 +749,7 @@ const cCommand kCommands[] = {
     {"unpack", CommandUnpack, "[--sources DIR] FILE.niv  print the text form of a level set file"},
     {"solve", CommandSolve, "FILE LEVEL             print the shortest solution of a level (0-based)"},
     {"check", CommandCheck, "[--sources DIR] FILE...  solve and validate every level"},
+    {"code", CommandCode, "FILE LEVEL              print a level as one line to share (torvane1:...)"},
     {"render", CommandRender, "FILE LEVEL|all OUT.png  draw a level (or all of them) from above"},
     {"grade", CommandGrade, "[--rules] [--max-states N] FILE...  par, positions, traps, cube, difficulty, effort"},
     {"generate", CommandGenerate,
@@ -760,7 +774,8 @@ void Usage(std::FILE* out = stderr)
                out);
     for (const cCommand& command : kCommands)
         PrintCommand(command, out);
-    std::fputs("FILE is a level set file (.niv) or its text form (.txt).\n"
+    std::fputs("FILE is a level set file (.niv) or its text form (.txt), where a level may\n"
+               "also be the one line that code prints.\n"
                "solve and check accept --max-states N (default 4000000); grade walks at most\n"
                "200000 positions a level unless told; --rules checks the sets in the game's order.\n"
                "unpack gives each level the move count of the set's source (see check).\n"

@@ -216,9 +216,21 @@ void ReviewScreens(cAudioDevice device)
             Shoot(game, "game-moving", ms, {ms + 150});
         }
     }
-    // The companion's window, its list of modes with the chosen one.
-    Review<cSetupScreen>([](cSetupScreen& setup) { Shoot(setup, "companion", 0, {0}); }, device, 1.0f,
-                         std::vector<cDisplayMode>{{800, 600, 0, 0}, {1024, 768, 0, 0}, {1920, 1080, 32, 60}}, 1, true);
+    // The companion's window, its list of modes with the chosen one, then its
+    // page of keys with a key of the player's and one awaited.
+    const std::vector<cDisplayMode> modes{
+        {800, 600, 0, 0}, {1024, 768, 0, 0}, {1024, 768, 0, 0, true}, {1920, 1080, 32, 60}};
+    Review<cSetupScreen>([](cSetupScreen& setup) { Shoot(setup, "companion", 0, {0}); }, device, 1.0f, modes, 1, true);
+    Review<cSetupScreen>(
+        [](cSetupScreen& setup) {
+            setup.OnKey('\t', 0, 0);
+            setup.OnKey(keys::kEnter, 0, 0);
+            setup.OnKey('q', 0, 0);
+            setup.OnSpecialKey(keys::kDown, 0, 0);
+            setup.OnKey(keys::kEnter, 0, 0);
+            Shoot(setup, "companion-keys", 0, {0});
+        },
+        device, 1.0f, modes, 1, true);
 }
 
 }  // namespace

@@ -124,6 +124,26 @@ TEST_F(LevelTool, SolvePrintsTheMovesOrUnsolvable)
     EXPECT_EQ(walled.out, "unsolvable\n");
 }
 
+// A level's code, written into a text of its own, is that level again for
+// every command: solve, and pack into the same record.
+TEST_F(LevelTool, CodePrintsALineThatTheOtherCommandsRead)
+{
+    const cRun code = Tool("code " + dir / "Set.niv" + " 1");
+    ASSERT_EQ(code.status, 0) << code.out;
+    EXPECT_EQ(code.out.compare(0, 9, "torvane1:"), 0) << code.out;
+    EXPECT_EQ(code.out.size(), 110u) << code.out;
+    dir.Write("Shared.txt", "# from a friend\n" + code.out);
+    EXPECT_EQ(Tool("solve " + dir / "Shared.txt" + " 0").out, "3 moves: CD BR BD\n");
+    ASSERT_EQ(Tool("pack " + dir / "Shared.txt" + " " + dir / "Shared.niv").status, 0);
+    EXPECT_EQ(dir.Read("Shared.niv"), dir.Read("Set.niv").substr(192, 192));
+
+    dir.Write("Junk.txt", code.out.substr(0, 60) + "\n");
+    const cRun junk = Tool("pack " + dir / "Junk.txt" + " " + dir / "Junk.niv");
+    EXPECT_EQ(junk.status, 2);
+    EXPECT_NE(junk.out.find("line 1: a level code has 100 characters"), std::string::npos) << junk.out;
+    EXPECT_EQ(Tool("code " + dir / "Set.niv" + " 3").status, 2);
+}
+
 TEST_F(LevelTool, BadInputExitsWithTwoAndSaysWhy)
 {
     const struct {

@@ -361,10 +361,14 @@ cKeyPart Word(const std::string& text)
     return {text, false};
 }
 
-// Keys followed by what they do.
-void KeyLine(cPage& page, const std::vector<cKeyPart>& keys, const std::string& action, float size)
+// Where the columns of the keys' table begin, in units of the key size: the
+// keyboard's keys, the controller's buttons, what they do.
+constexpr float kPadColumn = 12.9f;
+constexpr float kActionColumn = 19.8f;
+
+// A row of caps and words from x on; gives where it ends.
+float KeyParts(cPage& page, const std::vector<cKeyPart>& keys, float x, float size)
 {
-    float x = page.left + size * 0.2f;
     cCanvas& c = page.canvas;
     for (size_t k = 0; k < keys.size(); ++k) {
         const std::string& key = keys[k].text;
@@ -396,11 +400,31 @@ void KeyLine(cPage& page, const std::vector<cKeyPart>& keys, const std::string& 
                 palette::kPaleGold);
         x += capW + size * 0.3f;
     }
-    const float column = page.left + size * 8.4f;
+    return x;
+}
+
+// The keyboard's keys and the controller's buttons, followed by what they do.
+void KeyLine(cPage& page, const std::vector<cKeyPart>& keys, const std::vector<cKeyPart>& buttons,
+             const std::string& action, float size)
+{
+    const float end = KeyParts(page, keys, page.left + size * 0.2f, size);
+    KeyParts(page, buttons, std::max(page.left + size * kPadColumn, end + size * 0.4f), size);
     const cTextMask t = RenderText(kFontSans, action, size);
-    c.Paint(t.mask, static_cast<int>(std::max(column, x + size * 0.4f)), static_cast<int>(page.y - t.baseline),
-            palette::kCream);
-    page.y += size * 1.55f;
+    page.canvas.Paint(t.mask, static_cast<int>(page.left + size * kActionColumn), static_cast<int>(page.y - t.baseline),
+                      palette::kCream);
+    page.y += size * 1.45f;
+}
+
+// The heads of the table's columns, small and muted.
+void KeyColumns(cPage& page, const std::string& keyboard, const std::string& pad, float size)
+{
+    const cColour muted{0.75f, 0.66f, 0.55f};
+    const cTextMask a = RenderText(kFontSans, keyboard, size * 0.75f);
+    page.canvas.Paint(a.mask, static_cast<int>(page.left + size * 0.2f), static_cast<int>(page.y - a.baseline), muted);
+    const cTextMask b = RenderText(kFontSans, pad, size * 0.75f);
+    page.canvas.Paint(b.mask, static_cast<int>(page.left + size * kPadColumn), static_cast<int>(page.y - b.baseline),
+                      muted);
+    page.y += size * 1.25f;
 }
 
 }  // namespace
@@ -432,46 +456,58 @@ void PaintHelpText(cCanvas& c)
     const float title = h * 0.1f;
     EmberText(c, PlaceText(w, h, kFontScript, TrUtf8("Aide"), title, w * 0.5f, h * 0.1f), title, false);
 
-    cPage page{c, h * 0.215f, w * 0.09f, w * 0.91f};
-    const float body = h * 0.0245f, headingSize = h * 0.031f, gap = 1.28f;
+    cPage page{c, h * 0.2f, w * 0.09f, w * 0.91f};
+    const float body = h * 0.0235f, headingSize = h * 0.029f, gap = 1.24f;
     Heading(page, TrUtf8("Le but"), headingSize);
     Paragraph(page,
               TrUtf8("Éteignez toutes les flammes du plateau. Dès que la dernière flamme s'éteint, "
                      "le niveau suivant commence."),
               kFontSans, body, palette::kCream, gap);
-    page.y += body * 0.6f;
+    page.y += body * 0.45f;
     Heading(page, TrUtf8("Les pièces"), headingSize);
     Paragraph(page,
               TrUtf8("Vous déplacez une pièce à la fois, la boule ou le cube. Poussée, une pièce glisse "
                      "tout droit jusqu'à ce qu'un obstacle l'arrête."),
               kFontSans, body, palette::kCream, gap);
-    page.y += body * 0.3f;
+    page.y += body * 0.2f;
     Paragraph(page,
               TrUtf8("La boule éteint chaque flamme qu'elle traverse. Elle s'arrête contre un mur, contre le "
                      "cube ou au bord du plateau."),
               kFontSans, body, palette::kCream, gap);
-    page.y += body * 0.3f;
+    page.y += body * 0.2f;
     Paragraph(page,
               TrUtf8("Le cube s'arrête contre un mur, contre la boule, au bord du plateau, et devant une "
                      "flamme : il ne l'éteint pas."),
               kFontSans, body, palette::kCream, gap);
-    page.y += body * 0.6f;
+    page.y += body * 0.45f;
+    // The workshop's key on the heading's line, at its right end, where the
+    // sheet has room to spare.
+    const float headingY = page.y;
     Heading(page, TrUtf8("Les touches"), headingSize);
-    page.y += body * 0.3f;
-    const float key = h * 0.0225f;
+    const cTextMask workshop = RenderText(kFontSans, TrUtf8("E, au choix des jeux : l'atelier"), body * 0.85f);
+    c.Paint(workshop.mask, static_cast<int>(page.right - workshop.width),
+            static_cast<int>(headingY - workshop.baseline), palette::kPaleGold);
+    const float key = h * 0.0215f;
+    KeyColumns(page, TrUtf8("Clavier"), TrUtf8("Manette"), key);
     // TRANSLATORS: "ou" and "à" stand between the keys: "Entrée ou Espace", "1 à 7".
     const std::string either = TrUtf8("ou"), range = TrUtf8("à");
-    KeyLine(page, {Key("←"), Key("→"), Key("↑"), Key("↓")}, TrUtf8("faire glisser la pièce"), key);
-    KeyLine(page, {Key(TrUtf8("Entrée")), Word(either), Key(TrUtf8("Espace"))}, TrUtf8("changer de pièce"), key);
-    KeyLine(page, {Key("F2")}, TrUtf8("recommencer le niveau"), key);
-    KeyLine(page, {Key(TrUtf8("Retour arrière")), Word(either), Key("Ctrl+Z")}, TrUtf8("annuler le dernier coup"), key);
-    KeyLine(page, {Key("Ctrl+Y")}, TrUtf8("rejouer le coup annulé"), key);
-    KeyLine(page, {Key("H")}, TrUtf8("montrer le coup suivant"), key);
-    KeyLine(page, {Key("1"), Word(range), Key("7")}, TrUtf8("changer de caméra"), key);
-    KeyLine(page, {Key(TrUtf8("Échap"))}, TrUtf8("quitter la partie"), key);
+    KeyLine(page, {Key("←"), Key("→"), Key("↑"), Key("↓")}, {Key(TrUtf8("croix")), Key("stick")},
+            TrUtf8("faire glisser la pièce"), key);
+    KeyLine(page, {Key(TrUtf8("Entrée")), Word(either), Key(TrUtf8("Espace"))}, {Key("A"), Word(either), Key("X")},
+            TrUtf8("changer de pièce"), key);
+    KeyLine(page, {Key("F2")}, {Key("Back")}, TrUtf8("recommencer le niveau"), key);
+    KeyLine(page, {Key(TrUtf8("Retour arrière")), Word(either), Key("Ctrl+Z")}, {Key("Y"), Word(either), Key("LT")},
+            TrUtf8("annuler le dernier coup"), key);
+    KeyLine(page, {Key("Ctrl+Y")}, {Key("RT")}, TrUtf8("rejouer le coup annulé"), key);
+    KeyLine(page, {Key("H")}, {Key("Start")}, TrUtf8("montrer le coup suivant"), key);
+    KeyLine(page, {Key("1"), Word(range), Key("7")}, {Key("LB"), Key("RB")}, TrUtf8("changer de caméra"), key);
+    KeyLine(page, {Key(TrUtf8("Échap"))}, {Key("B")}, TrUtf8("quitter la partie"), key);
+    KeyLine(page, {Key("F11"), Word(either), Key(TrUtf8("Alt+Entrée"))}, {}, TrUtf8("plein écran ou fenêtre"), key);
+    page.y += body * 0.15f;
     Paragraph(page,
-              TrUtf8("À la manette : la croix ou le stick font glisser la pièce, A valide, B revient, X change de "
-                     "pièce, Y annule, Back recommence."),
+              TrUtf8("À la souris : un clic sur une pièce la choisit ; un clic sur une case de sa ligne ou de sa "
+                     "colonne, ou un glisser, l'y pousse ; clic droit : annuler, clic du milieu : quitter, "
+                     "molette : caméra. Ailleurs, un clic ou A choisit, le clic droit ou B revient."),
               kFontSans, body * 0.85f, palette::kCream, gap);
 }
 

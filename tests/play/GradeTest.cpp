@@ -1,7 +1,7 @@
 // The grade of a level (positions, traps, the cube, the random player) on tiny
 // boards worked out by hand, and the rules the shipped sets are held to.
 
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +126,46 @@ TEST(Grade, EffortOfSmallLevels)
     cGradeOptions poor;
     poor.effort.moveBudget = 3;
     EXPECT_TRUE(GradeLevel(around, poor).effortBound);
+}
+
+// The effort as the whole numbers it is made of, compared without rounding;
+// and a grade that leaves out the random player and the shapes keeps the rest.
+TEST(Grade, EffortInWholeNumbersAndTheDearPartsLeftOut)
+{
+    const std::string around = WalledRecord({"BVVVVV", "WWWWWV", "FVVVVV"});
+    const cGrade full = GradeLevel(around);
+    ASSERT_GT(full.effortSolves, 0u);
+    EXPECT_EQ(full.effort, static_cast<double>(full.effortMoves) / static_cast<double>(full.effortSolves));
+    EXPECT_EQ(full.effortSolves, 200u) << "the grade's own model plays 200 solved attempts";
+
+    cGrade g;
+    g.effortMoves = 1234;
+    g.effortSolves = 10;  // 123.4 moves
+    const struct {
+        std::uint64_t tenths;
+        int compared;
+    } cases[] = {{1233, 1}, {1234, 0}, {1235, -1}, {0, 1}, {~std::uint64_t{0}, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareEffort(g, c.tenths), c.compared) << c.tenths;
+    g.effortMoves = 1;
+    g.effortSolves = 3;  // a third of a move: more than 3 tenths, less than 4
+    EXPECT_EQ(CompareEffort(g, 3), 1);
+    EXPECT_EQ(CompareEffort(g, 4), -1);
+    g.effortSolves = 0;  // no attempt solved it: 1 move at least
+    EXPECT_EQ(CompareEffort(g, 10), 0);
+
+    cGradeOptions lean;
+    lean.randomPlayer = false;
+    lean.solutionShapes = false;
+    const cGrade part = GradeLevel(around, lean);
+    EXPECT_EQ(part.par, full.par);
+    EXPECT_EQ(part.positions, full.positions);
+    EXPECT_EQ(part.traps, full.traps);
+    EXPECT_EQ(part.effortMoves, full.effortMoves);
+    EXPECT_EQ(part.difficulty, 0.0);
+    EXPECT_EQ(part.randomSolve, 0.0);
+    EXPECT_EQ(part.optimalSolutions, 0u);
+    EXPECT_EQ(part.shapes, std::vector<std::string>{SolutionShape(part.solution)});
 }
 
 // Every optimal solution counts, not only the first found: here two, of two

@@ -1,7 +1,8 @@
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
 #include "platform/NameOrder.h"
 #include "play/Board.h"
+#include "play/LevelCheck.h"
 
 #include <algorithm>
 #include <bitset>
@@ -212,9 +213,15 @@ struct cPositionGraph {
     bool Solved(std::size_t i) const { return positions[i].flames == 0; }
 };
 
+bool Stopped(const std::atomic<bool>* stop)
+{
+    return stop != nullptr && stop->load(std::memory_order_relaxed);
+}
+
 // Walks every position reachable from the start, breadth first; false when
-// there are more than `limit`.
-bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& graph)
+// there are more than `limit` (or the walk was stopped).
+bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& graph,
+                const std::atomic<bool>* stop = nullptr)
 {
     cPositionIndex index;
     graph.positions.push_back(frame.start);
@@ -224,6 +231,10 @@ bool BuildGraph(const cLevelFrame& frame, std::uint64_t limit, cPositionGraph& g
     index.Add(frame.start, 0);
     bool complete = true;
     for (std::size_t head = 0; head < graph.positions.size(); ++head) {
+        if (head % 4096 == 0 && Stopped(stop)) {
+            graph.firstEdge.resize(graph.positions.size() + 1, static_cast<std::uint32_t>(graph.edges.size()));
+            return false;
+        }
         graph.firstEdge.push_back(static_cast<std::uint32_t>(graph.edges.size()));
         const cPosition here = graph.positions[head];
         if (here.flames == 0)
@@ -281,8 +292,11 @@ public:
     explicit cEffortRandom(std::uint32_t seed)
         : engine(seed)
     {}
-    // A real in [0, 1), from 32 bits.
-    double Unit() { return static_cast<double>(engine()) / 4294967296.0; }
+    // One of 0 to total - 1 (total at most 2^32), the 32 bits of a draw scaled.
+    std::uint32_t Below(std::uint32_t total)
+    {
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(engine() & 0xFFFFFFFFu) * total) >> 32);
+    }
 
 private:
     std::mt19937 engine;
@@ -294,7 +308,8 @@ private:
 // more for each move it brings the next flame nearer, as far as `horizon` moves
 // ahead; a move that takes the moved piece to a cell it has not stood on in this
 // attempt newGroundWeight times more; a move to one of the last `memory`
-// positions seenWeight times as much. Standing on a trap (the game warns of the
+// positions seenDivisor times less (every other move is weighed seenDivisor
+// times more instead, so the weights stay whole). Standing on a trap (the game warns of the
 // impasse) the player undoes the move instead; after `patience` moves without a
 // flame put out it starts the level again. Both count as a move.
 //
@@ -303,12 +318,16 @@ private:
 // over the attempts that solved it. Attempts are played until `solves` of them
 // have solved the level or `moveBudget` moves are spent; `bound` tells that none
 // did (the figure is then only a lower bound).
-double SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, bool& bound)
+void SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, cGrade& grade,
+                    const std::atomic<bool>* stop)
 {
-    bound = false;
+    grade.effortBound = false;
+    grade.effortMoves = 0;
+    grade.effortSolves = 0;
+    grade.effort = 0.0;
     const std::size_t count = graph.positions.size();
     if (count == 0 || graph.Solved(0))
-        return 0.0;
+        return;
 
     // How many moves from each position the next flame can be put out: 1 when
     // a move does it, 2 when a move leads to such a position, and so on, as far
@@ -341,9 +360,14 @@ double SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, bo
         }
     }
     // The weight of a move that puts nothing out, by how near it brings a flame.
-    std::vector<double> nearWeight(static_cast<std::size_t>(horizon) + 2, 1.0);
+    // Every weight is kept below 2^20, so that eight of them add up to far less
+    // than a draw can tell apart.
+    constexpr std::uint32_t kMostWeight = 1u << 20;
+    const auto factor = [](int value) { return static_cast<std::uint32_t>(std::clamp(value, 1, 1 << 10)); };
+    std::vector<std::uint32_t> nearWeight(static_cast<std::size_t>(horizon) + 2, 1);
     for (int d = horizon; d >= 1; --d)
-        nearWeight[static_cast<std::size_t>(d)] = nearWeight[static_cast<std::size_t>(d) + 1] * model.nearWeight;
+        nearWeight[static_cast<std::size_t>(d)] =
+            std::min(kMostWeight, nearWeight[static_cast<std::size_t>(d) + 1] * factor(model.nearWeight));
 
     cEffortRandom random(model.seed);
     // When each position was last stood on, counted in moves over all attempts
@@ -352,12 +376,12 @@ double SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, bo
     std::uint64_t clock = 0;
     const std::uint64_t memory = static_cast<std::uint64_t>(std::max(0, model.memory));
     std::vector<std::uint32_t> undo;
-    std::vector<double> weights;
+    std::uint32_t weights[8];  // a position has at most 8 moves: 2 pieces, 4 ways
     const cPosition& start = graph.positions[0];
     std::uint64_t moves = 0, solved = 0;
     const std::uint64_t budget = std::max<std::uint64_t>(1, model.moveBudget);
     const std::uint64_t wanted = static_cast<std::uint64_t>(std::max(1, model.solves));
-    while (solved < wanted && moves < budget) {
+    while (solved < wanted && moves < budget && !Stopped(stop)) {
         std::uint32_t here = 0;
         std::bitset<kBoardCells> ballCells, cubeCells;
         if (start.ball != kNone)
@@ -387,24 +411,24 @@ double SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, bo
             const cEdgeRange out = graph.Out(here);
             if (out.empty())
                 break;
-            weights.assign(out.size(), 1.0);
-            double sum = 0.0;
+            std::uint32_t sum = 0;
             for (std::size_t k = 0; k < out.size(); ++k) {
                 const cPosition& there = graph.positions[out[k].to];
                 const bool ball = out[k].move < 4;
-                if (there.flames != graph.positions[here].flames)
-                    weights[k] *= model.flameWeight;
-                else
-                    weights[k] *= nearWeight[static_cast<std::size_t>(toFlame[out[k].to])];
+                std::uint32_t weight = there.flames != graph.positions[here].flames
+                                           ? factor(model.flameWeight)
+                                           : nearWeight[static_cast<std::size_t>(toFlame[out[k].to])];
                 const int cell = ball ? there.ball : there.cube;
                 if (cell != kNone && !(ball ? ballCells : cubeCells).test(static_cast<std::size_t>(cell)))
-                    weights[k] *= model.newGroundWeight;
+                    weight = std::min(kMostWeight, weight * factor(model.newGroundWeight));
                 const std::uint64_t seen = lastSeen[out[k].to];
-                if (seen != 0 && clock - seen < memory)
-                    weights[k] *= model.seenWeight;
-                sum += weights[k];
+                if (seen == 0 || clock - seen >= memory)
+                    weight = std::min(kMostWeight, weight * factor(model.seenDivisor));
+                weights[k] = weight;
+                sum += weight;
             }
-            double draw = random.Unit() * sum;
+            // The first move whose share of the sum reaches past the draw.
+            std::uint32_t draw = random.Below(sum);
             std::size_t chosen = 0;
             while (chosen + 1 < out.size() && draw >= weights[chosen]) {
                 draw -= weights[chosen];
@@ -422,11 +446,10 @@ double SimulateEffort(const cPositionGraph& graph, const cEffortModel& model, bo
             lastSeen[here] = ++clock;
         }
     }
-    if (solved == 0) {
-        bound = true;
-        return static_cast<double>(moves);
-    }
-    return static_cast<double>(moves) / static_cast<double>(solved);
+    grade.effortMoves = moves;
+    grade.effortSolves = solved;
+    grade.effortBound = solved == 0;
+    grade.effort = static_cast<double>(moves) / static_cast<double>(std::max<std::uint64_t>(solved, 1));
 }
 
 // The shapes of every optimal solution: the paths of par moves from the start
@@ -509,10 +532,11 @@ bool OptimalShapes(const cPositionGraph& graph, int par, std::uint64_t limit, st
     return true;
 }
 
-bool IsSolvable(const std::string& record, bool cubeMayMove)
+bool IsSolvable(const std::string& record, bool cubeMayMove, const std::atomic<bool>* stop)
 {
     cSolveOptions options;
     options.cubeMayMove = cubeMayMove;
+    options.stop = stop;
     return SolveLevel(record, options).status == eSolveStatus::solved;
 }
 
@@ -530,7 +554,9 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
     // that changes it, so a position two moves lead to counts twice, as it
     // does for the random player).
     cPositionGraph graph;
-    grade.complete = BuildGraph(frame, std::max<std::uint64_t>(1, options.stateLimit), graph);
+    grade.complete = BuildGraph(frame, std::max<std::uint64_t>(1, options.stateLimit), graph, options.stop);
+    if (Stopped(options.stop))
+        return cGrade();
     grade.positions = graph.positions.size();
     std::string noCube = record;
     if (frame.start.cube != kNone)
@@ -538,15 +564,17 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
     if (!grade.complete) {
         // The par comes from the solver with its own limit: a level too big to
         // walk whole still gets one.
-        const cSolveResult best = SolveLevel(record);
+        cSolveOptions solve;
+        solve.stop = options.stop;
+        const cSolveResult best = SolveLevel(record, solve);
         if (best.status != eSolveStatus::solved)
             return grade;
         grade.solved = true;
         grade.par = static_cast<int>(best.moves.size());
         grade.solution = best.moves;
         grade.shapes = {SolutionShape(best.moves)};
-        grade.cubeNeeded = !IsSolvable(record, false);
-        grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false);
+        grade.cubeNeeded = !IsSolvable(record, false, options.stop);
+        grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false, options.stop);
         return grade;
     }
 
@@ -577,7 +605,7 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
                 queue.push_back(edge.to);
             }
     }
-    grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false);
+    grade.cubeStopNeeded = grade.cubeNeeded || !IsSolvable(noCube, false, options.stop);
 
     // Positions that can still be solved: walk back from the solved ones.
     std::vector<std::uint32_t> firstBack, back;
@@ -608,40 +636,57 @@ cGrade GradeLevel(const std::string& record, const cGradeOptions& options)
     // The random player, move by move: the chance of standing on each position.
     // A solved position keeps its share (the level is over); a position with no
     // move out keeps it too (the player is stuck).
-    std::vector<double> chance(count, 0.0), later(count, 0.0);
-    chance[0] = 1.0;
-    const int window = std::max(1, options.randomWindow) * grade.par;
-    for (int step = 0; step < window; ++step) {
-        std::fill(later.begin(), later.end(), 0.0);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (chance[i] == 0.0)
-                continue;
-            const cEdgeRange out = graph.Out(i);
-            if (graph.Solved(i) || out.empty()) {
-                later[i] += chance[i];
-                continue;
+    if (options.randomPlayer) {
+        std::vector<double> chance(count, 0.0), later(count, 0.0);
+        chance[0] = 1.0;
+        const int window = std::max(1, options.randomWindow) * grade.par;
+        for (int step = 0; step < window; ++step) {
+            std::fill(later.begin(), later.end(), 0.0);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (chance[i] == 0.0)
+                    continue;
+                const cEdgeRange out = graph.Out(i);
+                if (graph.Solved(i) || out.empty()) {
+                    later[i] += chance[i];
+                    continue;
+                }
+                const double share = chance[i] / static_cast<double>(out.size());
+                for (const cEdge& edge : out)
+                    later[edge.to] += share;
             }
-            const double share = chance[i] / static_cast<double>(out.size());
-            for (const cEdge& edge : out)
-                later[edge.to] += share;
+            chance.swap(later);
         }
-        chance.swap(later);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (graph.Solved(i))
+                grade.randomSolve += chance[i];
+        }
+        grade.randomSolve = std::min(1.0, grade.randomSolve);
+        grade.difficulty = grade.randomSolve > 0.0 ? -std::log2(grade.randomSolve) : 999.0;
+        if (grade.difficulty < 1e-9)
+            grade.difficulty = 0.0;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (graph.Solved(i))
-            grade.randomSolve += chance[i];
-    }
-    grade.randomSolve = std::min(1.0, grade.randomSolve);
-    grade.difficulty = grade.randomSolve > 0.0 ? -std::log2(grade.randomSolve) : 999.0;
-    if (grade.difficulty < 1e-9)
-        grade.difficulty = 0.0;
 
-    grade.effort = SimulateEffort(graph, options.effort, grade.effortBound);
-    if (!OptimalShapes(graph, grade.par, options.solutionLimit, grade.shapes, grade.optimalSolutions)) {
+    SimulateEffort(graph, options.effort, grade, options.stop);
+    if (Stopped(options.stop))
+        return cGrade();
+    if (!options.solutionShapes) {
+        grade.shapes = {SolutionShape(grade.solution)};
+    } else if (!OptimalShapes(graph, grade.par, options.solutionLimit, grade.shapes, grade.optimalSolutions)) {
         grade.tooManySolutions = true;
         grade.shapes.clear();
     }
     return grade;
+}
+
+int CompareEffort(const cGrade& grade, std::uint64_t tenths)
+{
+    // moves x 10 against solves x tenths, through the whole part and the rest
+    // of moves x 10 / solves, which cannot overflow; a bound is moves over 1.
+    const std::uint64_t solves = std::max<std::uint64_t>(grade.effortSolves, 1);
+    const std::uint64_t whole = grade.effortMoves * 10 / solves, rest = grade.effortMoves * 10 % solves;
+    if (whole != tenths)
+        return whole < tenths ? -1 : 1;
+    return rest > 0 ? 1 : 0;
 }
 
 std::string GradeTableHeading()
@@ -703,17 +748,6 @@ int LessonOf(const cGrade& grade)
 }
 
 namespace {
-
-bool WalledIn(const std::string& record)
-{
-    for (int i = 0; i < kBoardCells; ++i) {
-        const int column = i % kBoardColumns, row = i / kBoardColumns;
-        const bool edge = column == 0 || row == 0 || column == kBoardColumns - 1 || row == kBoardRows - 1;
-        if (edge && (i >= static_cast<int>(record.size()) || record[i] != kCellWall))
-            return false;
-    }
-    return true;
-}
 
 char CellOf(const std::string& record, int i)
 {

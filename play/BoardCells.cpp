@@ -1,4 +1,4 @@
-#include "tools/levels/BoardCells.h"
+#include "play/BoardCells.h"
 
 #include <set>
 

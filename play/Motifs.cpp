@@ -1,4 +1,4 @@
-#include "tools/levels/Motifs.h"
+#include "play/Motifs.h"
 
 #include "play/Board.h"
 

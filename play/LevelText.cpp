@@ -1,6 +1,7 @@
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 
 #include "play/Board.h"
+#include "play/LevelCode.h"
 
 #include <cctype>
 #include <climits>
@@ -73,6 +74,26 @@ bool ParseLevelText(const std::string& text, cTextSet& set, std::string& error)
             } else if (!body.empty()) {
                 pendingTitle = body;
             }
+            continue;
+        }
+        if (LooksLikeLevelCode(line)) {
+            // A shared level's one line: a whole level of its own.
+            if (!current.cells.empty()) {
+                error = "line " + std::to_string(lineNumber) + ": a level code inside a level's rows";
+                return false;
+            }
+            cTextLevel coded;
+            std::string problem;
+            if (!ReadLevelCode(line, coded.cells, problem)) {
+                error = "line " + std::to_string(lineNumber) + ": " + problem;
+                return false;
+            }
+            coded.line = lineNumber;
+            coded.moves = pendingMoves;
+            coded.title = pendingTitle;
+            pendingMoves = -1;
+            pendingTitle.clear();
+            set.levels.push_back(coded);
             continue;
         }
         if (line.size() != static_cast<std::size_t>(kBoardColumns)) {

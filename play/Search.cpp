@@ -1,8 +1,8 @@
-#include "tools/levels/Search.h"
+#include "play/Search.h"
 
 #include "play/Board.h"
-#include "tools/levels/BoardCells.h"
-#include "tools/levels/Motifs.h"
+#include "play/BoardCells.h"
+#include "play/Motifs.h"
 #include "play/Solver.h"
 
 #include <algorithm>
@@ -177,17 +177,69 @@ void Mutate(std::string& cells, const cSearchOptions& options, cRandom& random)
     }
 }
 
-constexpr double kRejected = -1.0;
+// Scores are whole numbers in 1/65536, so that the climb takes the same steps
+// on every machine: nothing rounds differently from one to another.
+using tScore = std::int64_t;
+constexpr tScore kUnit = 65536;
+constexpr tScore kRejected = -kUnit;
+constexpr tScore kLn2 = 45426;  // ln 2 in 1/65536: log2 distances to powers of e
+
+// log2 of x (at least 1) in 1/65536, rounded down: the whole part from the
+// highest bit set, the fraction bit by bit from squaring what is left.
+tScore Log2(std::uint64_t x)
+{
+    x = std::max<std::uint64_t>(x, 1);
+    int whole = 0;
+    while (whole < 63 && (x >> (whole + 1)) != 0)
+        ++whole;
+    // x / 2^whole, in [1, 2), with 30 bits after the point.
+    std::uint64_t m = whole >= 30 ? x >> (whole - 30) : x << (30 - whole);
+    tScore log = static_cast<tScore>(whole) * kUnit;
+    for (tScore bit = kUnit / 2; bit > 0; bit /= 2) {
+        m = (m * m) >> 30;
+        if (m >= (std::uint64_t{2} << 30)) {
+            m >>= 1;
+            log += bit;
+        }
+    }
+    return log;
+}
 
 bool AimsAtEffort(const cSearchOptions& options)
 {
     return options.maxEffort > 0.0;
 }
 
+// An effort bound in tenths of a move.
+std::uint64_t Tenths(double moves)
+{
+    return moves > 0.0 ? static_cast<std::uint64_t>(std::llround(std::min(moves, 1e12) * 10.0)) : 0;
+}
+
+// log2 of a graded level's effort, at least 1 move.
+tScore Log2Effort(const cGrade& grade)
+{
+    const tScore solves = grade.effortSolves > 0 ? Log2(grade.effortSolves) : 0;
+    return std::max<tScore>(0, Log2(grade.effortMoves) - solves);
+}
+
+bool EffortInBand(const cGrade& grade, const cSearchOptions& options)
+{
+    return CompareEffort(grade, Tenths(options.minEffort)) >= 0 && CompareEffort(grade, Tenths(options.maxEffort)) <= 0;
+}
+
 // The difficulty figure (or, aiming at an effort, how near the target the
 // effort is), less a forfeit for what is still missing; kRejected when the
-// level breaks a bound.
-double Score(const std::string& cells, const cSearchOptions& options, double target, cGrade& grade)
+// level breaks a bound. `target` is the effort aimed at, as its log2.
+// The work a grade took, in positions walked and moves simulated (the walk
+// costs about twice a simulated move per position: every slide out of it, then
+// the walks back over it).
+std::uint64_t WorkOf(const cGrade& grade)
+{
+    return 2 * grade.positions + grade.effortMoves;
+}
+
+tScore Score(const std::string& cells, const cSearchOptions& options, tScore target, cGrade& grade, std::uint64_t& work)
 {
     const int walls = CountCode(cells, kCellWall), flames = CountCode(cells, kCellFlame);
     if (walls < options.minWalls || walls > options.maxWalls || flames < options.minFlames ||
@@ -199,14 +251,22 @@ double Score(const std::string& cells, const cSearchOptions& options, double tar
     // cost little.
     cSolveOptions solve;
     solve.stateLimit = options.stateLimit;
+    solve.stop = options.stop;
     const cSolveResult result = SolveLevel(cells, solve);
+    work += result.statesSeen;
     if (result.status != eSolveStatus::solved || static_cast<int>(result.moves.size()) > options.maxPar) {
         return kRejected;
     }
+    // Only what the score needs: the shapes of the solutions never, the random
+    // player only for the difficulty.
     cGradeOptions grading;
     grading.stateLimit = options.stateLimit;
     grading.effort.solves = options.effortSolves;
+    grading.randomPlayer = !AimsAtEffort(options);
+    grading.solutionShapes = false;
+    grading.stop = options.stop;
     grade = GradeLevel(cells, grading);
+    work += WorkOf(grade);
     if (!grade.solved || !grade.complete)
         return kRejected;
     if (options.requireCube && !grade.cubeNeeded)
@@ -214,12 +274,17 @@ double Score(const std::string& cells, const cSearchOptions& options, double tar
     if (options.lesson > 0 && LessonOf(grade) != options.lesson)
         return kRejected;
     // Ten less the distance, in powers of e, from the effort aimed at.
-    double score =
-        AimsAtEffort(options) ? 10.0 - std::fabs(std::log(std::max(grade.effort, 1.0) / target)) : grade.difficulty;
+    tScore score = 0;
+    if (AimsAtEffort(options)) {
+        const tScore distance = Log2Effort(grade) - target;
+        score = 10 * kUnit - (distance < 0 ? -distance : distance) * kLn2 / kUnit;
+    } else {
+        score = static_cast<tScore>(std::llround(std::min(grade.difficulty, 1e6) * kUnit));
+    }
     if (options.requireTraps && grade.traps == 0)
-        score -= 3.0;
+        score -= 3 * kUnit;
     if (grade.par < options.minPar)
-        score -= 5.0;
+        score -= 5 * kUnit;
     return score;
 }
 
@@ -236,7 +301,14 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
     cRandom random(options.seed);
     std::set<std::string> seen;
     const int attempts = options.attempts > 0 ? options.attempts : 40 * std::max(options.count, 1);
-    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count; ++attempt) {
+    const auto stopped = [&options] { return options.stop && options.stop->load(std::memory_order_relaxed); };
+    const auto report = [&](int attempt, double climb) {
+        if (options.progress)
+            options.progress(cSearchProgress{attempt, attempts, climb, static_cast<int>(found.size())});
+    };
+    for (int attempt = 0; attempt < attempts && static_cast<int>(found.size()) < options.count && !stopped();
+         ++attempt) {
+        report(attempt, 0.0);
         std::string cells(kBoardCells, kCellEmpty);
         if (!options.motif.empty()) {
             cells = MotifLayout(options.motif, random);
@@ -262,21 +334,24 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
         MovePiece(cells, kCellBall, random);
         MovePiece(cells, kCellCube, random);
         // The effort aimed at, evenly spread between the bounds on a log scale.
-        double target = 0.0;
+        tScore target = 0;
         if (AimsAtEffort(options)) {
-            const double low = std::max(1.0, options.minEffort), high = std::max(low, options.maxEffort);
-            target = low * std::pow(high / low, random.Below(1001) / 1000.0);
+            const tScore low = std::max<tScore>(0, Log2(Tenths(options.minEffort)) - Log2(10));
+            const tScore high = std::max(low, Log2(Tenths(options.maxEffort)) - Log2(10));
+            target = low + (high - low) * random.Below(1001) / 1000;
         }
 
-        // Find a level within the bounds, then climb.
+        // Find a level within the bounds, then climb, as far as the work allowed.
+        std::uint64_t work = 0;
+        const auto spent = [&] { return options.workBudget > 0 && work >= options.workBudget; };
         cGrade grade;
-        double score = Score(cells, options, target, grade);
-        for (int k = 0; k < 200 && score < 0.0; ++k) {
+        tScore score = Score(cells, options, target, grade, work);
+        for (int k = 0; k < options.fixTries && score < 0 && !stopped() && !spent(); ++k) {
             std::string trial = cells;
             Mutate(trial, options, random);
             cGrade trialGrade;
-            const double trialScore = Score(trial, options, target, trialGrade);
-            if (trialScore >= 0.0) {
+            const tScore trialScore = Score(trial, options, target, trialGrade, work);
+            if (trialScore >= 0) {
                 cells = trial;
                 score = trialScore;
                 grade = trialGrade;
@@ -284,33 +359,71 @@ std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options)
                 Mutate(cells, options, random);
             }
         }
-        if (score < 0.0)
+        if (score < 0 || stopped())
             continue;
-        for (int step = 0; step < options.steps; ++step) {
+        // The grade's own effort model (not the search's shorter one) decides.
+        cGradeOptions grading;
+        grading.stateLimit = options.stateLimit;
+        grading.randomPlayer = options.gradeDifficulty;
+        grading.solutionShapes = false;
+        grading.stop = options.stop;
+        bool graded = false;  // grade is the full one of cells
+        std::string checked;  // the last level graded in full on the way
+        for (int step = 0; step < options.steps && !stopped() && !spent(); ++step) {
+            report(attempt, static_cast<double>(step) / static_cast<double>(options.steps));
+            if (options.firstInBand && AimsAtEffort(options) && EffortInBand(grade, options) &&
+                grade.par >= options.minPar && !(options.requireTraps && grade.traps == 0) && cells != checked) {
+                checked = cells;
+                const cGrade full = GradeLevel(cells, grading);
+                work += WorkOf(full);
+                if (EffortInBand(full, options)) {
+                    grade = full;
+                    graded = true;
+                    break;
+                }
+            }
             std::string trial = cells;
             Mutate(trial, options, random);
             if (random.Below(3) == 0)
                 Mutate(trial, options, random);
             cGrade trialGrade;
-            const double trialScore = Score(trial, options, target, trialGrade);
+            const tScore trialScore = Score(trial, options, target, trialGrade, work);
             if (trialScore >= score) {
                 cells = trial;
                 score = trialScore;
                 grade = trialGrade;
             }
         }
-        if (grade.par < options.minPar || (options.requireTraps && grade.traps == 0))
+        if (stopped())
             continue;
-        // Graded again with the grade's own effort model, and kept in the band.
-        cGradeOptions grading;
-        grading.stateLimit = options.stateLimit;
-        grade = GradeLevel(cells, grading);
-        if (AimsAtEffort(options) && (grade.effort < options.minEffort || grade.effort > options.maxEffort))
+        const bool bounded = grade.par >= options.minPar && !(options.requireTraps && grade.traps == 0);
+        if (!bounded && !options.keepNearest)
+            continue;
+        if (!graded) {
+            grade = GradeLevel(cells, grading);
+            work += WorkOf(grade);
+        }
+        if (stopped())
+            break;
+        const bool inBand = bounded && (!AimsAtEffort(options) || EffortInBand(grade, options));
+        if (!inBand && !options.keepNearest)
             continue;
         if (seen.insert(cells).second)
-            found.push_back(cFoundLevel{cells, grade});
+            found.push_back(cFoundLevel{cells, grade, inBand, work});
     }
     return found;
+}
+
+std::int64_t EffortDistance(const cGrade& grade, double minEffort, double maxEffort)
+{
+    const tScore effort = Log2Effort(grade);
+    const tScore low = std::max<tScore>(0, Log2(Tenths(minEffort)) - Log2(10));
+    const tScore high = std::max(low, Log2(Tenths(maxEffort)) - Log2(10));
+    if (CompareEffort(grade, Tenths(minEffort)) < 0)
+        return std::max<tScore>(1, low - effort);
+    if (CompareEffort(grade, Tenths(maxEffort)) > 0)
+        return std::max<tScore>(1, effort - high);
+    return 0;
 }
 
 bool TakeSearchOption(const std::string& name, const std::string& value, cSearchOptions& options, std::string& error)

@@ -14,11 +14,22 @@
 // The shipped sets were chosen from its output, by their grade and by eye on the
 // contact sheets.
 
-#include "tools/levels/Grade.h"
+#include "play/Grade.h"
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// How far a search has come: the fresh start under way (from 0) of the most it
+// may make, and how far that start's changes have gone (from 0 to 1).
+struct cSearchProgress {
+    int attempt = 0;
+    int attempts = 0;
+    double climb = 0.0;
+    int found = 0;  // levels kept so far
+};
 
 struct cSearchOptions {
     std::uint32_t seed = 1;
@@ -41,11 +52,30 @@ struct cSearchOptions {
     double minEffort = 0.0;            // with maxEffort above 0: an effort between the two is aimed at,
     double maxEffort = 0.0;            // a target drawn for each level, instead of the highest difficulty
     int effortSolves = 40;             // solved attempts the effort is averaged over while searching
+    int fixTries = 200;                // changes tried on a fresh start to bring it within the bounds
+    // Aiming at an effort: stop climbing as soon as the level's effort (by the
+    // grade's own model) lies in the band, and keep the level an attempt ends on
+    // even when it does not (inBand tells), so that a caller with a few
+    // attempts always has the nearest.
+    bool firstInBand = false;
+    bool keepNearest = false;
+    bool gradeDifficulty = true;  // the found levels' grades give the difficulty (false: 0, found sooner)
+    // When above 0, an attempt stops changing its level once its grades have
+    // walked and simulated this many positions and moves (cFoundLevel::work):
+    // a bound on its time that is the same on every machine.
+    std::uint64_t workBudget = 0;
+    // When given, the search ends soon after it turns true, with what it has
+    // found so far: a search on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
+    // When given, called as the search goes on (on the searching thread).
+    std::function<void(const cSearchProgress&)> progress;
 };
 
 struct cFoundLevel {
     std::string cells;
     cGrade grade;
+    bool inBand = true;      // within the effort band (or none was asked)
+    std::uint64_t work = 0;  // positions walked and moves simulated by the attempt that made it
 };
 
 // The symmetry names the search knows.
@@ -53,8 +83,15 @@ std::vector<std::string> SearchSymmetries();
 
 // Levels found, in the order found; fewer than asked when the attempts run out.
 // Their grades are taken with the grade's own effort model (not the search's
-// shorter one).
+// shorter one), without the solutions' shapes. Every choice the search makes
+// is made in whole numbers, so the same options give the same levels on every
+// machine.
 std::vector<cFoundLevel> SearchLevels(const cSearchOptions& options);
+
+// How far a graded level's effort lies outside the band from minEffort to
+// maxEffort: 0 within it, else the log2 of the ratio to the nearer end, in
+// 1/65536, computed in whole numbers.
+std::int64_t EffortDistance(const cGrade& grade, double minEffort, double maxEffort);
 
 // Takes a search option of the command line that this part adds (--motif NAME,
 // --effort MIN-MAX). True when `name` is one of them: the value was read into

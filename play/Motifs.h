@@ -15,7 +15,7 @@
 //
 // None of them is symmetric by design. Seeded through the caller's draws.
 
-#include "tools/levels/BoardCells.h"
+#include "play/BoardCells.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,9 @@
 //   WWWWWWWWWWWWWWWW       (12 lines of 16 cell codes: W F B C V)
 //   ...
 //
-// Levels are separated by blank lines; lines starting with '#' are comments.
+// Levels are separated by blank lines; lines starting with '#' are comments. A
+// level may also be given as its code, one line (LevelCode.h: "torvane1:..."),
+// in place of its 12 rows.
 
 #include <string>
 #include <vector>

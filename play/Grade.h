@@ -31,19 +31,23 @@
 
 #include "play/Solver.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The simulated player of the effort figure.
+// The simulated player of the effort figure. Its weights are whole numbers and
+// its draws are made in whole numbers, so that the figure is the same to the
+// last bit on every machine and with every compiler (the level of the day is
+// chosen by it).
 struct cEffortModel {
     std::uint32_t seed = 1;              // the attempts' random draws start from it
     int memory = 6;                      // the positions it remembers: the last ones it stood on
-    double flameWeight = 16.0;           // how much likelier a move that puts flames out is
+    int flameWeight = 16;                // how much likelier a move that puts flames out is
     int horizon = 4;                     // how many moves ahead it sees a flame it can put out
-    double nearWeight = 2.0;             // each move nearer such a flame makes a move this much likelier
-    double newGroundWeight = 3.0;        // ... a move that takes the piece to a cell new to it
-    double seenWeight = 0.1;             // ... a move back to a remembered position (less likely)
+    int nearWeight = 2;                  // each move nearer such a flame makes a move this much likelier
+    int newGroundWeight = 3;             // ... a move that takes the piece to a cell new to it
+    int seenDivisor = 10;                // ... a move back to a remembered position this much less likely
     int patience = 40;                   // moves without a flame put out before it starts again
     int solves = 200;                    // attempts are played until this many have solved the level
     std::uint64_t moveBudget = 2000000;  // ... or this many moves are spent
@@ -54,6 +58,15 @@ struct cGradeOptions {
     int randomWindow = 3;               // the random player gets this many times the par
     cEffortModel effort;
     std::uint64_t solutionLimit = 20000;  // optimal solutions listed at most
+    // A search that needs neither may leave them out, the dearest parts of a
+    // grade: the random player (randomSolve and difficulty stay 0) and the
+    // optimal solutions (shapes holds the first one's, as for a grade that was
+    // not complete, and optimalSolutions stays 0).
+    bool randomPlayer = true;
+    bool solutionShapes = true;
+    // When given, the grade ends soon after it turns true, its figures
+    // unfinished: a grade on another thread can be cut short.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 struct cGrade {
@@ -72,6 +85,11 @@ struct cGrade {
     double difficulty = 0.0;      // -log2(P)
     double effort = 0.0;          // the simulated player's mean number of moves
     bool effortBound = false;     // no attempt solved it: effort is only a lower bound
+    // The effort as the whole numbers it is made of: effortMoves over
+    // effortSolves (over 1 when effortBound). Compared as such where the result
+    // must not depend on the machine's rounding (CompareEffort).
+    std::uint64_t effortMoves = 0;
+    std::uint64_t effortSolves = 0;
     int flames = 0;
     // Every optimal solution's shape (SolutionShape), each once, sorted; only
     // the first solution's when the walk was not complete.
@@ -82,6 +100,10 @@ struct cGrade {
 
 // Grades a level record (192 cell codes).
 cGrade GradeLevel(const std::string& record, const cGradeOptions& options = cGradeOptions());
+
+// How a graded level's effort compares with tenths / 10 moves: -1 below, 0
+// equal, 1 above; computed in whole numbers.
+int CompareEffort(const cGrade& grade, std::uint64_t tenths);
 
 // The grade table of torvane-levels grade: its heading, and the line of one
 // level ("where" names it: set and number), each ended by a line break.

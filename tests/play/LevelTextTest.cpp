@@ -1,6 +1,6 @@
 // The text form of level sets.
 
-#include "tools/levels/LevelText.h"
+#include "play/LevelText.h"
 
 #include <gtest/gtest.h>
 
