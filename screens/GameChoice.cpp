@@ -579,8 +579,8 @@ cGameChoice::eTarget cGameChoice::TargetAt(const cPointer& at) const
         return eTarget::none;  // no arrows, nothing to start
     // The window's left edge at the arrows' depth tells where they were drawn.
     double edgeX = 0.0, edgeY = 0.0, edgeT = 0.0;
-    const double arrowX = HitPlaneZ(view.RayAt(0, at.height / 2), 0.0, edgeX, edgeY, edgeT)
-                              ? BigArrowX(std::abs(edgeX)) : kArrowX;
+    const double arrowX =
+        HitPlaneZ(view.RayAt(0, at.height / 2), 0.0, edgeX, edgeY, edgeT) ? BigArrowX(std::abs(edgeX)) : kArrowX;
     if (within(-arrowX, kBigArrowY, kBigArrowWidth, kBigArrowHeight))
         return eTarget::left;
     if (within(arrowX, kBigArrowY, kBigArrowWidth, kBigArrowHeight))

@@ -60,11 +60,14 @@ TEST_F(GamepadTour, FromTheFirstStartToASolvedLevelAndBackToQuitting)
     ASSERT_TRUE(game.UsePad());
     ASSERT_TRUE(game.Start());
     // No display mode yet: the companion opens, on the largest window that
-    // fits (1024 x 768 on the 1280 x 1024 display). Up chooses 800 x 600, A
-    // saves it and starts the game.
+    // fits (1024 x 768 on the 1280 x 1024 display). Up twice chooses 800 x 600
+    // (1024 x 576 lies between), A saves it and starts the game.
     ASSERT_NE(game.WaitForWindow(e2e::kLongWait, "Torvane 1.2 - Mode d'affichage"), 0u) << game.ErrorOutput();
-    ASSERT_TRUE(game.Pad("up"));
-    ASSERT_TRUE(game.WaitForTrace("pad up")) << Trace();
+    for (int press = 0; press < 2; ++press) {
+        const size_t from = game.TraceLines().size();
+        ASSERT_TRUE(game.Pad("up"));
+        ASSERT_TRUE(game.WaitForTrace("pad up", e2e::kLongWait, from)) << Trace();
+    }
     ASSERT_TRUE(Press("a", "stage intro")) << Trace();
     EXPECT_NE(game.ReadFile("F/I/Options.ini").find("Resolution=800x600:0@0"), std::string::npos)
         << game.ReadFile("F/I/Options.ini");

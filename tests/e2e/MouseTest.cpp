@@ -139,7 +139,7 @@ TEST_P(MouseTour, MenuChoiceTwoLevelsByClicksOptionsAndBack)
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, MouseTour, ::testing::Values(cSize{800, 600}, cSize{1280, 720}),
+INSTANTIATE_TEST_SUITE_P(Windows, MouseTour, ::testing::Values(cSize{800, 600}, cSize{1152, 648}),
                          [](const ::testing::TestParamInfo<cSize>& size) {
                              return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
                          });
