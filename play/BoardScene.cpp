@@ -310,7 +310,8 @@ public:
     // the tongues are to be drawn at each cell.
     bool Prepare(cBoardScene& scene, const cBoard& board, cParticle*& freeList)
     {
-        if (scene.flameEmitter == nullptr || board.flames.empty())
+        if (scene.flameEmitter == nullptr || board.flames.empty() ||
+            board.flames.size() < std::max<std::size_t>(1, scene.flamePictureFrom))
             return false;
         double modelView[16], projection[16];
         GLint viewport[4];

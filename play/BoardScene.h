@@ -14,6 +14,7 @@
 #include "services/RenderTexture.h"
 #include "services/Texture.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -37,8 +38,14 @@ struct cBoardScene {
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
     // The backdrop and the floor, copied while the camera holds still.
     cFrameCache sceneCache;
-    // The flame, drawn once a frame and shown at every burning cell.
+    // The flame, drawn once a frame and shown at every burning cell, on a board
+    // of at least flamePictureFrom flames. Drawing into the picture costs a
+    // software renderer a fixed share of the frame (the switch of buffers), which
+    // only many flames repay: with 6 flames, all of a machine's cores, the
+    // picture made the frame a third dearer; with 52 on two cores, a quarter
+    // cheaper. Fewer flames are drawn tongue by tongue at each cell.
     cRenderTexture flamePicture;
+    std::size_t flamePictureFrom = 16;
     std::unique_ptr<GLUquadric, cQuadricDeleter> quadric;  // for the ball
     // The two effects, not owned (the screen's particle manager holds them);
     // null when the particle file lacks the section.

@@ -143,16 +143,17 @@ bool IsFlameYellow(const cPolygon::cVertex& v)
 }
 
 // Every flame shows the same particles, advanced once a frame: drawn once into
-// the flame's picture, which stands at each burning cell, or, where there is
-// no such picture (no framebuffer objects), drawn at each cell.
+// the flame's picture, which stands at each burning cell on a board of enough
+// flames, or, on a board of fewer, drawn at each cell.
 TEST_F(BoardSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
 {
     WriteSet("Test", {{"BVVVVVVVVVVVVVVC", "", "", "", "", "VVFVVVVFV"}});
     for (const bool picture : {true, false}) {
         SCOPED_TRACE(picture ? "the flame's picture" : "the tongues at each cell");
         cGame game("Test", 0, cAudioDevice(), 0.0f);
-        if (!picture)
-            game.Scene().flamePicture.Decline();
+        // Two flames: just enough for the picture, or far too few as shipped.
+        if (picture)
+            game.Scene().flamePictureFrom = 2;
         game.OnKey('4', 0, 0);
         ASSERT_EQ(game.Scene().flameEmitter->liveCount, 0);
 
@@ -235,22 +236,24 @@ TEST_F(BoardSceneTest, SmokeSpotsShareOneBudgetOfPuffs)
         ASSERT_EQ(static_cast<int>(game.Session().Board().smokes.size()), c.spots);
         for (int k = 0; k < 250; ++k)
             Frame(game, 16);
-        const int live = game.Scene().smokeEmitter->liveCount;
-        ASSERT_GT(live, 30) << "the plume at its full height";
+        ASSERT_GT(game.Scene().smokeEmitter->liveCount, 30) << "the plume at its full height";
         LookThrough(game);
         const std::vector<cPolygon> polygons = CapturePolygons([&] {
             glMatrixMode(GL_MODELVIEW);
             DrawSceneOf(game);
         });
         glMatrixMode(GL_PROJECTION);
+        // The puffs as that frame left them, advanced once.
+        const int live = game.Scene().smokeEmitter->liveCount;
         // Puffs are the only grey polygons (the darkening colour, each of red,
         // green and blue drawn between 0.28 and 0.34 and fading to 0).
-        // Each puff is one quad, or two triangles.
+        // Each puff is one quad, or two triangles. The flame left burning on
+        // the last row draws its tongues there, some of them fading to grey.
         int corners = 0;
         for (const cPolygon& p : polygons) {
             const auto& v = p.vertices[0];
             const double high = std::max({v.r, v.g, v.b}), low = std::min({v.r, v.g, v.b});
-            if (high < 0.7 && high - low < 0.1)
+            if (high < 0.7 && high - low < 0.1 && v.z < 6.0)
                 corners += p.vertices.size() == 4 ? 6 : 3;
         }
         const int quads = corners / 6;
