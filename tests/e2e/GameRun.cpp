@@ -559,7 +559,12 @@ std::string cGameRun::ErrorOutput() const
     return dir.Read("output.log") + "\n(display " + display + ")\n" + dir.Read("xvfb.log");
 }
 
-double MeanBrightness(const std::string& png, double x0, double y0, double x1, double y1)
+namespace {
+
+// The mean of a PNG's region, grey, after `filter` (ImageMagick operators),
+// scaled by `scale`; -1 when the file cannot be read.
+double RegionMean(const std::string& png, double x0, double y0, double x1, double y1, const std::string& filter,
+                  double scale)
 {
     if (!fs::exists(png))
         return -1;
@@ -572,12 +577,26 @@ double MeanBrightness(const std::string& png, double x0, double y0, double x1, d
     const int cx = static_cast<int>(x0 * w), cy = static_cast<int>(y0 * h);
     const int cw = std::max(1, static_cast<int>((x1 - x0) * w)), ch = std::max(1, static_cast<int>((y1 - y0) * h));
     std::snprintf(crop, sizeof crop, "%dx%d+%d+%d", cw, ch, cx, cy);
-    const std::string mean =
-        Run("convert " + Quote(png) + " -crop " + crop + " -colorspace Gray -format '%[fx:255*mean]' info: 2>/dev/null",
-            &rc);
+    const std::string mean = Run("convert " + Quote(png) + " -crop " + crop + " -colorspace Gray " + filter +
+                                     " -format '%[fx:" + std::to_string(scale) + "*mean]' info: 2>/dev/null",
+                                 &rc);
     if (rc != 0 || mean.empty())
         return -1;
     return std::atof(mean.c_str());
+}
+
+}  // namespace
+
+double MeanBrightness(const std::string& png, double x0, double y0, double x1, double y1)
+{
+    return RegionMean(png, x0, y0, x1, y1, "", 255.0);
+}
+
+double DarkShare(const std::string& png, double below, double x0, double y0, double x1, double y1)
+{
+    // Pixels above the threshold turn white, the others black; negated, the
+    // mean is the share of the dark ones.
+    return RegionMean(png, x0, y0, x1, y1, "-threshold " + std::to_string(below / 2.55) + "% -negate", 1.0);
 }
 
 long ResidentKilobytes(int pid)

@@ -132,6 +132,10 @@ std::string Run(const std::string& command, int* status = nullptr);
 // from the top left), through ImageMagick. -1 when the file cannot be read.
 double MeanBrightness(const std::string& png, double x0 = 0, double y0 = 0, double x1 = 1, double y1 = 1);
 
+// The share 0..1 of a PNG's region whose grey brightness (0..255) is below
+// `below`, regions as above; -1 when the file cannot be read.
+double DarkShare(const std::string& png, double below, double x0 = 0, double y0 = 0, double x1 = 1, double y1 = 1);
+
 // The resident memory of a process (this one for pid 0), in kB; 0 when gone.
 long ResidentKilobytes(int pid = 0);
 

@@ -121,18 +121,31 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     // Starting the set saves it as the last one played: the first failure.
     ASSERT_TRUE(Press(game, "Return", "level Aa essai 0"));
     ASSERT_TRUE(game.WaitForTrace("notice save Niveaux.ini")) << game.ErrorOutput();
+    // The camera from above holds still, so the board looks the same under the
+    // notice as after it (the first camera eases toward the ball for seconds).
+    ASSERT_TRUE(Press(game, "7", "camera 7"));
     // The trace comes as the notice's first frame is drawn, before it is on the
     // screen: the darkest of the screenshots over the next two seconds (the
-    // notice stays five) is the one that shows it.
-    double notice = 256;
+    // notice stays five) is the one that shows it. Its plate lies at the
+    // bottom, over the board's last rows: the floor there is darkened under it
+    // but for its letters, so most of its pixels turn darker than any of the
+    // floor's.
+    double notice = 0;
     for (int k = 0; k < 20; ++k) {
         ASSERT_TRUE(game.Screenshot("shot.png"));
-        notice = std::min(notice, e2e::MeanBrightness(game / "shot.png", 0.3, 0.85, 0.7, 0.95));
+        notice = std::max(notice, e2e::DarkShare(game / "shot.png", 24, 0.3, 0.86, 0.7, 0.92));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    // Once it has gone, the same level without it: the same look to compare with.
+    // Once it has gone the floor shows as before (the frame on the screen may
+    // still be the notice's last, fading one for a moment).
     ASSERT_TRUE(game.WaitForTrace("notice end", e2e::kLongWait));
-    EXPECT_TRUE(game.Screenshot("after.png"));
+    double after = 1;
+    for (int k = 0; k < 20 && after >= 0.2; ++k) {
+        ASSERT_TRUE(game.Screenshot("after.png"));
+        after = e2e::DarkShare(game / "after.png", 24, 0.3, 0.86, 0.7, 0.92);
+        if (after >= 0.2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     // A solved level saves again, and fails again, without a word more.
     ASSERT_TRUE(Press(game, "Right", "level Aa essai 1"));
     ASSERT_TRUE(Press(game, "Escape", "stage choice"));
@@ -148,8 +161,10 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     EXPECT_NE(said.find("torvane : sauvegarde impossible de "), std::string::npos) << said;
     EXPECT_NE(said.find(game.Folder() + "/F/I/Niveaux.ini : File too large"), std::string::npos) << said;
     EXPECT_EQ(game.ReadFile("F/I/Niveaux.ini"), progress) << "the old progress is kept whole";
-    // The notice darkens the bottom of the window while it shows.
-    EXPECT_LT(notice + 5, e2e::MeanBrightness(game / "after.png", 0.3, 0.85, 0.7, 0.95));
+    // The notice darkens the bottom of the window while it shows, and no more
+    // once it has gone.
+    EXPECT_GT(notice, 0.5) << "dark under the notice " << notice << ", after it " << after;
+    EXPECT_LT(after, 0.2) << "dark under the notice " << notice << ", after it " << after;
 }
 
 }  // namespace
