@@ -36,6 +36,7 @@ std::string RestLine(const std::string& record, const std::vector<cSolverMove>& 
 // What one run of the game showed of the level of the day.
 struct cDayRun {
     std::vector<std::string> played;  // the trace from the level's line to the last rest
+    std::vector<std::string> pars;    // the par lines among them, which come when the solver answers
     std::string progress;             // the progress file afterwards
 };
 
@@ -102,8 +103,10 @@ protected:
                                       e2e::kLongWait, solved));
         const std::vector<std::string> lines = game.TraceLines();
         for (size_t i = start; i < solved; ++i)
-            if (lines[i].rfind("level ", 0) == 0 || lines[i].rfind("rest ", 0) == 0 || lines[i].rfind("par ", 0) == 0)
+            if (lines[i].rfind("level ", 0) == 0 || lines[i].rfind("rest ", 0) == 0)
                 run.played.push_back(lines[i]);
+            else if (lines[i].rfind("par ", 0) == 0)
+                run.pars.push_back(lines[i]);
         run.progress = game.ReadFile("F/I/Niveaux.ini");
         ASSERT_TRUE(game.CloseWindow());
         EXPECT_EQ(game.WaitForExit(), 0);
@@ -127,8 +130,9 @@ TEST_F(DailyTest, TwoRunsOfADatePlayTheSameLevelAndAnotherDateAnother)
     if (HasFatalFailure())
         return;
     EXPECT_EQ(second.played, first.played) << "the same level, played the same way";
-    EXPECT_NE(std::find(first.played.begin(), first.played.end(), "par " + std::to_string(level.par)),
-              first.played.end());
+    // The par, once the solver has answered: in both runs, wherever it came.
+    for (const cDayRun* run : {&first, &second})
+        EXPECT_NE(std::find(run->pars.begin(), run->pars.end(), "par " + std::to_string(level.par)), run->pars.end());
     // Kept under the date in its own section, in the game's Latin-1.
     const std::string kept = "[D\xE9"
                              "fi du jour]\nBest20250106=" +
