@@ -125,7 +125,14 @@ TEST(FramePacingTest, ARestingMenuDrawsAtTheDisplayRateAndPaysOnlyForItsFrames)
 #endif
     // A wait that spun would cost a core whatever the frames cost. Besides
     // its frames, the game mixes its music: 2 % of a core allowed for it.
-    EXPECT_LE(cpu, 1.1 * framesCost + 0.02 * 5) << "frames cost " << framesCost << " s";
+    // Under the sanitizers all the rest is slower too (the mixing, the
+    // allocator's checks), and only a spin is told apart.
+#if !defined(__SANITIZE_ADDRESS__)
+    const double share = 1.1;
+#else
+    const double share = 1.5;
+#endif
+    EXPECT_LE(cpu, share * framesCost + 0.02 * 5) << "frames cost " << framesCost << " s";
     ASSERT_TRUE(game.CloseWindow());
     EXPECT_EQ(game.WaitForExit(), 0);
 }
