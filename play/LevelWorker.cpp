@@ -1,25 +1,10 @@
 #include "play/LevelWorker.h"
 
+#include "platform/IdlePriority.h"
+
 #include <utility>
 
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace {
-
-// As the solver's thread: only what the cores have left over, so that the
-// drawing never waits.
-void LeaveTheCoresToOthers()
-{
-    sched_param none{};
-    none.sched_priority = 0;
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) == 0)
-        return;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-}
 
 std::uint32_t NextId(std::uint32_t& last)
 {

@@ -6,6 +6,7 @@
 #include "services/Texture.h"
 #include "screens/ViewExtent.h"
 #include "platform/Paths.h"
+#include "play/EdgeMarker.h"
 #include "stage/PlayerKeys.h"
 
 #include <GL/gl.h>
@@ -176,18 +177,8 @@ struct cWindowPoint {
 cWindowPoint Project(const double projection[16], const double modelView[16], const GLint viewport[4], double x,
                      double y, double z)
 {
-    double eye[4], clip[4];
-    const double point[4] = {x, y, z, 1.0};
-    for (int row = 0; row < 4; ++row) {
-        eye[row] = 0.0;
-        for (int k = 0; k < 4; ++k)
-            eye[row] += modelView[k * 4 + row] * point[k];
-    }
-    for (int row = 0; row < 4; ++row) {
-        clip[row] = 0.0;
-        for (int k = 0; k < 4; ++k)
-            clip[row] += projection[k * 4 + row] * eye[k];
-    }
+    double clip[4];
+    ClipCoordinates(projection, modelView, x, y, z, clip);
     const double w = clip[3] > 1e-9 ? clip[3] : 1e-9;
     return {viewport[0] + (clip[0] / w + 1.0) * 0.5 * viewport[2],
             viewport[1] + (clip[1] / w + 1.0) * 0.5 * viewport[3]};
