@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <system_error>
 
@@ -278,6 +279,34 @@ cSuccessor cGameChoice::Successor() const
     return {eSuccessor::play, setName, level, dailyRecord};
 }
 
+void cGameChoice::DrawTitleAndArrows() const
+{
+    DrawListAt(titleList, 0.0, 1.0, 0.0);
+    // Without a set the arrows would turn through nothing.
+    if (!setFiles.empty()) {
+        const double arrowX = BigArrowX();
+        DrawListAt(bigLeftList, -arrowX, kBigArrowY, 0.0);
+        DrawListAt(bigRightList, arrowX, kBigArrowY, 0.0);
+    }
+}
+
+// What the layer of a set at rest shows: its background, which set, and the
+// texts of its name and count line (each as two 16-bit halves of a hash, which
+// floats hold exactly), so that a changed line draws the layer again.
+std::vector<float> cGameChoice::StillKey() const
+{
+    const auto halves = [](const std::string& text, std::vector<float>& key) {
+        const std::size_t hash = std::hash<std::string>{}(text);
+        key.push_back(static_cast<float>(hash & 0xFFFFu));
+        key.push_back(static_cast<float>((hash >> 16) & 0xFFFFu));
+    };
+    std::vector<float> key = {static_cast<float>(backgroundList.Base()), static_cast<float>(setIndex),
+                              static_cast<float>(shownName.size()), static_cast<float>(std::strlen(countText))};
+    halves(shownName, key);
+    halves(countText, key);
+    return key;
+}
+
 void cGameChoice::Draw()
 {
     // The turn ends with the step to the neighbour, which then shows at rest.
@@ -300,28 +329,40 @@ void cGameChoice::Draw()
     glLoadIdentity();
     gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
 
-    DrawCoverBackground(backgroundList, backgroundCache);
-    DrawListAt(titleList, 0.0, 1.0, 0.0);
-    // Without a set the arrows would turn through nothing.
-    if (!setFiles.empty()) {
-        const double arrowX = BigArrowX();
-        DrawListAt(bigLeftList, -arrowX, kBigArrowY, 0.0);
-        DrawListAt(bigRightList, arrowX, kBigArrowY, 0.0);
-    }
-
     if (dailyEntry.Update() && OnDaily())
         ShowDailyEntry(false);
-    glEnable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    if (setFiles.empty()) {
-        DrawNoSetMessage();
-    } else if (level >= 0) {
-        DrawLevelStage();
-        DrawLevelRecord();
+    if (!setFiles.empty() && level < 0 && scrollStart == 0) {
+        // A set at rest: the background, the title, the arrows and the texts
+        // hold still while the set's name and count line do, one layer drawn
+        // once and copied; only the particles move over it.
+        backgroundCache.Draw(StillKey(), [this] {
+            DrawCoverPicture(backgroundList);
+            DrawTitleAndArrows();
+            glEnable(GL_BLEND);
+            glDisable(GL_DEPTH_TEST);
+            DrawSetName(0.0);
+            DrawWorkshopKey();
+            glDisable(GL_BLEND);
+            glEnable(GL_DEPTH_TEST);
+        });
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
     } else {
-        DrawSetName(t);
+        DrawCoverBackground(backgroundList, backgroundCache);
+        DrawTitleAndArrows();
+        glEnable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        if (setFiles.empty()) {
+            DrawNoSetMessage();
+        } else if (level >= 0) {
+            DrawLevelStage();
+            DrawLevelRecord();
+        } else {
+            DrawSetName(t);
+        }
+        DrawWorkshopKey();
     }
-    DrawWorkshopKey();
     // "panel N" once a whole frame of the level stage at level N, its record
     // line settled, has been swapped to the screen (the frame after the first
     // that drew it so), for pictures of it.

@@ -112,6 +112,8 @@ private:
     void ShowDailyEntry(bool trace);
     void StartDaily();
     void DrawSetName(double t) const;
+    void DrawTitleAndArrows() const;
+    std::vector<float> StillKey() const;
     void DrawLevelStage() const;
     void DrawNoSetMessage() const;
     void DrawWorkshopKey() const;

@@ -135,39 +135,18 @@ cOptions::~cOptions()
     clickSound.Release();
 }
 
-void cOptions::Draw()
+// Rows 0 to 3 are the lines; rows 4 and 5 the scales of lines 0 and 1, the
+// chosen one larger and red.
+void cOptions::DrawLineTexts() const
 {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
-
-    DrawCoverBackground(backgroundList, backgroundCache);
-
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-
-    // Rows 0 to 3 are the lines; rows 4 and 5 the scales of lines 0 and 1, each
-    // with the marker under the chosen level.
     for (int row = 0; row < 6; ++row) {
         glPushMatrix();
         const bool scale = row >= 4;
         const int line = scale ? row - 4 : row;
-        const bool selected = line == selectedLine;
-        if (!scale) {
-            glTranslated(0.0, kFirstLineY - row, 0.0);
-        } else {
-            glTranslated(0.0, kFirstScaleY - line, 0.0);
-            glPushMatrix();
-            if (selected)
-                glScaled(1.5, 1.5, 1.5);
-            const uint16_t value = row == 4 ? musicLevel : soundLevel;
-            glTranslated(value * 0.272 - 1.39, -0.25, 0.0);
-            if (marker)
-                marker->Animate(particles->freeList, true);
-            glPopMatrix();
-        }
-        if (selected) {
+        glTranslated(0.0, (scale ? kFirstScaleY - line : kFirstLineY - row), 0.0);
+        if (line == selectedLine) {
             glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
             glScaled(kSelectedScale, kSelectedScale, kSelectedScale);
         } else {
@@ -182,6 +161,49 @@ void cOptions::Draw()
         }
         glPopMatrix();
     }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// The marker under the chosen level of each scale, larger on the chosen line.
+void cOptions::DrawMarkers()
+{
+    if (!marker)
+        return;
+    for (int line = 0; line < 2; ++line) {
+        glPushMatrix();
+        glTranslated(0.0, kFirstScaleY - line, 0.0);
+        if (line == selectedLine)
+            glScaled(1.5, 1.5, 1.5);
+        const uint16_t value = line == 0 ? musicLevel : soundLevel;
+        glTranslated(value * 0.272 - 1.39, -0.25, 0.0);
+        marker->Animate(particles->freeList, true);
+        glPopMatrix();
+    }
+}
+
+void cOptions::Draw()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0.0, 0.0, 4.375, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0);
+
+    // The background and the texts of the lines hold still while the chosen
+    // line and the two levels do: one layer, drawn once and copied. Only the
+    // markers on the scales move. Texts and markers are added to what lies
+    // under them, so drawing the markers after the texts gives the same sum.
+    const std::vector<float> still = {static_cast<float>(backgroundList.Base()), static_cast<float>(selectedLine),
+                                      static_cast<float>(musicLevel), static_cast<float>(soundLevel)};
+    backgroundCache.Draw(still, [this] {
+        DrawCoverPicture(backgroundList);
+        DrawLineTexts();
+    });
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    DrawMarkers();
 
     if (confirming) {
         glCallList(panelList);

@@ -71,6 +71,8 @@ public:
     bool confirming;   // the erase question is shown
 
 private:
+    void DrawLineTexts() const;
+    void DrawMarkers();
     void Leave();
     void Answer(bool erase);
     void SetMusicLevel(uint16_t level);

@@ -156,7 +156,14 @@ TEST(FramePacingTest, AHiddenWindowDrawsTwiceASecond)
     ASSERT_GE(cpu, 0) << "no fps lines";
     for (const cSecond& second : seconds)
         EXPECT_LE(second.frames, 3);
-    EXPECT_LE(cpu, 0.02 * 3) << "2 % of a core at most";
+        // Under the sanitizers each of those frames costs many times more; a
+        // spinning wait would still take the whole core.
+#if !defined(__SANITIZE_ADDRESS__)
+    const double core = 0.02;
+#else
+    const double core = 0.3;
+#endif
+    EXPECT_LE(cpu, core * 3) << core * 100 << " % of a core at most";
 
     // Shown again, it draws without a limit again.
     game.OnDisplay("xdotool windowmap " + std::to_string(game.Window()));

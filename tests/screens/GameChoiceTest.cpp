@@ -9,11 +9,13 @@
 #include "play/LevelFile.h"
 #include "play/Progress.h"
 #include "play/Records.h"
+#include "services/FrameCache.h"
 #include "play/DailyLevel.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -176,6 +178,29 @@ TEST_F(GameChoiceTest, TurningWrapsAroundBothWaysAfterTheAnimationAndTheSound)
     Turn(choice, keys::kRight);
     EXPECT_STREQ(choice.setName, "beryl");
     EXPECT_STREQ(choice.countText, "2 niveaux");
+}
+
+// A set at rest is one copied layer (background, title, arrows, name, count):
+// the next set's, or a changed count line (the level of the day's, once it
+// is ready), is drawn at once rather than the old layer copied.
+TEST_F(GameChoiceTest, ASetAtRestIsCopiedUntilItsNameOrCountLineChanges)
+{
+    ASSERT_TRUE(OffscreenCopiesUsable());
+    WriteSet("Ambre", 2 * 192);
+    WriteSet("beryl", 3 * 192);
+    cGameChoice choice(device, 1.0f);
+    for (int k = 0; k < 3; ++k)
+        DrawAfter(choice, 16);
+    EXPECT_TRUE(choice.backgroundCache.LastCopied()) << "at rest";
+    Turn(choice, keys::kRight);
+    ASSERT_STREQ(choice.countText, "3 niveaux");
+    EXPECT_FALSE(choice.backgroundCache.LastCopied()) << "the next set drawn at the turn's end";
+    for (int k = 0; k < 3; ++k)
+        DrawAfter(choice, 16);
+    EXPECT_TRUE(choice.backgroundCache.LastCopied());
+    std::snprintf(choice.countText, sizeof choice.countText, "%s", "4 niveaux");
+    DrawAfter(choice, 16);
+    EXPECT_FALSE(choice.backgroundCache.LastCopied()) << "a new count line drawn";
 }
 
 TEST_F(GameChoiceTest, ASingleSetTurnsBackToItselfBothWays)

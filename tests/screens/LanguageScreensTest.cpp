@@ -186,13 +186,17 @@ protected:
     static void At(int ms) { stagetest::SetTime(kStart + ms); }
 
     // Draws frames 16 ms apart up to ms, then captures the texts of one more.
-    static std::vector<cDrawnText> TextsAt(cStage& stage, int from, int ms)
+    // A screen whose texts lie in a copied layer names its cache, so that the
+    // captured frame draws the layer: a copy draws no text.
+    static std::vector<cDrawnText> TextsAt(cStage& stage, int from, int ms, cFrameCache* copied = nullptr)
     {
         for (int t = from; t < ms; t += 16) {
             At(t);
             stage.Draw();
         }
         At(ms);
+        if (copied)
+            copied->Invalidate();
         return CaptureTexts([&] { stage.Draw(); });
     }
 
@@ -260,7 +264,7 @@ TEST_P(LanguageScreensTest, LevelSetChoice)
     RecordBest("Apprentissage", 1, 9);
     ProfileWriteString("Apprentissage", "Max", "3", kProgressFile);
     cGameChoice choice(device, 1.0f);
-    Check("set stage", TextsAt(choice, 0, 1000), {Say("Apprentissage", "Apprentice")});
+    Check("set stage", TextsAt(choice, 0, 1000, &choice.backgroundCache), {Say("Apprentissage", "Apprentice")});
 
     choice.OnKey(keys::kEnter, 0, 0);
     choice.OnSpecialKey(keys::kRight, 0, 0);
@@ -268,7 +272,7 @@ TEST_P(LanguageScreensTest, LevelSetChoice)
     std::vector<cDrawnText> drawn;
     bool withPar = false;
     for (int k = 0; k < 500 && !withPar; ++k) {
-        drawn = TextsAt(choice, 1000, 1016);
+        drawn = TextsAt(choice, 1000, 1016, &choice.backgroundCache);
         for (const cDrawnText& text : drawn)
             withPar = withPar || text.text.find("Par") != std::string::npos;
         if (!withPar)
@@ -285,7 +289,7 @@ TEST_P(LanguageScreensTest, AccentedCapitalsOfASetsName)
         fs::remove(set.path());
     std::ofstream("Levels/\xC3\x89t\xC3\xA9.niv", std::ios::binary) << MakeRecord({"BVFVC"});
     cGameChoice choice(device, 1.0f);
-    Check("accented set", TextsAt(choice, 0, 1000), {"\xC9t\xE9"}, "\xC9t\xE9");
+    Check("accented set", TextsAt(choice, 0, 1000, &choice.backgroundCache), {"\xC9t\xE9"}, "\xC9t\xE9");
 }
 
 TEST_P(LanguageScreensTest, LevelSetChoiceWithoutSets)
@@ -293,7 +297,7 @@ TEST_P(LanguageScreensTest, LevelSetChoiceWithoutSets)
     for (const fs::directory_entry& set : fs::directory_iterator("Levels"))
         fs::remove(set.path());
     cGameChoice choice(device, 1.0f);
-    Check("no set", TextsAt(choice, 0, 1000),
+    Check("no set", TextsAt(choice, 0, 1000, &choice.backgroundCache),
           {Say("Aucun jeu de niveaux trouvé", "No level set found"),
            Say("Placez vos jeux (fichiers .niv) dans :", "Put your sets (.niv files) in:")});
 }
@@ -302,13 +306,13 @@ TEST_P(LanguageScreensTest, Options)
 {
     cSettings settings;
     cOptions options(device, &settings, cSound(), 1.0f);
-    Check("options", TextsAt(options, 0, 1000),
+    Check("options", TextsAt(options, 0, 1000, &options.backgroundCache),
           {Say("Volume de la musique", "Music volume"), Say("Revenir au menu principal", "Back to the main menu"),
            "0 1 2 3 4 5 6 7 8 9 10"});
     options.OnSpecialKey(keys::kDown, 0, 0);
     options.OnSpecialKey(keys::kDown, 0, 0);
     options.OnKey(keys::kEnter, 0, 0);
-    Check("options asking", TextsAt(options, 1000, 1500),
+    Check("options asking", TextsAt(options, 1000, 1500, &options.backgroundCache),
           {Say("Annuler les records", "Erase the records"), Say("Confirmez-vous?", "Are you sure?"),
            Say("(O)ui / (N)on", "(Y)es / (N)o")});
 }
@@ -350,7 +354,7 @@ TEST_P(LanguageScreensTest, TheLevelOfTheDay)
     cDailySearch search;  // never asked: the entry stays in preparation
     cGameChoice choice(device, 1.0f, &search);
     choice.OnSpecialKey(keys::kLeft, 0, 0);
-    Check("daily entry", TextsAt(choice, 0, 1000),
+    Check("daily entry", TextsAt(choice, 0, 1000, &choice.backgroundCache),
           {Say("Défi du jour", "Daily challenge"), Say("En préparation...", "Getting ready...")});
 
     std::vector<std::string> rows = {"VVVWVVWWWWWWWWWW", "VVWVCVWWWWWWWWWW", "BVFVVWWWWWWWWWWW", "FWWVWVWWWWWWWWWW"};

@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 #include "platform/Profile.h"
 #include "play/Progress.h"
+#include "services/FrameCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,36 @@ protected:
     stagetest::cGameCopy game;
     cAudioDevice device = screentest::OfflineDevice();
 };
+
+// The background and the lines' texts are one copied layer: each change of
+// the chosen line or of a level draws it again at once, then it is copied.
+TEST_F(OptionsTest, TheStillLayerIsDrawnAgainAtEveryChangeOfLineOrLevel)
+{
+    ASSERT_TRUE(OffscreenCopiesUsable());
+    WriteLevels(5, 5);
+    cSettings settings;
+    cOptions options(device, &settings, cSound(), settings.GetSoundVolume());
+    const int kChanges[] = {keys::kRight, keys::kDown, keys::kLeft, keys::kUp};
+    for (int k = 0; k < 3; ++k) {
+        stagetest::AdvanceTime(16);
+        options.Draw();
+    }
+    EXPECT_TRUE(options.backgroundCache.LastCopied()) << "at rest";
+    for (const int key : kChanges) {
+        SCOPED_TRACE(key);
+        Press(options, key);
+        stagetest::AdvanceTime(16);
+        options.Draw();
+        EXPECT_FALSE(options.backgroundCache.LastCopied()) << "the change drawn, not the old layer copied";
+        for (int k = 0; k < 3; ++k) {
+            stagetest::AdvanceTime(16);
+            options.Draw();
+        }
+        EXPECT_TRUE(options.backgroundCache.LastCopied());
+    }
+    EXPECT_EQ(options.musicLevel, 6);
+    EXPECT_EQ(options.soundLevel, 4);
+}
 
 TEST_F(OptionsTest, LeavingAtOnceStoresTheSameLevels)
 {
