@@ -6,6 +6,7 @@
 #include "play/EdgeMarker.h"
 #include "play/Progress.h"
 #include "play/Records.h"
+#include "stage/GlState.h"
 #include "platform/Paths.h"
 
 #include "platform/Clock.h"
@@ -248,27 +249,12 @@ void cGame::DrawTestSolved(float width, float height)
                   moves);
     const float length = static_cast<float>(std::strlen(text)) * cFont::kPenAdvance;
     const float size = std::min(height * 0.08f, width * 0.9f / length);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    BeginWindowPixels(static_cast<int>(width), static_cast<int>(height));
     glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
     glTranslatef(width / 2.0f, height / 2.0f, 0.0f);
     glScalef(size, size, size);
     font->Print(text, 1, true);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    EndWindowPixels();
 }
 
 void cGame::KeepPieceClips()

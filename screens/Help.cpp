@@ -7,6 +7,7 @@
 #include "screens/ViewExtent.h"
 #include "platform/Paths.h"
 #include "play/EdgeMarker.h"
+#include "stage/GlState.h"
 #include "stage/PlayerKeys.h"
 
 #include <GL/gl.h>
@@ -329,15 +330,7 @@ void cHelp::DrawPlayerKeys() const
         std::min(kKeyTextHeight * height, 0.94f * width / (cFont::kPenAdvance * static_cast<float>(longest) + 0.4f));
     const float band = size * (1.4f * static_cast<float>(playerKeyLines.size()) + 0.4f);
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
+    BeginWindowPixels(viewport[2], viewport[3]);
 
     // A dark band behind the lines: what lies there is multiplied by a fifth.
     glDisable(GL_TEXTURE_2D);
@@ -361,12 +354,7 @@ void cHelp::DrawPlayerKeys() const
         glPopMatrix();
     }
 
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    EndWindowPixels();
 }
 
 void cHelp::OnKey(unsigned char key, int, int)

@@ -10,6 +10,7 @@
 #include "play/BoardPick.h"
 #include "play/LevelText.h"
 #include "play/Progress.h"
+#include "stage/GlState.h"
 #include "stage/Clipboard.h"
 
 #include <GL/gl.h>
@@ -1212,31 +1213,6 @@ void DarkPlate(float x0, float y0, float x1, float y1, float alpha)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 }
 
-void BeginPixels(int width, int height)
-{
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glEnable(GL_BLEND);
-}
-
-void EndPixels()
-{
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}
-
 }  // namespace
 
 void cWorkshop::DrawPanel(int width, int height)
@@ -1335,7 +1311,7 @@ void cWorkshop::DrawPanel(int width, int height)
     for (const char* text : help)
         add(text, 0.8f, 0.8f, 0.8f, 0.8f);
 
-    BeginPixels(width, height);
+    BeginWindowPixels(width, height);
     DarkPlate(left, 0.0f, static_cast<float>(width), static_cast<float>(height), 0.55f);
     float y = static_cast<float>(height) - margin - size * 0.5f;
     for (const cLine& text : lines) {
@@ -1352,7 +1328,7 @@ void cWorkshop::DrawPanel(int width, int height)
         glColor4f(1.0f, 0.85f, 0.25f, 1.0f);
         PrintAt(*font, message, left + margin, margin + size * 0.5f, size * 0.85f, room, false);
     }
-    EndPixels();
+    EndWindowPixels();
 }
 
 // A question or a prompt across the board, on a dark plate.
@@ -1400,7 +1376,7 @@ void cWorkshop::DrawPrompt(int width, int height)
     const float line = size * 1.6f;
     const float plateHeight = line * (static_cast<float>(texts.size()) + 1.0f);
     const float centreX = boardWidth / 2.0f, centreY = static_cast<float>(height) / 2.0f;
-    BeginPixels(width, height);
+    BeginWindowPixels(width, height);
     DarkPlate(centreX - boardWidth * 0.46f, centreY - plateHeight / 2.0f, centreX + boardWidth * 0.46f,
               centreY + plateHeight / 2.0f, 0.78f);
     float y = centreY + plateHeight / 2.0f - line;
@@ -1417,5 +1393,5 @@ void cWorkshop::DrawPrompt(int width, int height)
         glColor4f(1.0f, 0.4f, 0.3f, 1.0f);
         PrintAt(*font, message, centreX, centreY - plateHeight / 2.0f - line * 0.8f, size * 0.85f, room, true);
     }
-    EndPixels();
+    EndWindowPixels();
 }

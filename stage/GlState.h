@@ -18,3 +18,11 @@ constexpr double kFarPlane = 1000.0;
 // with the window's aspect (a height of 0, as a minimised window may report,
 // counts as 1). The model-view matrix is reset and the projection left selected.
 void SetWindowProjection(int width, int height);
+
+// Drawing in window pixels over a frame: pushes an orthographic projection of
+// width x height pixels (origin at the bottom left) and an identity model-view,
+// turns depth writes and the depth test off and blending on. EndWindowPixels
+// pops both matrices, turns blending off and the depth test and writes back on,
+// and leaves the model-view selected.
+void BeginWindowPixels(int width, int height);
+void EndWindowPixels();
