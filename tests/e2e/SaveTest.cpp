@@ -137,13 +137,15 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // Once it has gone the floor shows as before (the frame on the screen may
-    // still be the notice's last, fading one for a moment).
+    // still be the notice's last, fading one for a moment). The level's floor
+    // is one of several pictures, some with dark squares of their own, so the
+    // floor is compared with the notice, not with a fixed share.
     ASSERT_TRUE(game.WaitForTrace("notice end", e2e::kLongWait));
     double after = 1;
-    for (int k = 0; k < 20 && after >= 0.2; ++k) {
+    for (int k = 0; k < 20 && after + 0.3 >= notice; ++k) {
         ASSERT_TRUE(game.Screenshot("after.png"));
         after = e2e::DarkShare(game / "after.png", 24, 0.3, 0.86, 0.7, 0.92);
-        if (after >= 0.2)
+        if (after + 0.3 >= notice)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // A solved level saves again, and fails again, without a word more.
@@ -164,7 +166,7 @@ TEST(SaveTest, AFailedSaveIsSaidOnceOnStandardErrorAndOnTheScreen)
     // The notice darkens the bottom of the window while it shows, and no more
     // once it has gone.
     EXPECT_GT(notice, 0.5) << "dark under the notice " << notice << ", after it " << after;
-    EXPECT_LT(after, 0.2) << "dark under the notice " << notice << ", after it " << after;
+    EXPECT_LT(after + 0.3, notice) << "dark under the notice " << notice << ", after it " << after;
 }
 
 }  // namespace
