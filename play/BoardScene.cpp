@@ -619,17 +619,20 @@ void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[1
 void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ballMatrix[16], cParticle*& freeList)
 {
     const cBoard& board = position.board;
-    // The backdrop and the floor change only with the camera and the level.
-    // Copied, the floor's depth is drawn again (flames and smoke sink into it).
+    // The backdrop, the floor and the walls change only with the camera and
+    // the level. Copied, they bring their depth along (or the walls draw theirs
+    // again): the pieces, glows and effects are tested against the walls. The
+    // floor's depth is not needed: nothing drawn after it lies below it but
+    // the tongues and puffs that sink into it, and those are cut at its plane
+    // instead (below), which hides just what the floor would hide.
     scene.sceneCache.Draw(
         {},
         [&] {
             glCallList(scene.floorList);
             glCallList(scene.roomList);
+            glCallList(scene.wallList);
         },
-        [&] { glCallList(scene.floorList); });
-
-    glCallList(scene.wallList);
+        [&] { glCallList(scene.wallList); });
 
     // A glow under every flame, in a colour between the flame's end colours
     // drawn anew each frame, so that it flickers.
@@ -679,6 +682,11 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
     const cParticleShare smokeShare = SmokeShare(scene.smokeEmitter, static_cast<int>(board.smokes.size()));
     cFlamePicture flamePicture;
     const bool flameShown = flamePicture.Prepare(scene, board, freeList);
+    // The floor's plane, under the board's own matrix: the effects show only
+    // what lies above it.
+    static const GLdouble aboveFloor[4] = {0.0, 1.0, 0.0, 0.0};
+    glClipPlane(GL_CLIP_PLANE0, aboveFloor);
+    glEnable(GL_CLIP_PLANE0);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     auto smoke = board.smokes.begin();
@@ -722,6 +730,7 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDisable(GL_CLIP_PLANE0);
 }
 
 void DrawHintArrow(const cSolverMove& hint, const cPiecePos& piece, int32_t timeMs)

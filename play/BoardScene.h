@@ -37,7 +37,7 @@ struct cBoardScene {
     cTexture shadeTexture, glowTexture, envTexture, brickTexture;
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
     // The backdrop and the floor, copied while the camera holds still.
-    cFrameCache sceneCache;
+    cFrameCache sceneCache{cFrameCache::kColourAndDepth};
     // The flame, drawn once a frame and shown at every burning cell, on a board
     // of at least flamePictureFrom flames. Drawing into the picture costs a
     // software renderer a fixed share of the frame (the switch of buffers), which

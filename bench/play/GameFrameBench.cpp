@@ -116,6 +116,10 @@ int main(int argc, char** argv)
     glGetIntegerv(GL_SAMPLES, &samples);
     std::printf("samples per pixel: %d\n", samples);
     auto series = [](const std::string& name, const std::function<void()>& draw) { MeasureSeries(name, draw, frames); };
+    // A level starts with the whole board in view and the camera easing to
+    // the piece it follows; it comes to rest within six seconds, and the
+    // resting series start once it has (the easing is the moving series' part).
+    constexpr int kSettlingFrames = 400;
     // A frame of the play screen 16 ms after the last; `moving` also starts the
     // next slide (right, down, left, up in turn) whenever the piece is at rest.
     struct cPlayFrames {
@@ -139,8 +143,8 @@ int main(int argc, char** argv)
         SetManualClock(100000);
         cGame game(busiest.set.c_str(), busiest.level, cAudioDevice(), 0.0f);
         cPlayFrames play{game};
-        // Let the flames grow to their full height first.
-        TimeFrames([&] { play.Rest(); }, 1, 120);
+        // Let the flames grow to their full height and the camera settle first.
+        TimeFrames([&] { play.Rest(); }, 1, kSettlingFrames);
         series("play, resting", [&] { play.Rest(); });
         for (unsigned char mode : {'1', '7'}) {
             game.OnKey(mode, 0, 0);
@@ -158,7 +162,7 @@ int main(int argc, char** argv)
         SetManualClock(200000);
         cGame game(hardest.set.c_str(), hardest.level, cAudioDevice(), 0.0f);
         cPlayFrames play{game};
-        TimeFrames([&] { play.Rest(); }, 1, 120);
+        TimeFrames([&] { play.Rest(); }, 1, kSettlingFrames);
         series("hardest, resting", [&] { play.Rest(); });
         series("hardest, moves, the solver at work", [&] { play.Move(); });
     }
@@ -176,7 +180,7 @@ int main(int argc, char** argv)
             SetManualClock(300000);
             cGame game("ManyFlames", 0, cAudioDevice(), 0.0f);
             cPlayFrames play{game};
-            TimeFrames([&] { play.Rest(); }, 1, 120);
+            TimeFrames([&] { play.Rest(); }, 1, kSettlingFrames);
             series("many flames, resting", [&] { play.Rest(); });
             for (unsigned char mode : {'1', '7'}) {
                 game.OnKey(mode, 0, 0);

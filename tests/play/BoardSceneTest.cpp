@@ -154,6 +154,9 @@ TEST_F(BoardSceneTest, TwoFlamesInARowShareOneAdvanceAndTheSameParticles)
         // Two flames: just enough for the picture, or far too few as shipped.
         if (picture)
             game.Scene().flamePictureFrom = 2;
+        // Tongues born well above the floor: none is cut at its plane, so each
+        // stays one polygon (or two triangles) to count.
+        game.Scene().flameEmitter->pos.y = 0.6;
         game.OnKey('4', 0, 0);
         ASSERT_EQ(game.Scene().flameEmitter->liveCount, 0);
 
@@ -347,6 +350,32 @@ TEST_F(BoardSceneTest, AStillCameraCopiesTheFloorOfTheLevelBeingPlayed)
         EXPECT_GT(floor.g, floor.r + 60) << "frame " << k;
     }
     EXPECT_TRUE(game.Scene().sceneCache.LastCopied());
+}
+
+// The walls lie in the copied layer with the floor: copied, their depth comes
+// along, so a ball behind a row of walls is hidden by them as in the frame
+// that drew them. Frame 0 draws; frame 2 copies.
+TEST_F(BoardSceneTest, ACopiedFrameHidesWhatItsWallsHide)
+{
+    WriteSet("Test", {{"", "", "", "", "", "VVVVVVVBVVVVVVVC", "VVVVVWWWWWWVVVVV"}});
+    cGame game("Test", 0, cAudioDevice(), 0.0f);
+    game.OnKey('4', 0, 0);  // the overview: the walls stand between the eye and the ball
+    std::vector<stagetest::cFrame> frames;
+    for (int k = 0; k < 3; ++k) {
+        Frame(game, 0);
+        frames.push_back(stagetest::ReadFrame());
+    }
+    ASSERT_TRUE(game.Scene().sceneCache.LastCopied());
+    // Below the texts and the turning piece of the top corners.
+    const stagetest::cFrame& drawn = frames[0];
+    const stagetest::cFrame& copied = frames[2];
+    int differing = 0;
+    for (int y = 0; y < drawn.height * 3 / 4; ++y)
+        for (int x = 0; x < drawn.width; ++x) {
+            const gltest::Rgb a = drawn.At(x, y), b = copied.At(x, y);
+            differing += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // From high above the middle of the board, so that no cell is cut off at the
