@@ -60,7 +60,9 @@ GLenum WindowDepthFormat()
 
 }  // namespace
 
-cFrameCache::cFrameCache(eKeep keep) : depthCopy(keep == kColourAndDepth ? kUnchecked : kUnsupported) {}
+cFrameCache::cFrameCache(eKeep keep)
+    : depthCopy(keep == kColourAndDepth ? kUnchecked : kUnsupported)
+{}
 
 cFrameCache::~cFrameCache()
 {
