@@ -205,16 +205,19 @@ void WallTop(int x, int z)
 // of those sides, then all tops. Each face is depth-tested against the others,
 // so the picture is the one block after block would give, with three batches
 // instead of a change of texture and blending for every block.
+void EachWall(const cBoard& board, void (*face)(const cBoard&, int, int))
+{
+    glBegin(GL_QUADS);
+    for (int z = 0; z < kBoardRows; ++z)
+        for (int x = 0; x < kBoardColumns; ++x)
+            if (board.GetCell(x, z) == kCellWall)
+                face(board, x, z);
+    glEnd();
+}
+
 void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shadeTexture)
 {
-    auto eachWall = [&](void (*face)(const cBoard&, int, int)) {
-        glBegin(GL_QUADS);
-        for (int z = 0; z < kBoardRows; ++z)
-            for (int x = 0; x < kBoardColumns; ++x)
-                if (board.GetCell(x, z) == kCellWall)
-                    face(board, x, z);
-        glEnd();
-    };
+    auto eachWall = [&](void (*face)(const cBoard&, int, int)) { EachWall(board, face); };
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, wallTexture);
     eachWall(WallSides);
@@ -232,6 +235,28 @@ void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shade
 
     glBindTexture(GL_TEXTURE_2D, wallTexture);
     eachWall([](const cBoard&, int x, int z) { WallTop(x, z); });
+}
+
+// The faces of every wall block that hide what lies behind them, sides and
+// tops, as DrawWalls draws them but in one batch: their depth, for a frame
+// that copies the walls' colour.
+void DrawWallDepth(const cBoard& board)
+{
+    EachWall(board, WallSides);
+    EachWall(board, [](const cBoard&, int x, int z) { WallTop(x, z); });
+}
+
+// Both lists of the walls: what they look like and the depth they leave.
+void CompileWalls(cBoardScene& scene, const cBoard& board)
+{
+    scene.wallList = cDisplayLists::Generate(1);
+    glNewList(scene.wallList, GL_COMPILE);
+    DrawWalls(board, scene.wallTexture, scene.shadeTexture);
+    glEndList();
+    scene.wallDepthList = cDisplayLists::Generate(1);
+    glNewList(scene.wallDepthList, GL_COMPILE);
+    DrawWallDepth(board);
+    glEndList();
 }
 
 // One quad of the backdrop box, with its picture.
@@ -456,6 +481,7 @@ void cBoardScene::DeleteLevel()
     ballTexture.Reset();
     cubeTexture.Reset();
     wallList.Reset();
+    wallDepthList.Reset();
     floorList.Reset();
     ballList.Reset();
     cubeList.Reset();
@@ -605,10 +631,7 @@ void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[1
     glEndList();
 
     scene.sceneCache.Invalidate();
-    scene.wallList = cDisplayLists::Generate(1);
-    glNewList(scene.wallList, GL_COMPILE);
-    DrawWalls(board, scene.wallTexture, scene.shadeTexture);
-    glEndList();
+    CompileWalls(scene, board);
 
     if (scene.flameEmitter != nullptr)
         scene.flameEmitter->Start(-1);
@@ -620,8 +643,9 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
 {
     const cBoard& board = position.board;
     // The backdrop, the floor and the walls change only with the camera and
-    // the level. Copied, they bring their depth along (or the walls draw theirs
-    // again): the pieces, glows and effects are tested against the walls. The
+    // the level. Copied, the walls draw their depth again (the pieces, glows
+    // and effects are tested against them), untextured and in one pass: far
+    // cheaper than their three textured ones, and than copying the depth. The
     // floor's depth is not needed: nothing drawn after it lies below it but
     // the tongues and puffs that sink into it, and those are cut at its plane
     // instead (below), which hides just what the floor would hide.
@@ -632,7 +656,7 @@ void DrawScene(cBoardScene& scene, const cPlayPosition& position, const float ba
             glCallList(scene.roomList);
             glCallList(scene.wallList);
         },
-        [&] { glCallList(scene.wallList); });
+        [&] { glCallList(scene.wallDepthList); });
 
     // A glow under every flame, in a colour between the flame's end colours
     // drawn anew each frame, so that it flickers.
@@ -775,8 +799,7 @@ void DrawHintArrow(const cSolverMove& hint, const cPiecePos& piece, int32_t time
 
 void RebuildWalls(cBoardScene& scene, const cBoard& board)
 {
-    scene.wallList = cDisplayLists::Generate(1);
-    glNewList(scene.wallList, GL_COMPILE);
-    DrawWalls(board, scene.wallTexture, scene.shadeTexture);
-    glEndList();
+    // The copied layer holds the walls: drawn again with the new ones.
+    scene.sceneCache.Invalidate();
+    CompileWalls(scene, board);
 }

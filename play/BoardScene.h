@@ -36,8 +36,10 @@ struct cBoardScene {
     cTexture roomTextures[4];  // left, right, down, front
     cTexture shadeTexture, glowTexture, envTexture, brickTexture;
     cDisplayLists floorList, roomList, ballList, cubeList, glowList, wallList;
-    // The backdrop and the floor, copied while the camera holds still.
-    cFrameCache sceneCache{cFrameCache::kColourAndDepth};
+    cDisplayLists wallDepthList;  // the walls' hiding faces, untextured, in one batch
+    // The backdrop, the floor and the walls, copied while the camera holds
+    // still; the walls' depth drawn again after the copy.
+    cFrameCache sceneCache;
     // The flame, drawn once a frame and shown at every burning cell, on a board
     // of at least flamePictureFrom flames. Drawing into the picture costs a
     // software renderer a fixed share of the frame (the switch of buffers), which
@@ -68,8 +70,9 @@ void BuildRoom(cBoardScene& scene);
 // again, and a new random orientation of the ball (ballMatrix, 16 values).
 void BuildLevelScene(cBoardScene& scene, const cBoard& board, float ballMatrix[16]);
 
-// The walls' list again for a board whose walls changed (the workshop's
-// edits), with the level's pictures as they are.
+// The walls' lists again for a board whose walls changed (the workshop's
+// edits), with the level's pictures as they are; the copied layer that holds
+// them is drawn again at the next frame.
 void RebuildWalls(cBoardScene& scene, const cBoard& board);
 
 // One frame of the scene showing `position` with the ball turned by

@@ -39,30 +39,7 @@ bool SameKey(const std::vector<float>& a, const std::vector<float>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-// The window's depth format, so that a depth buffer of it can be copied into
-// the window's (a copy of depth needs the very same format on both sides).
-GLenum WindowDepthFormat()
-{
-    GLint depthBits = 0, stencilBits = 0, type = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &type);
-    while (glGetError() != GL_NO_ERROR) {}  // a context before 3.0 answers nothing
-    const bool floating = type == GL_FLOAT;
-    if (stencilBits > 0)
-        return floating ? GL_DEPTH32F_STENCIL8 : GL_DEPTH24_STENCIL8;
-    if (depthBits >= 32)
-        return floating ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT32;
-    if (depthBits > 0 && depthBits <= 16)
-        return GL_DEPTH_COMPONENT16;
-    return GL_DEPTH_COMPONENT24;
-}
-
 }  // namespace
-
-cFrameCache::cFrameCache(eKeep keep)
-    : depthCopy(keep == kColourAndDepth ? kUnchecked : kUnsupported)
-{}
 
 cFrameCache::~cFrameCache()
 {
@@ -75,9 +52,7 @@ void cFrameCache::FreeBuffer()
         glDeleteFramebuffers(1, &framebuffer);
     if (colourBuffer != 0)
         glDeleteRenderbuffers(1, &colourBuffer);
-    if (depthBuffer != 0)
-        glDeleteRenderbuffers(1, &depthBuffer);
-    framebuffer = colourBuffer = depthBuffer = 0;
+    framebuffer = colourBuffer = 0;
     bufferWidth = bufferHeight = 0;
     bufferValid = false;
 }
@@ -93,8 +68,6 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     if (framebuffer != 0 && width == bufferWidth && height == bufferHeight)
         return true;
     FreeBuffer();
-    // Asked of the window itself, before the buffer is bound.
-    const GLenum depthFormat = depthCopy != kUnsupported ? WindowDepthFormat() : 0;
     glGenFramebuffers(1, &framebuffer);
     glGenRenderbuffers(1, &colourBuffer);
     if (framebuffer == 0 || colourBuffer == 0)
@@ -103,23 +76,12 @@ bool cFrameCache::EnsureBuffer(int width, int height)
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colourBuffer);
-    if (depthFormat != 0) {
-        glGenRenderbuffers(1, &depthBuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
-    }
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         FreeBuffer();
-        if (depthFormat == 0)
-            return false;
-        // A depth format the buffer cannot take: the colour alone.
-        while (glGetError() != GL_NO_ERROR) {}
-        depthCopy = kUnsupported;
-        return EnsureBuffer(width, height);
+        return false;
     }
     bufferWidth = width;
     bufferHeight = height;
@@ -149,7 +111,6 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
                        const std::function<void()>& depth)
 {
     lastCopied = false;
-    lastDepthCopied = false;
     if (!Usable()) {
         draw();
         return;
@@ -169,24 +130,20 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
             return;
         }
         // The layer drawn into the buffer as into a frame just cleared, its faces
-        // depth-tested against each other as in the frame. Unless the depth is
-        // kept, it is thrown away once drawn, so only the colour stays held.
+        // depth-tested against each other as in the frame; the depth is thrown
+        // away once drawn, so only the colour stays held.
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         GLuint drawingDepth = 0;
-        if (depthBuffer == 0) {
-            glGenRenderbuffers(1, &drawingDepth);
-            glBindRenderbuffer(GL_RENDERBUFFER, drawingDepth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewport[2], viewport[3]);
-            glBindRenderbuffer(GL_RENDERBUFFER, 0);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawingDepth);
-        }
+        glGenRenderbuffers(1, &drawingDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, drawingDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, viewport[2], viewport[3]);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawingDepth);
         glViewport(0, 0, viewport[2], viewport[3]);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
-        if (drawingDepth != 0) {
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-            glDeleteRenderbuffers(1, &drawingDepth);
-        }
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &drawingDepth);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         bufferKey = std::move(full);
@@ -204,18 +161,6 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, viewport[0], viewport[1], viewport[0] + bufferWidth,
                       viewport[1] + bufferHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    bool depthCopied = false;
-    if (depthBuffer != 0 && depthCopy != kUnsupported) {
-        // Checked apart from the colour: a window whose depth format the
-        // buffer's does not match keeps the colour copy and the depth pass.
-        if (depthCopy == kUnchecked)
-            while (glGetError() != GL_NO_ERROR) {}
-        glBlitFramebuffer(0, 0, bufferWidth, bufferHeight, viewport[0], viewport[1], viewport[0] + bufferWidth,
-                          viewport[1] + bufferHeight, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        if (depthCopy == kUnchecked)
-            depthCopy = glGetError() == GL_NO_ERROR ? kSupported : kUnsupported;
-        depthCopied = depthCopy == kSupported;
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!copyChecked) {
         if (glGetError() != GL_NO_ERROR) {
@@ -228,8 +173,7 @@ void cFrameCache::Draw(const std::vector<float>& key, const std::function<void()
         copyChecked = true;
     }
     lastCopied = true;
-    lastDepthCopied = depthCopied;
-    if (depth && !depthCopied) {
+    if (depth) {
         const GLboolean textured = glIsEnabled(GL_TEXTURE_2D);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDisable(GL_TEXTURE_2D);

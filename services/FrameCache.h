@@ -15,13 +15,9 @@
 //
 // The copy gives the very pixels that drawing would give, provided the layer is
 // the first thing the frame draws after clearing colour and depth to the clear
-// values in force. By default only colour is kept: later drawing finds the
-// depth cleared, unless the layer draws its depth again after the copy (an
-// untextured pass, far cheaper than drawing it, and no buffer's memory). A
-// cache made to keep the depth too holds a depth buffer in the window's format
-// and copies it with the colour, which costs a plain copy of the pixels'
-// depths whatever the layer draws; where the window's depth cannot take it,
-// the depth pass stands in. Without framebuffer
+// values in force. Only colour is kept: later drawing finds the depth cleared,
+// unless the layer draws its depth again after the copy (an untextured pass,
+// far cheaper than drawing it, and no buffer's memory). Without framebuffer
 // objects, or in a multisampled window (whose samples a single-sampled copy
 // cannot fill), the layer is always drawn straight into the frame.
 
@@ -38,8 +34,7 @@ bool OffscreenCopiesUsable();
 
 class cFrameCache {
 public:
-    enum eKeep { kColour, kColourAndDepth };
-    explicit cFrameCache(eKeep keep = kColour);
+    cFrameCache() = default;
     ~cFrameCache();
     cFrameCache(const cFrameCache&) = delete;
     cFrameCache& operator=(const cFrameCache&) = delete;
@@ -49,9 +44,8 @@ public:
     // drawn (into the buffer first when they held since the last frame). `draw`
     // must leave the matrices as it found them; a copy sets none of the state
     // `draw` sets (colour, bound texture), so what follows must set its own.
-    // `depth`, if given, is drawn after a copy that did not bring the depth,
-    // with colour writes and texturing off: the part of the layer whose depth
-    // later drawing is tested against.
+    // `depth`, if given, is drawn after a copy with colour writes and texturing
+    // off: the part of the layer whose depth later drawing is tested against.
     void Draw(const std::vector<float>& key, const std::function<void()>& draw,
               const std::function<void()>& depth = {});
 
@@ -62,9 +56,6 @@ public:
     // Whether the last Draw copied the layer from the buffer.
     bool LastCopied() const { return lastCopied; }
 
-    // Whether the last Draw copied the layer's depth with its colour.
-    bool LastDepthCopied() const { return lastDepthCopied; }
-
 private:
     bool Usable();
     bool EnsureBuffer(int width, int height);
@@ -74,13 +65,10 @@ private:
     eSupport support = kUnchecked;  // unsupported: no framebuffer objects, multisampled, or a copy failed
     unsigned framebuffer = 0;
     unsigned colourBuffer = 0;
-    unsigned depthBuffer = 0;  // kept with the colour, in the window's format
-    eSupport depthCopy;        // unsupported: colour only, or the window's depth refused the copy
     int bufferWidth = 0, bufferHeight = 0;
     bool bufferValid = false;
     bool copyChecked = false;  // the first copy raised no error
     bool lastCopied = false;
-    bool lastDepthCopied = false;
     std::vector<float> bufferKey;  // what the buffer's picture was drawn with
     std::vector<float> lastKey;    // what the last frame asked for
 };

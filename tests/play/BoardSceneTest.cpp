@@ -378,6 +378,44 @@ TEST_F(BoardSceneTest, ACopiedFrameHidesWhatItsWallsHide)
     EXPECT_EQ(differing, 0);
 }
 
+// The workshop's edits build the walls' lists again: the copied layer that
+// holds the walls is drawn again, so a new wall shows at once.
+TEST_F(BoardSceneTest, WallsBuiltAgainShowInTheNextCopiedFrame)
+{
+    WriteSet("Test", {{"", "", "", "", "", "", "", "", "", "BVVVVVVVVVVVVVVC"}});
+    cGame game("Test", 0, cAudioDevice(), 0.0f);
+    game.OnKey('4', 0, 0);
+    const auto topOfCell = [&](int column, int row) {
+        GLdouble model[16], projection[16], x, y, z;
+        GLint viewport[4];
+        LookThrough(game);
+        glGetDoublev(GL_MODELVIEW_MATRIX, model);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        gluProject(column + 0.5, 0.5, row + 0.5, model, projection, viewport, &x, &y, &z);
+        return stagetest::ReadFrame().At(static_cast<int>(x), static_cast<int>(y));
+    };
+    for (int k = 0; k < 3; ++k)
+        Frame(game, 0);
+    ASSERT_TRUE(game.Scene().sceneCache.LastCopied());
+    const gltest::Rgb floor = topOfCell(8, 4);
+
+    cBoard walled = game.Session().Board();
+    for (int column = 6; column <= 10; ++column)
+        walled.cells[4 * kBoardColumns + column] = kCellWall;
+    RebuildWalls(game.Scene(), walled);
+    Frame(game, 0);
+    const gltest::Rgb wall = topOfCell(8, 4);
+    EXPECT_GT(std::abs(wall.r - floor.r) + std::abs(wall.g - floor.g) + std::abs(wall.b - floor.b), 30);
+    Frame(game, 0);
+    Frame(game, 0);
+    EXPECT_TRUE(game.Scene().sceneCache.LastCopied());
+    const gltest::Rgb copied = topOfCell(8, 4);
+    EXPECT_NEAR(copied.r, wall.r, 2);
+    EXPECT_NEAR(copied.g, wall.g, 2);
+    EXPECT_NEAR(copied.b, wall.b, 2);
+}
+
 // From high above the middle of the board, so that no cell is cut off at the
 // frame's edge: what is read back is the world, whatever the camera.
 void LookFromAbove()

@@ -1,5 +1,5 @@
-// The frame cache: a layer copied from its buffer, its depth drawn again or
-// copied with it, gives the very pixels that drawing it gives; it is drawn again whenever the
+// The frame cache: a layer copied from its buffer, its depth drawn again, gives
+// the very pixels that drawing it gives; it is drawn again whenever the
 // viewport, a matrix or the key changes; a key that changes every frame never
 // goes through the buffer; a multisampled window always draws.
 
@@ -150,50 +150,6 @@ TEST_F(FrameCacheTest, AColourCopyLeavesTheDepthToItsDepthPass)
         glGetBooleanv(GL_COLOR_WRITEMASK, mask);
         EXPECT_TRUE(mask[0] && mask[1] && mask[2] && mask[3]);
     }
-}
-
-// A cache that keeps the depth copies it with the colour: the bar hides behind
-// the near square with no depth pass drawn; where the window's depth cannot
-// take the copy, the depth pass stands in, and the picture is the same.
-TEST_F(FrameCacheTest, AKeptDepthComesWithTheCopy)
-{
-    cFrameCache cache(cFrameCache::kColourAndDepth);
-    int depthPasses = 0;
-    const auto depthPass = [&] {
-        ++depthPasses;
-        DrawLayer();
-    };
-    auto frame = [&] {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        cache.Draw({}, DrawLayer, depthPass);
-        DrawProbe();
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_TEXTURE_2D);
-        return gltest::ReadPixels();
-    };
-    const auto drawn = frame();
-    frame();
-    ASSERT_TRUE(cache.LastCopied());
-    depthPasses = 0;
-    const auto copied = frame();
-    ASSERT_TRUE(cache.LastCopied());
-    // The virtual display's window takes the copy of its own depth format.
-    EXPECT_TRUE(cache.LastDepthCopied());
-    EXPECT_EQ(depthPasses, cache.LastDepthCopied() ? 0 : 1);
-    const gltest::Rgb left = gltest::PixelAt(copied, 20, gltest::kHeight / 2);
-    EXPECT_GT(left.r, 200);
-    EXPECT_LT(left.g, 50);
-    EXPECT_GT(gltest::PixelAt(copied, gltest::kWidth - 20, gltest::kHeight / 2).g, 200);
-    EXPECT_TRUE(SamePixels(cFrame{drawn}, cFrame{copied}));
-
-    // A cache of colour alone never copies depth.
-    cFrameCache colourOnly;
-    for (int k = 0; k < 3; ++k) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        colourOnly.Draw({}, DrawLayer);
-    }
-    EXPECT_TRUE(colourOnly.LastCopied());
-    EXPECT_FALSE(colourOnly.LastDepthCopied());
 }
 
 TEST_F(FrameCacheTest, WhatTheLayerDependsOnDrawsItAgain)
