@@ -201,10 +201,7 @@ void WallTop(int x, int z)
     CellVertex(s1, t1, ox, oz, 1, h, 1);
 }
 
-// Every wall block of the board: first all textured sides, then the darkening
-// of those sides, then all tops. Each face is depth-tested against the others,
-// so the picture is the one block after block would give, with three batches
-// instead of a change of texture and blending for every block.
+// One face of every wall block of the board, in one batch of quads.
 void EachWall(const cBoard& board, void (*face)(const cBoard&, int, int))
 {
     glBegin(GL_QUADS);
@@ -215,12 +212,15 @@ void EachWall(const cBoard& board, void (*face)(const cBoard&, int, int))
     glEnd();
 }
 
+// Every wall block of the board: first all textured sides, then the darkening
+// of those sides, then all tops. Each face is depth-tested against the others,
+// so the picture is the one block after block would give, with three batches
+// instead of a change of texture and blending for every block.
 void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shadeTexture)
 {
-    auto eachWall = [&](void (*face)(const cBoard&, int, int)) { EachWall(board, face); };
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, wallTexture);
-    eachWall(WallSides);
+    EachWall(board, WallSides);
 
     // The frame is multiplied by one minus the shade picture: the sides darken
     // toward the floor.
@@ -228,13 +228,13 @@ void DrawWalls(const cBoard& board, unsigned int wallTexture, unsigned int shade
     glBindTexture(GL_TEXTURE_2D, shadeTexture);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    eachWall(WallShade);
+    EachWall(board, WallShade);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
 
     glBindTexture(GL_TEXTURE_2D, wallTexture);
-    eachWall([](const cBoard&, int x, int z) { WallTop(x, z); });
+    EachWall(board, [](const cBoard&, int x, int z) { WallTop(x, z); });
 }
 
 // The faces of every wall block that hide what lies behind them, sides and

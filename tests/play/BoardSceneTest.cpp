@@ -304,6 +304,19 @@ TEST_F(BoardSceneTest, APieceTheLevelLacksIsNotDrawn)
     }
 }
 
+// The last frame's pixel where the game's camera sees the board's point (x, y, z).
+gltest::Rgb PixelSeenAt(const cGame& game, double x, double y, double z)
+{
+    GLdouble model[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    LookThrough(game);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(x, y, z, model, projection, viewport, &wx, &wy, &wz);
+    return stagetest::ReadFrame().At(static_cast<int>(wx), static_cast<int>(wy));
+}
+
 // The backdrop and the floor are copied into the frame while the camera holds
 // still, and the copy is never the last level's: once every floor picture is
 // green, the next level's floor shows green in its very first frame.
@@ -313,14 +326,7 @@ TEST_F(BoardSceneTest, AStillCameraCopiesTheFloorOfTheLevelBeingPlayed)
     WriteSet("Test", {{"BVVFW"}, {"BVVVVVVVVVVVVVVF"}});
     cGame game("Test", 0, cAudioDevice(), 0.0f);
     auto floorAt = [&](int column, int row, gltest::Rgb& colour) {
-        GLdouble model[16], projection[16], x, y, z;
-        GLint viewport[4];
-        LookThrough(game);
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluProject(column + 0.5, 0.0, row + 0.5, model, projection, viewport, &x, &y, &z);
-        colour = stagetest::ReadFrame().At(static_cast<int>(x), static_cast<int>(y));
+        colour = PixelSeenAt(game, column + 0.5, 0.0, row + 0.5);
     };
     game.OnKey('4', 0, 0);  // the overview, which does not follow the ball
     Frame(game, 16);
@@ -352,9 +358,9 @@ TEST_F(BoardSceneTest, AStillCameraCopiesTheFloorOfTheLevelBeingPlayed)
     EXPECT_TRUE(game.Scene().sceneCache.LastCopied());
 }
 
-// The walls lie in the copied layer with the floor: copied, their depth comes
-// along, so a ball behind a row of walls is hidden by them as in the frame
-// that drew them. Frame 0 draws; frame 2 copies.
+// The walls lie in the copied layer with the floor: copied, their depth is
+// drawn again, so a ball behind a row of walls is hidden by them as in the
+// frame that drew them. Frame 0 draws; frame 2 copies.
 TEST_F(BoardSceneTest, ACopiedFrameHidesWhatItsWallsHide)
 {
     WriteSet("Test", {{"", "", "", "", "", "VVVVVVVBVVVVVVVC", "VVVVVWWWWWWVVVVV"}});
@@ -385,16 +391,7 @@ TEST_F(BoardSceneTest, WallsBuiltAgainShowInTheNextCopiedFrame)
     WriteSet("Test", {{"", "", "", "", "", "", "", "", "", "BVVVVVVVVVVVVVVC"}});
     cGame game("Test", 0, cAudioDevice(), 0.0f);
     game.OnKey('4', 0, 0);
-    const auto topOfCell = [&](int column, int row) {
-        GLdouble model[16], projection[16], x, y, z;
-        GLint viewport[4];
-        LookThrough(game);
-        glGetDoublev(GL_MODELVIEW_MATRIX, model);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        gluProject(column + 0.5, 0.5, row + 0.5, model, projection, viewport, &x, &y, &z);
-        return stagetest::ReadFrame().At(static_cast<int>(x), static_cast<int>(y));
-    };
+    const auto topOfCell = [&](int column, int row) { return PixelSeenAt(game, column + 0.5, 0.5, row + 0.5); };
     for (int k = 0; k < 3; ++k)
         Frame(game, 0);
     ASSERT_TRUE(game.Scene().sceneCache.LastCopied());
